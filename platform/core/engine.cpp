@@ -1,0 +1,437 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+// Invariants:
+//  - Component::live_ is true exactly between its onEnable and its onDisable.
+//  - A component is in an update list only while live and started; the lists are walked
+//    by index over their length at the start of the phase, and removals leave nullptr
+//    holes that listCompact closes once the phase is over.
+//  - An object marked destroyed gets no more updates, routines or reports; its onDisable
+//    and onDestroy hooks run in phase 6, children first, and then it is freed.
+
+namespace rc {
+
+Engine::Engine() : scheduler_(time_) {}
+
+Engine::~Engine() {
+    clearScene();
+    while (!systems_.empty()) systems_.pop_back();  // newest first
+}
+
+void Engine::missingSystem(const char* name) {
+    std::fprintf(stderr, "roadcrew: the engine has no system %s; the program must add it\n", name);
+    std::abort();
+}
+
+// ---- objects ---------------------------------------------------------------------------
+
+Object& Engine::makeObject(std::string name, Object* parent, bool dormant) {
+    auto obj = std::make_shared<Object>(*this, std::move(name));
+    obj->dormant_ = dormant;
+    Object& ref = *obj;
+    indexName(ref, true);
+    indexTag(ref, true);
+    ++objectCount_;
+    adopt(std::move(obj), parent);
+    return ref;
+}
+
+Object& Engine::createObject(std::string name, Object* parent) {
+    Object& obj = makeObject(std::move(name), parent, false);
+    refreshActive(obj, parent ? parent->activeInHierarchy() : true);
+    return obj;
+}
+
+Object& Engine::createDormant(std::string name, Object* parent) {
+    return makeObject(std::move(name), parent, true);
+}
+
+void Engine::wake(Object& root) {
+    auto clear = [](auto& self, Object& o) -> void {
+        o.dormant_ = false;
+        for (auto& c : o.children_) self(self, *c);
+    };
+    clear(clear, root);
+    refreshActive(root, root.parent_ ? root.parent_->activeInHierarchy_ : true);
+}
+
+void Engine::adopt(std::shared_ptr<Object> obj, Object* parent) {
+    obj->parent_ = parent;
+    (parent ? parent->children_ : roots_).push_back(std::move(obj));
+}
+
+std::shared_ptr<Object> Engine::detach(Object& obj) {
+    auto& list = obj.parent_ ? obj.parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &obj; });
+    std::shared_ptr<Object> self;
+    if (it != list.end()) {
+        self = std::move(*it);
+        list.erase(it);
+    }
+    obj.parent_ = nullptr;
+    return self;
+}
+
+void Engine::refreshActive(Object& obj, bool parentActive) {
+    const bool now = parentActive && obj.activeSelf_ && !obj.dormant_ && !obj.destroyed_;
+    if (now == obj.activeInHierarchy_) return;
+    obj.activeInHierarchy_ = now;
+    // Copies: a hook may add or remove components and children.
+    auto comps = obj.components_;
+    if (now) {
+        for (auto& c : comps) {
+            if (!obj.activeInHierarchy_) break;  // a hook deactivated us again
+            if (c->destroyed_ || c->object_ != &obj) continue;
+            wakeComponent(*c);
+            if (c->enabled_ && !c->live_ && obj.activeInHierarchy_) makeLive(*c);
+        }
+    } else {
+        for (auto& c : comps) {
+            if (c->live_) makeDead(*c);
+            if (c->routineCount_ > 0) scheduler_.stopAll(*c);
+        }
+    }
+    auto kids = obj.children_;
+    for (auto& k : kids)
+        if (k->parent_ == &obj) refreshActive(*k, obj.activeInHierarchy_);
+}
+
+void Engine::componentAdded(Component& c) {
+    Object& obj = *c.object_;
+    if (!obj.activeInHierarchy_) return;
+    wakeComponent(c);
+    if (c.enabled_ && !c.live_ && obj.activeInHierarchy_ && !c.destroyed_) makeLive(c);
+}
+
+void Engine::wakeComponent(Component& c) {
+    if (c.awoken_) return;
+    c.awoken_ = true;
+    c.awake();
+}
+
+void Engine::makeLive(Component& c) {
+    if (c.live_ || c.destroyed_) return;
+    c.live_ = true;
+    if (!c.started_) {
+        if (!c.startQueued_) {
+            c.startQueued_ = true;
+            pendingStarts_.push_back(c.weak_from_this());
+        }
+    } else {
+        joinLists(c);
+    }
+    c.onEnable();
+}
+
+void Engine::makeDead(Component& c) {
+    if (!c.live_) return;
+    c.live_ = false;
+    leaveLists(c);
+    c.onDisable();
+}
+
+void Engine::joinLists(Component& c) {
+    const TypeInfo& t = c.typeInfo();
+    if (t.hasUpdate) listAdd(updates_, c, &Component::updateSlot_);
+    if (t.hasLateUpdate) listAdd(lateUpdates_, c, &Component::lateSlot_);
+    if (t.hasFixedUpdate) listAdd(fixedUpdates_, c, &Component::fixedSlot_);
+}
+
+void Engine::leaveLists(Component& c) {
+    listRemove(updates_, c, &Component::updateSlot_);
+    listRemove(lateUpdates_, c, &Component::lateSlot_);
+    listRemove(fixedUpdates_, c, &Component::fixedSlot_);
+}
+
+void Engine::listAdd(UpdateList& list, Component& c, int Component::*slot) {
+    if (c.*slot >= 0) return;
+    c.*slot = static_cast<int>(list.items.size());
+    list.items.push_back(&c);
+}
+
+void Engine::listRemove(UpdateList& list, Component& c, int Component::*slot) {
+    if (c.*slot < 0) return;
+    list.items[static_cast<size_t>(c.*slot)] = nullptr;
+    c.*slot = -1;
+    list.holes = true;
+}
+
+void Engine::listCompact(UpdateList& list, int Component::*slot) {
+    if (!list.holes) return;
+    std::erase(list.items, nullptr);
+    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->*slot = static_cast<int>(i);
+    list.holes = false;
+}
+
+size_t Engine::updateListSize() const {
+    return static_cast<size_t>(
+        std::count_if(updates_.items.begin(), updates_.items.end(), [](auto* c) { return c; }));
+}
+
+// ---- destruction -----------------------------------------------------------------------
+
+void Engine::destroy(Object& object) {
+    if (object.destroyed_) return;
+    markDestroyed(object);
+    destroyQueue_.push_back(object.weak_from_this());
+}
+
+void Engine::destroy(Component& component) {
+    if (component.destroyed_) return;
+    markDestroyed(component);
+    componentDestroyQueue_.push_back(component.weak_from_this());
+}
+
+void Engine::markDestroyed(Object& obj) {
+    obj.destroyed_ = true;
+    for (auto& c : obj.components_) markDestroyed(*c);
+    for (auto& k : obj.children_) markDestroyed(*k);
+}
+
+void Engine::markDestroyed(Component& c) {
+    c.destroyed_ = true;
+    leaveLists(c);
+    if (c.routineCount_ > 0) scheduler_.stopAll(c);
+}
+
+void Engine::teardown(Component& c) {
+    if (c.live_) {
+        c.live_ = false;
+        c.onDisable();
+    }
+    c.onDestroy();
+}
+
+void Engine::teardownTree(Object& obj) {
+    auto kids = obj.children_;
+    for (auto& k : kids) teardownTree(*k);
+    auto comps = obj.components_;
+    for (auto& c : comps) teardown(*c);
+    obj.activeInHierarchy_ = false;
+    indexName(obj, false);
+    indexTag(obj, false);
+    --objectCount_;
+}
+
+void Engine::flushDestroyed() {
+    // Hooks may destroy more; take rounds until nothing is left (bounded for safety).
+    for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty());
+         ++round) {
+        auto comps = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& w : comps) {
+            auto c = w.lock();
+            if (!c || !c->object_ || c->object_->destroyed_) continue;  // goes with its object
+            teardown(*c);
+            auto& list = c->object_->components_;
+            std::erase(list, c);
+        }
+        auto objs = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& w : objs) {
+            auto o = w.lock();
+            if (!o) continue;
+            if (o->parent_ && o->parent_->destroyed_) continue;  // its ancestor takes it down
+            teardownTree(*o);
+            detach(*o);
+        }
+    }
+}
+
+void Engine::clearScene() {
+    if (clearing_) return;
+    clearing_ = true;
+    for (auto& s : systems_) s->sceneUnloading();
+    auto roots = roots_;
+    for (auto& r : roots) markDestroyed(*r);
+    for (auto& r : roots) teardownTree(*r);
+    roots_.clear();
+    byName_.clear();
+    byTag_.clear();
+    pendingStarts_.clear();
+    updates_ = {};
+    lateUpdates_ = {};
+    fixedUpdates_ = {};
+    destroyQueue_.clear();
+    componentDestroyQueue_.clear();
+    scheduler_.clear();
+    objectCount_ = 0;
+    clearing_ = false;
+}
+
+// ---- instantiate -----------------------------------------------------------------------
+
+std::shared_ptr<Object> Engine::cloneTree(const Object& src, Object* parent,
+                                          std::unordered_map<const Object*, Object*>& objects,
+                                          std::unordered_map<const Component*, Component*>& comps) {
+    auto obj = std::make_shared<Object>(*this, src.name_);
+    obj->tag_ = src.tag_;
+    obj->activeSelf_ = src.activeSelf_;
+    obj->dormant_ = true;
+    obj->transform_.localPosition_ = src.transform_.localPosition_;
+    obj->transform_.localRotation_ = src.transform_.localRotation_;
+    obj->transform_.localScale_ = src.transform_.localScale_;
+    obj->parent_ = parent;
+    indexName(*obj, true);
+    indexTag(*obj, true);
+    ++objectCount_;
+    objects[&src] = obj.get();
+    for (auto& c : src.components_) {
+        if (c->destroyed_) continue;
+        auto copy = c->typeInfo().clone(*c);
+        copy->object_ = obj.get();
+        comps[c.get()] = copy.get();
+        obj->components_.push_back(std::move(copy));
+    }
+    for (auto& k : src.children_) {
+        if (k->destroyed_) continue;
+        obj->children_.push_back(cloneTree(*k, obj.get(), objects, comps));
+    }
+    return obj;
+}
+
+namespace {
+void remapValue(Value& v, const std::unordered_map<const Object*, Object*>& objects,
+                const std::unordered_map<const Component*, Component*>& comps) {
+    if (auto o = std::get_if<Ref<Object>>(&v.data)) {
+        if (auto it = objects.find(o->get()); it != objects.end()) *o = it->second->ref();
+    } else if (auto c = std::get_if<Ref<Component>>(&v.data)) {
+        if (auto it = comps.find(c->get()); it != comps.end()) *c = it->second->ref();
+    } else if (auto l = std::get_if<ValueList>(&v.data)) {
+        for (auto& e : *l) remapValue(e, objects, comps);
+    }
+}
+}  // namespace
+
+Object& Engine::instantiate(const Object& original, Object* parent, Vec3 position, Quat rotation) {
+    std::unordered_map<const Object*, Object*> objects;
+    std::unordered_map<const Component*, Component*> comps;
+    auto copy = cloneTree(original, nullptr, objects, comps);
+    // References into the original subtree now point at the copies.
+    for (auto& [src, dst] : comps) {
+        for (const FieldInfo& f : dst->typeInfo().fields) {
+            if (!f.type.isReference()) continue;
+            Value v = f.get(*dst);
+            remapValue(v, objects, comps);
+            std::string error;
+            f.set(*dst, v, error);
+        }
+    }
+    Object& ref = *copy;
+    adopt(std::move(copy), parent);
+    ref.transform_.setPosition(position);
+    ref.transform_.setRotation(rotation);
+    wake(ref);
+    return ref;
+}
+
+Object& Engine::instantiate(const Object& original, Object* parent) {
+    return instantiate(original, parent, original.transform().position(),
+                       original.transform().rotation());
+}
+
+// ---- search ----------------------------------------------------------------------------
+
+void Engine::indexName(Object& obj, bool add) {
+    auto& list = byName_[obj.name_];
+    if (add) list.push_back(&obj);
+    else std::erase(list, &obj);
+}
+
+void Engine::indexTag(Object& obj, bool add) {
+    auto& list = byTag_[obj.tag_];
+    if (add) list.push_back(&obj);
+    else std::erase(list, &obj);
+}
+
+Object* Engine::find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    if (it == byName_.end()) return nullptr;
+    for (Object* o : it->second)
+        if (o->activeInHierarchy_ && !o->destroyed_) return o;
+    return nullptr;
+}
+
+Object* Engine::findWithTag(std::string_view tag) const {
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return nullptr;
+    for (Object* o : it->second)
+        if (o->activeInHierarchy_ && !o->destroyed_) return o;
+    return nullptr;
+}
+
+void Engine::findAllWithTag(std::string_view tag, std::vector<Object*>& out) const {
+    out.clear();
+    auto it = byTag_.find(std::string(tag));
+    if (it == byTag_.end()) return;
+    for (Object* o : it->second)
+        if (o->activeInHierarchy_ && !o->destroyed_) out.push_back(o);
+}
+
+std::vector<Object*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<Object*> out;
+    findAllWithTag(tag, out);
+    return out;
+}
+
+Object* Engine::findPath(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (auto& r : roots_) {
+        if (r->name_ != rootName || r->destroyed_) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (Object* hit = r->findPath(path.substr(slash + 1))) return hit;
+    }
+    return nullptr;
+}
+
+// ---- the frame -------------------------------------------------------------------------
+
+void Engine::runStarts() {
+    auto pending = std::move(pendingStarts_);
+    pendingStarts_.clear();
+    for (auto& w : pending) {
+        auto c = w.lock();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->destroyed_ || c->started_ || !c->live_) continue;  // re-queued when enabled
+        c->started_ = true;
+        c->start();
+        if (c->live_ && !c->destroyed_) joinLists(*c);
+    }
+}
+
+void Engine::runList(UpdateList& list, int Component::*slot, void (Component::*hook)()) {
+    const size_t n = list.items.size();
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list.items[i];
+        if (c) (c->*hook)();
+    }
+    listCompact(list, slot);
+}
+
+void Engine::frame(double realSeconds) {
+    time_.beginFrame(realSeconds);
+    runStarts();
+    const int steps = time_.takeFixedSteps();
+    for (int s = 0; s < steps; ++s) {
+        time_.setInFixedStep(true);
+        runList(fixedUpdates_, &Component::fixedSlot_, &Component::fixedUpdate);
+        for (auto& sys : systems_) sys->fixedStep(Time::kFixedDelta);
+        time_.setInFixedStep(false);
+    }
+    runList(updates_, &Component::updateSlot_, &Component::update);
+    for (auto& sys : systems_) sys->update(time_.deltaTime());
+    scheduler_.run();
+    runList(lateUpdates_, &Component::lateSlot_, &Component::lateUpdate);
+    for (auto& sys : systems_) sys->lateUpdate(time_.deltaTime());
+    flushDestroyed();
+    for (auto& sys : systems_) sys->endFrame();
+    time_.endFrame();
+}
+
+}  // namespace rc

@@ -1,0 +1,169 @@
+#pragma once
+// The engine context: the running scene's objects, time, the scheduler and the systems
+// (physics, UI, audio, store …) that higher platform layers add. Passed explicitly; there
+// is no global engine.
+//
+// Frame order (frame()):
+//   1. pending start()s
+//   2. physics: 0..n fixed steps of 0.02 scaled s (fixedUpdate, then each system's
+//      fixedStep, which steps the world and sends enter/stay/exit)
+//   3. update() of every active and enabled component, then each system's update
+//   4. delayed calls and timed routines that came due
+//   5. lateUpdate(), then each system's lateUpdate
+//   6. destruction of objects destroyed this frame
+//   7. each system's endFrame (store flush); the client renders after frame() returns.
+// Creation, activation and destruction during any phase are safe: the update lists are
+// walked by index over what they held when the phase began, and removals leave holes
+// that are closed after the phase.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/random.h"
+#include "platform/core/scheduler.h"
+#include "platform/core/time.h"
+
+namespace rc {
+
+/// A part of the platform that joins the frame loop (physics, UI, audio, tweens, store).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void fixedStep(float /*dt*/) {}
+    virtual void update(float /*dt*/) {}
+    virtual void lateUpdate(float /*dt*/) {}
+    virtual void endFrame() {}
+    /// The running scene is about to be discarded.
+    virtual void sceneUnloading() {}
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Objects.
+    /// Creates an active object; its lifecycle runs as components are added.
+    Object& createObject(std::string name, Object* parent = nullptr);
+    /// Creates an object whose lifecycle waits for wake() (scene building).
+    Object& createDormant(std::string name, Object* parent = nullptr);
+    /// Ends the dormancy of a subtree built with createDormant: awake and onEnable run for
+    /// everything active in the hierarchy, parents first.
+    void wake(Object& root);
+    /// A copy of a subtree, placed at a world pose. References inside the subtree point at
+    /// the copies. The copy's lifecycle runs at once.
+    Object& instantiate(const Object& original, Object* parent, Vec3 position, Quat rotation);
+    Object& instantiate(const Object& original, Object* parent = nullptr);
+    /// Destroys an object and its subtree at the end of the frame (phase 6).
+    void destroy(Object& object);
+    void destroy(Component& component);
+    /// Destroys every object now (scene change and shutdown).
+    void clearScene();
+
+    const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
+
+    // Search (active objects only).
+    Object* find(std::string_view name) const;
+    Object* findWithTag(std::string_view tag) const;
+    /// Every active object with the tag, from an index kept per tag.
+    std::vector<Object*> findAllWithTag(std::string_view tag) const;
+    void findAllWithTag(std::string_view tag, std::vector<Object*>& out) const;
+    /// An object by hierarchy path "/Root/Child" (active or not), or nullptr.
+    Object* findPath(std::string_view path) const;
+
+    // Time, scheduling, randomness.
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    Scheduler& scheduler() { return scheduler_; }
+    Random& random() { return random_; }
+
+    // Systems.
+    template <class T, class... Args>
+    T& addSystem(Args&&... args) {
+        auto s = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        systemIndex_[std::type_index(typeid(T))] = s.get();
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class T>
+    T* findSystem() const {
+        auto it = systemIndex_.find(std::type_index(typeid(T)));
+        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+    /// The system of that type; the program must have added it.
+    template <class T>
+    T& system() const {
+        T* s = findSystem<T>();
+        if (!s) missingSystem(typeid(T).name());
+        return *s;
+    }
+
+    /// Runs one frame of `realSeconds` real time.
+    void frame(double realSeconds);
+
+    // Counts, for tests and benchmarks.
+    size_t updateListSize() const;
+    size_t objectCount() const { return objectCount_; }
+
+private:
+    friend class Object;
+    friend class Component;
+
+    struct UpdateList {
+        std::vector<Component*> items;
+        bool holes = false;
+    };
+    void listAdd(UpdateList& list, Component& c, int Component::*slot);
+    void listRemove(UpdateList& list, Component& c, int Component::*slot);
+    void listCompact(UpdateList& list, int Component::*slot);
+    void joinLists(Component& c);
+    void leaveLists(Component& c);
+    void teardownTree(Object& obj);
+    void flushDestroyed();
+
+    [[noreturn]] static void missingSystem(const char* name);
+    Object& makeObject(std::string name, Object* parent, bool dormant);
+    void adopt(std::shared_ptr<Object> obj, Object* parent);
+    std::shared_ptr<Object> detach(Object& obj);
+    void refreshActive(Object& obj, bool parentActive);
+    void componentAdded(Component& c);
+    void makeLive(Component& c);
+    void makeDead(Component& c);
+    void wakeComponent(Component& c);
+    void markDestroyed(Object& obj);
+    void markDestroyed(Component& c);
+    void teardown(Object& obj);
+    void teardown(Component& c);
+    void indexName(Object& obj, bool add);
+    void indexTag(Object& obj, bool add);
+    void runStarts();
+    void runList(UpdateList& list, int Component::*slot, void (Component::*hook)());
+    std::shared_ptr<Object> cloneTree(const Object& src, Object* parent,
+                                      std::unordered_map<const Object*, Object*>& objects,
+                                      std::unordered_map<const Component*, Component*>& comps);
+
+    Time time_;
+    Scheduler scheduler_;
+    Random random_;
+    std::vector<std::shared_ptr<Object>> roots_;
+    std::unordered_map<std::string, std::vector<Object*>> byName_;
+    std::unordered_map<std::string, std::vector<Object*>> byTag_;
+    std::vector<std::weak_ptr<Component>> pendingStarts_;
+    UpdateList updates_, lateUpdates_, fixedUpdates_;
+    std::vector<std::weak_ptr<Object>> destroyQueue_;
+    std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    size_t objectCount_ = 0;
+    bool clearing_ = false;
+};
+
+}  // namespace rc

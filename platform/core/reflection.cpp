@@ -1,0 +1,75 @@
+#include "platform/core/reflection.h"
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace rc {
+
+std::string FieldType::describe() const {
+    auto one = [this](FieldKind k) -> std::string {
+        if (k == FieldKind::ComponentRef && target) return target()->name;
+        return fieldKindName(k);
+    };
+    if (kind == FieldKind::List) return "list of " + one(element);
+    return one(kind);
+}
+
+std::string MethodInfo::signature() const {
+    std::string s = name + "(";
+    for (size_t i = 0; i < params.size(); ++i) s += (i ? ", " : "") + std::string(fieldKindName(params[i]));
+    return s + ")";
+}
+
+const FieldInfo* TypeInfo::field(std::string_view fieldName) const {
+    for (auto& f : fields)
+        if (f.name == fieldName) return &f;
+    return nullptr;
+}
+
+const MethodInfo* TypeInfo::method(std::string_view methodName) const {
+    for (auto& m : methods)
+        if (m.name == methodName) return &m;
+    return nullptr;
+}
+
+bool TypeInfo::isA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+bool FieldTraits<Ref<Object>>::from(const Value& v, Ref<Object>& out, std::string& error) {
+    if (v.isNull()) return out = Ref<Object>(), true;
+    if (auto o = v.as<Ref<Object>>()) return out = *o, true;
+    if (auto c = v.as<Ref<Component>>()) {
+        // A component stands for its object, as scene references allow.
+        auto comp = c->get();
+        out = comp ? comp->object().ref() : Ref<Object>();
+        return true;
+    }
+    error = "expected an object reference";
+    return false;
+}
+
+bool detail::componentFromValue(const Value& v, std::shared_ptr<Component>& out,
+                                std::string& error) {
+    if (v.isNull()) return out = nullptr, true;
+    if (auto c = v.as<Ref<Component>>()) return out = c->weak().lock(), true;
+    error = "expected a component reference";
+    return false;
+}
+
+void Registry::add(const TypeInfo& type) { types_[type.name] = &type; }
+
+const TypeInfo* Registry::find(std::string_view name) const {
+    auto it = types_.find(name);
+    return it == types_.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> Registry::all() const {
+    std::vector<const TypeInfo*> out;
+    for (auto& [name, t] : types_) out.push_back(t);
+    return out;
+}
+
+}  // namespace rc
