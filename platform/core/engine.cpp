@@ -300,6 +300,8 @@ void remapValue(Value& v, const std::unordered_map<const Object*, Object*>& obje
         if (auto it = objects.find(o->get()); it != objects.end()) *o = it->second->ref();
     } else if (auto c = std::get_if<Ref<Component>>(&v.data)) {
         if (auto it = comps.find(c->get()); it != comps.end()) *c = it->second->ref();
+    } else if (auto b = std::get_if<Binding>(&v.data)) {
+        if (auto it = comps.find(b->target.get()); it != comps.end()) b->target = it->second->ref();
     } else if (auto l = std::get_if<ValueList>(&v.data)) {
         for (auto& e : *l) remapValue(e, objects, comps);
     }

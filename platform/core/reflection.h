@@ -40,7 +40,8 @@ struct FieldType {
     const TypeInfo* (*target)() = nullptr;   ///< component type of a component reference
     bool isReference() const {
         return kind == FieldKind::ObjectRef || kind == FieldKind::ComponentRef ||
-               element == FieldKind::ObjectRef || element == FieldKind::ComponentRef;
+               kind == FieldKind::Binding || element == FieldKind::ObjectRef ||
+               element == FieldKind::ComponentRef || element == FieldKind::Binding;
     }
     std::string describe() const;            ///< e.g. "float", "list of Image", "object"
 };
@@ -139,6 +140,16 @@ struct FieldTraits<Ref<Object>> {
     static FieldType type() { return {FieldKind::ObjectRef}; }
     static Value to(const Ref<Object>& v) { return v; }
     static bool from(const Value& v, Ref<Object>& out, std::string& error);
+};
+
+template <>
+struct FieldTraits<Binding> {
+    static FieldType type() { return {FieldKind::Binding}; }
+    static Value to(const Binding& v) { return v; }
+    static bool from(const Value& v, Binding& out, std::string&) {
+        if (auto p = v.as<Binding>()) return out = *p, true;
+        return false;
+    }
 };
 
 namespace detail {

@@ -18,6 +18,7 @@ const char* fieldKindName(FieldKind kind) {
         case FieldKind::Rgba: return "color";
         case FieldKind::ObjectRef: return "object";
         case FieldKind::ComponentRef: return "component";
+        case FieldKind::Binding: return "binding";
         case FieldKind::List: return "list";
     }
     return "?";
@@ -33,7 +34,8 @@ FieldKind Value::kind() const {
         case 6: return FieldKind::Rgba;
         case 7: return FieldKind::ObjectRef;
         case 8: return FieldKind::ComponentRef;
-        case 9: return FieldKind::List;
+        case 9: return FieldKind::Binding;
+        case 10: return FieldKind::List;
         default: return FieldKind::None;
     }
 }
@@ -63,6 +65,7 @@ std::string Value::toString() const {
             auto p = c.get();
             return p ? p->object().path() + " " + p->typeInfo().name : "null";
         }
+        std::string operator()(const Binding& b) const { return b.describe(); }
         std::string operator()(const ValueList& l) const {
             std::string s = "[";
             for (size_t i = 0; i < l.size(); ++i) s += (i ? ", " : "") + l[i].toString();
@@ -70,6 +73,25 @@ std::string Value::toString() const {
         }
     };
     return std::visit(Visitor{}, data);
+}
+
+bool Binding::invoke() const {
+    Component* c = target.get();
+    if (!c || c->isDestroyed()) return false;
+    const MethodInfo* m = c->typeInfo().method(method);
+    if (!m) return false;
+    m->call(*c, args);
+    return true;
+}
+
+std::string Binding::describe() const {
+    Component* c = target.get();
+    std::string s = (c ? c->typeInfo().name : std::string("?")) + "." + method + "(";
+    for (size_t i = 0; i < args.size(); ++i) {
+        const Value& a = args[i];
+        s += (i ? ", " : "") + a.toString();
+    }
+    return s + ")";
 }
 
 }  // namespace rc

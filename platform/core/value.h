@@ -14,16 +14,33 @@ class Object;
 class Component;
 
 /// What a reflected field holds. List fields name their element kind separately.
-enum class FieldKind { None, Bool, Int, Float, String, Vector3, Rgba, ObjectRef, ComponentRef, List };
+enum class FieldKind {
+    None, Bool, Int, Float, String, Vector3, Rgba, ObjectRef, ComponentRef, Binding, List
+};
 
 const char* fieldKindName(FieldKind kind);
 
 struct Value;
 using ValueList = std::vector<Value>;
 
+/// A call of a component's method by name with fixed arguments, wired by the scene: what
+/// a button does when clicked, what a scene event calls. `LevelSelected(3)` is
+/// {target: the MissionSelection component, method: "LevelSelected", args: [3]}.
+struct Binding {
+    Ref<Component> target;
+    std::string method;
+    ValueList args;
+
+    /// Calls the method (even on an inactive target, as engines of this kind do); false if
+    /// the target is gone or has no such method.
+    bool invoke() const;
+    /// "MissionSelection.LevelSelected(3)"; the target's type name, or "?" when gone.
+    std::string describe() const;
+};
+
 struct Value {
     using Data = std::variant<std::monostate, bool, int, float, std::string, Vec3, Color,
-                              Ref<Object>, Ref<Component>, ValueList>;
+                              Ref<Object>, Ref<Component>, Binding, ValueList>;
     Data data;
 
     Value() = default;
@@ -36,6 +53,7 @@ struct Value {
     Value(Color v) : data(v) {}
     Value(Ref<Object> v) : data(std::move(v)) {}
     Value(Ref<Component> v) : data(std::move(v)) {}
+    Value(Binding v) : data(std::move(v)) {}
     Value(ValueList v) : data(std::move(v)) {}
 
     FieldKind kind() const;
