@@ -1,1 +1,39 @@
-int main() { return 0; }
+// roadcrew: the windowed client, the headless runner and the developer tools.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/headless.h"
+#include "app/options.h"
+#include "app/registry.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::parseOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "roadcrew: %s\n", parsed.error.c_str());
+        return 2;
+    }
+    const app::Options& o = parsed.options;
+    switch (o.mode) {
+        case app::Options::Mode::Help:
+            std::fputs(app::helpText().c_str(), stdout);
+            return 0;
+        case app::Options::Mode::Version:
+            std::printf("roadcrew %s\n", ROADCREW_VERSION);
+            return 0;
+        case app::Options::Mode::ListComponents:
+            std::fputs(app::listComponents(app::componentRegistry()).c_str(), stdout);
+            return 0;
+        case app::Options::Mode::Scenario:
+            std::fprintf(stderr, "roadcrew: the scenario runner is not built yet\n");
+            return 2;
+        case app::Options::Mode::Window:
+            std::printf("roadcrew: the windowed client is not built yet; running headless.\n");
+            return app::runHeadless(o);
+        case app::Options::Mode::Headless:
+            return app::runHeadless(o);
+    }
+    return 0;
+}

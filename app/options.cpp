@@ -1,0 +1,93 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string helpText() {
+    return R"(roadcrew — drive and work road-construction vehicles through 25 missions
+
+Usage:
+  roadcrew [options]                 open the game window on the splash screen
+  roadcrew --headless [options]      run the game without a window or sound device
+  roadcrew scenario FILE...          run scenario files, print results, exit 1 on a failure
+  roadcrew --list-components         list every component with its fields and methods
+  roadcrew --help | --version
+
+Options:
+  --headless         no window, no audio device
+  --level N          start straight in the GamePlay scene at level index N (0..24)
+  --frames N         stop after N frames
+  --seconds S        stop after S scaled seconds of game time
+  --save PATH        the save database (default: $ROADCREW_SAVE, else
+                     $XDG_DATA_HOME/roadcrew/save.db)
+)";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](std::string message) {
+        r.error = std::move(message);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) return nullptr;
+            (void)what;
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            o.mode = Options::Mode::Help;
+        } else if (a == "--version") {
+            o.mode = Options::Mode::Version;
+        } else if (a == "--list-components") {
+            o.mode = Options::Mode::ListComponents;
+        } else if (a == "--headless") {
+            if (o.mode == Options::Mode::Window) o.mode = Options::Mode::Headless;
+        } else if (a == "scenario" && i == 0) {
+            o.mode = Options::Mode::Scenario;
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.files.push_back(args[++i]);
+            if (o.files.empty()) return fail("scenario: give at least one scenario file");
+        } else if (a == "--level") {
+            const std::string* v = value("--level");
+            int n = 0;
+            if (!v || !parseNumber(*v, n)) return fail("--level needs a level index, 0 to 24");
+            if (n < 0 || n > 24) return fail("--level " + *v + ": the level index must be 0 to 24");
+            o.level = n;
+        } else if (a == "--frames") {
+            const std::string* v = value("--frames");
+            long n = 0;
+            if (!v || !parseNumber(*v, n) || n < 0)
+                return fail("--frames needs a whole number of frames, 0 or more");
+            o.frames = n;
+        } else if (a == "--seconds") {
+            const std::string* v = value("--seconds");
+            double s = 0;
+            if (!v || !parseNumber(*v, s) || !(s >= 0))
+                return fail("--seconds needs a number of seconds, 0 or more");
+            o.seconds = s;
+        } else if (a == "--save") {
+            const std::string* v = value("--save");
+            if (!v || v->empty()) return fail("--save needs a file path");
+            o.savePath = *v;
+        } else {
+            return fail("unknown argument '" + a + "' (see roadcrew --help)");
+        }
+    }
+    return r;
+}
+
+}  // namespace app

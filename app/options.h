@@ -1,0 +1,31 @@
+#pragma once
+// The command line of the roadcrew executable.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+    enum class Mode { Window, Headless, ListComponents, Help, Version, Scenario };
+    Mode mode = Mode::Window;
+    std::optional<std::string> savePath;  ///< --save PATH
+    std::optional<int> level;             ///< --level N: straight into GamePlay at level N
+    std::optional<long> frames;           ///< --frames N: stop after N frames
+    std::optional<double> seconds;        ///< --seconds S: stop after S scaled seconds
+    std::vector<std::string> files;       ///< scenario files
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  ///< empty when the line was understood
+};
+
+/// Parses argv; a wrong argument gives an error naming it.
+ParseResult parseOptions(const std::vector<std::string>& args);
+
+/// The --help text.
+std::string helpText();
+
+}  // namespace app

@@ -1,0 +1,39 @@
+#include "app/registry.h"
+
+#include "game/game_components.h"
+
+namespace app {
+
+const rc::Registry& componentRegistry() {
+    static const rc::Registry registry = [] {
+        rc::Registry r;
+        game::registerGameComponents(r);
+        return r;
+    }();
+    return registry;
+}
+
+std::string listComponents(const rc::Registry& registry) {
+    std::string out;
+    for (const rc::TypeInfo* t : registry.all()) {
+        out += t->name + "\n";
+        if (!t->fields.empty()) {
+            out += "  fields:";
+            for (size_t i = 0; i < t->fields.size(); ++i) {
+                const rc::FieldInfo& f = t->fields[i];
+                out += (i ? ", " : " ") + f.name + " (" + f.type.describe() +
+                       (f.optional ? ", optional" : "") + ")";
+            }
+            out += "\n";
+        }
+        if (!t->methods.empty()) {
+            out += "  methods:";
+            for (size_t i = 0; i < t->methods.size(); ++i)
+                out += (i ? ", " : " ") + t->methods[i].signature();
+            out += "\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace app

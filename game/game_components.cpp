@@ -1,0 +1,9 @@
+#include "game/game_components.h"
+
+namespace game {
+
+void registerGameComponents(rc::Registry& /*registry*/) {
+    // The game's scripts register here as they are written, one line each.
+}
+
+}  // namespace game
