@@ -7,6 +7,9 @@
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/registry.h"
+#include "app/scenario_runner.h"
+
+#include <iostream>
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -27,8 +30,7 @@ int main(int argc, char** argv) {
             std::fputs(app::listComponents(app::componentRegistry()).c_str(), stdout);
             return 0;
         case app::Options::Mode::Scenario:
-            std::fprintf(stderr, "roadcrew: the scenario runner is not built yet\n");
-            return 2;
+            return app::runScenarioFiles(o.files, std::cout);
         case app::Options::Mode::Window:
             std::printf("roadcrew: the windowed client is not built yet; running headless.\n");
             return app::runHeadless(o);

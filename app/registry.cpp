@@ -13,6 +13,15 @@ const rc::Registry& componentRegistry() {
     return registry;
 }
 
+const rc::StaticFields& staticFields() {
+    static const rc::StaticFields statics = [] {
+        rc::StaticFields s;
+        game::registerGameStatics(s);
+        return s;
+    }();
+    return statics;
+}
+
 std::string listComponents(const rc::Registry& registry) {
     std::string out;
     for (const rc::TypeInfo* t : registry.all()) {

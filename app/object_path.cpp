@@ -1,0 +1,281 @@
+#include "app/object_path.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <optional>
+
+namespace app {
+
+namespace {
+
+void forEachObject(const rc::Engine& engine, const std::function<void(rc::Object&)>& fn) {
+    std::function<void(rc::Object&)> walk = [&](rc::Object& o) {
+        if (o.isDestroyed()) return;
+        fn(o);
+        for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
+    };
+    for (auto& r : engine.roots()) walk(*r);
+}
+
+bool parseIndex(std::string_view s, size_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+rc::Object* objectOf(const rc::Value& v) {
+    if (auto o = v.as<rc::Ref<rc::Object>>()) return o->get();
+    if (auto c = v.as<rc::Ref<rc::Component>>()) {
+        rc::Component* comp = c->get();
+        return comp ? &comp->object() : nullptr;
+    }
+    return nullptr;
+}
+
+// The single component of that class in the scene, active or not.
+rc::Component* onlyComponent(const rc::Engine& engine, std::string_view typeName, std::string& error) {
+    rc::Component* found = nullptr;
+    int count = 0;
+    forEachObject(engine, [&](rc::Object& o) {
+        if (rc::Component* c = componentByName(o, typeName)) {
+            found = c;
+            ++count;
+        }
+    });
+    if (count == 0) error = "no " + std::string(typeName) + " in the scene";
+    if (count > 1) error = std::to_string(count) + " objects carry a " + std::string(typeName) +
+                           "; name one by path";
+    return count == 1 ? found : nullptr;
+}
+
+PathResult resolveHead(const rc::Engine& engine, std::string_view head) {
+    PathResult r;
+    if (head.starts_with("tag:")) {
+        const std::string tag(head.substr(4));
+        auto all = engine.findAllWithTag(tag);
+        if (all.size() == 1) r.object = all[0];
+        else r.error = std::to_string(all.size()) + " active objects have the tag " + tag;
+        return r;
+    }
+    if (head.starts_with("button:")) {
+        std::string_view call = head.substr(7);
+        std::string_view args;
+        if (auto open = call.find('('); open != std::string_view::npos) {
+            if (call.back() != ')') return {nullptr, "missing ) in " + std::string(head)};
+            args = call.substr(open + 1, call.size() - open - 2);
+            call = call.substr(0, open);
+        }
+        const auto dot = call.find('.');
+        if (dot == std::string_view::npos)
+            return {nullptr, "write button:Component.method, not " + std::string(head)};
+        const std::string_view type = call.substr(0, dot), method = call.substr(dot + 1);
+        std::vector<rc::Object*> hits;
+        forEachObject(engine, [&](rc::Object& o) {
+            if (!o.activeInHierarchy()) return;
+            for (auto& c : o.components()) {
+                const rc::FieldInfo* f = c->typeInfo().field("onClick");
+                if (!f || c->isDestroyed()) continue;
+                rc::Value v = f->get(*c);
+                auto list = v.as<rc::ValueList>();
+                if (!list) continue;
+                for (auto& e : *list) {
+                    auto b = e.as<rc::Binding>();
+                    if (!b || b->method != method) continue;
+                    rc::Component* t = b->target.get();
+                    if (!t || t->typeInfo().name != type) continue;
+                    std::string written;
+                    for (size_t i = 0; i < b->args.size(); ++i) {
+                        const rc::Value& a = b->args[i];
+                        const std::string* s = a.as<std::string>();
+                        written += (i ? "," : "") + (s ? *s : a.toString());
+                    }
+                    if (!args.empty() && written != args) continue;
+                    hits.push_back(&o);
+                    return;
+                }
+            }
+        });
+        if (hits.size() == 1) r.object = hits[0];
+        else r.error = std::to_string(hits.size()) + " active buttons call " + std::string(call) +
+                       (args.empty() ? "" : "(" + std::string(args) + ")");
+        return r;
+    }
+    if (head.starts_with("/")) {
+        r.object = engine.findPath(head);
+        if (!r.object) r.error = "no object at " + std::string(head);
+        return r;
+    }
+    // Component or Component.field or Component.field[i]
+    const auto dot = head.find('.');
+    const std::string_view type = head.substr(0, dot);
+    rc::Component* c = onlyComponent(engine, type, r.error);
+    if (!c) return r;
+    if (dot == std::string_view::npos) {
+        r.object = &c->object();
+        return r;
+    }
+    FieldRead f = readComponentField(*c, head.substr(dot + 1));
+    if (!f.error.empty()) return {nullptr, f.error};
+    r.object = objectOf(f.value);
+    if (!r.object) r.error = std::string(head) + " is not set (or its object is gone)";
+    return r;
+}
+
+}  // namespace
+
+rc::Component* componentByName(const rc::Object& object, std::string_view typeName) {
+    for (auto& c : object.components()) {
+        if (c->isDestroyed()) continue;
+        for (const rc::TypeInfo* t = &c->typeInfo(); t; t = t->base)
+            if (t->name == typeName) return c.get();
+    }
+    return nullptr;
+}
+
+FieldRead readComponentField(const rc::Component& component, std::string_view field) {
+    FieldRead r;
+    std::string_view name = field;
+    std::optional<size_t> index;
+    if (auto open = field.find('['); open != std::string_view::npos) {
+        size_t i = 0;
+        if (field.back() != ']' || !parseIndex(field.substr(open + 1, field.size() - open - 2), i)) {
+            r.error = "bad index in " + std::string(field);
+            return r;
+        }
+        index = i;
+        name = field.substr(0, open);
+    }
+    if (name == "enabled") {
+        r.value = component.enabled();
+        return r;
+    }
+    const rc::FieldInfo* f = component.typeInfo().field(name);
+    if (!f) {
+        r.error = component.typeInfo().name + " has no field " + std::string(name);
+        return r;
+    }
+    r.value = f->get(component);
+    if (index) {
+        auto list = r.value.as<rc::ValueList>();
+        if (!list) {
+            r.error = component.typeInfo().name + "." + std::string(name) + " is not a list";
+            return r;
+        }
+        if (*index >= list->size()) {
+            r.error = component.typeInfo().name + "." + std::string(name) + " has " +
+                      std::to_string(list->size()) + " entries, no [" + std::to_string(*index) + "]";
+            return r;
+        }
+        rc::Value e = (*list)[*index];
+        r.value = std::move(e);
+    }
+    return r;
+}
+
+PathResult resolveObjectPath(const rc::Engine& engine, std::string_view path) {
+    // The head runs to the first '/' that is not the leading one and not inside (...).
+    size_t cut = std::string_view::npos;
+    if (path.starts_with("/")) {
+        // A hierarchy path may itself contain /#K steps; split there.
+        cut = path.find("/#");
+    } else {
+        int depth = 0;
+        for (size_t i = 0; i < path.size(); ++i) {
+            if (path[i] == '(') ++depth;
+            if (path[i] == ')') --depth;
+            if (path[i] == '/' && depth == 0) {
+                cut = i;
+                break;
+            }
+        }
+    }
+    PathResult r = resolveHead(engine, path.substr(0, cut));
+    if (!r.object || cut == std::string_view::npos) return r;
+    std::string_view rest = path.substr(cut + 1);
+    while (!rest.empty()) {
+        const size_t slash = rest.find('/');
+        const std::string_view step = rest.substr(0, slash);
+        rc::Object* next = nullptr;
+        if (step.starts_with("#")) {
+            size_t k = 0;
+            if (!parseIndex(step.substr(1), k)) return {nullptr, "bad child index " + std::string(step)};
+            next = r.object->child(k);
+            if (!next)
+                return {nullptr, r.object->path() + " has " + std::to_string(r.object->childCount()) +
+                                     " children, no #" + std::to_string(k)};
+        } else {
+            next = r.object->findChild(step);
+            if (!next) return {nullptr, r.object->path() + " has no child " + std::string(step)};
+        }
+        r.object = next;
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    return r;
+}
+
+rc::Value parseScenarioValue(const std::string& word, bool quoted) {
+    if (quoted) return rc::Value(word);
+    if (word == "true") return rc::Value(true);
+    if (word == "false") return rc::Value(false);
+    if (word == "null") return rc::Value();
+    int i = 0;
+    auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), i);
+    if (ec == std::errc() && p == word.data() + word.size()) return rc::Value(i);
+    float f = 0;
+    auto [pf, ecf] = std::from_chars(word.data(), word.data() + word.size(), f);
+    if (ecf == std::errc() && pf == word.data() + word.size()) return rc::Value(f);
+    return rc::Value(word);
+}
+
+bool compareValues(const rc::Value& found, std::string_view op, const rc::Value& expected,
+                   std::string& error) {
+    float a = 0, b = 0;
+    const bool numbers = found.toFloat(a) && expected.toFloat(b) &&
+                         found.kind() != rc::FieldKind::Bool && expected.kind() != rc::FieldKind::Bool;
+    if (numbers) {
+        // Compare ints exactly; a float on either side compares as float.
+        auto fi = found.as<int>();
+        auto ei = expected.as<int>();
+        if (fi && ei && op != "~") {
+            const int x = *fi, y = *ei;
+            if (op == "==") return x == y;
+            if (op == "!=") return x != y;
+            if (op == "<") return x < y;
+            if (op == "<=") return x <= y;
+            if (op == ">") return x > y;
+            if (op == ">=") return x >= y;
+        }
+        if (op == "==") return a == b;
+        if (op == "!=") return a != b;
+        if (op == "<") return a < b;
+        if (op == "<=") return a <= b;
+        if (op == ">") return a > b;
+        if (op == ">=") return a >= b;
+        if (op == "~") return std::fabs(a - b) <= 1e-5f;
+        error = "unknown comparison " + std::string(op);
+        return false;
+    }
+    if (op != "==" && op != "!=") {
+        error = "only == and != compare " + std::string(rc::fieldKindName(found.kind())) + " values";
+        return false;
+    }
+    bool same;
+    if (expected.isNull()) {
+        same = found.isNull() || (found.kind() == rc::FieldKind::ObjectRef && !objectOf(found)) ||
+               (found.kind() == rc::FieldKind::ComponentRef && !objectOf(found));
+    } else if (auto eb = expected.as<bool>()) {
+        auto fb = found.as<bool>();
+        same = fb && *fb == *eb;
+    } else if (auto es = expected.as<std::string>()) {
+        auto fs = found.as<std::string>();
+        // An object reference compares with a hierarchy path.
+        rc::Object* o = objectOf(found);
+        same = (fs && *fs == *es) || (o && o->path() == *es);
+    } else {
+        same = found.toString() == expected.toString();
+    }
+    return op == "==" ? same : !same;
+}
+
+}  // namespace app

@@ -1,0 +1,47 @@
+#pragma once
+// Naming objects of the running scene the way scenario files and the autopilot do:
+//
+//   /Canvas/Objective/OK                 a hierarchy path (active or not)
+//   UIScript                             the object carrying the one UIScript of the scene
+//   UIScript.dia_success                 the object a component's reference field points at
+//   MissionSelection.Buttons[3]          an entry of a list of references
+//   tag:Player                           the one active object with that tag
+//   button:Main_Menu.Play                the one active button whose click calls that method
+//   button:MissionSelection.LevelSelected(3)   ... with that argument
+//
+// Any of these may be followed by /NAME (the child of that name) or /#K (child K).
+
+#include <string>
+#include <string_view>
+
+#include "platform/core/engine.h"
+
+namespace app {
+
+struct PathResult {
+    rc::Object* object = nullptr;
+    std::string error;  ///< why nothing was found
+};
+
+PathResult resolveObjectPath(const rc::Engine& engine, std::string_view path);
+
+/// The component of an object by class name (its own or a base class's), or nullptr.
+rc::Component* componentByName(const rc::Object& object, std::string_view typeName);
+
+struct FieldRead {
+    rc::Value value;
+    std::string error;
+};
+
+/// Reads `field`, `field[i]` or `enabled` of a component.
+FieldRead readComponentField(const rc::Component& component, std::string_view field);
+
+/// Parses a scenario value: 3, -0.5, true, null, or a quoted string (quoted = true).
+rc::Value parseScenarioValue(const std::string& word, bool quoted);
+
+/// Compares with ==, !=, <, <=, >, >= or ~ (numbers within 1e-5). Error when OP or the
+/// kinds cannot be compared.
+bool compareValues(const rc::Value& found, std::string_view op, const rc::Value& expected,
+                   std::string& error);
+
+}  // namespace app

@@ -1,0 +1,319 @@
+#include "app/scenario_runner.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/object_path.h"
+#include "app/session.h"
+#include "platform/store/settings_store.h"
+
+// A command that cannot run (a wrong path, a missing component) is one failure and ends
+// its file, since what follows would only fail for the same reason. A failed `expect`
+// is one failure and the file goes on.
+
+namespace app {
+
+namespace {
+
+struct CommandError {
+    std::string message;
+};
+
+class Runner {
+public:
+    Runner(const ScenarioScript& script, std::string savePath, std::ostream& out)
+        : script_(script), savePath_(std::move(savePath)), out_(out) {}
+
+    ScenarioTally run() {
+        session_ = std::make_unique<Session>(savePath_);
+        for (const ScenarioCommand& c : script_.commands) {
+            current_ = &c;
+            std::string error;
+            if (!execute(c, error)) {
+                fail(error);
+                break;
+            }
+        }
+        session_.reset();
+        return tally_;
+    }
+
+private:
+    void fail(const std::string& what) {
+        ++tally_.failed;
+        out_ << script_.file << ":" << current_->line << ": " << what << "\n";
+    }
+    void check(bool ok, const std::string& what) {
+        if (ok) ++tally_.passed;
+        else fail(what);
+    }
+
+    bool need(const ScenarioCommand& c, size_t n, const char* usage, std::string& error) {
+        if (c.args.size() >= n) return true;
+        error = "usage: " + std::string(usage);
+        return false;
+    }
+
+    rc::Object* object(const std::string& path, std::string& error) {
+        PathResult r = resolveObjectPath(session_->engine(), path);
+        if (!r.object) error = path + ": " + r.error;
+        return r.object;
+    }
+
+    // "Component.field" → (component on the object, field name)
+    rc::Component* componentField(rc::Object& o, const std::string& spec, std::string& field,
+                                  std::string& error) {
+        const auto dot = spec.find('.');
+        if (dot == std::string::npos) {
+            error = "write Component.field, not " + spec;
+            return nullptr;
+        }
+        const std::string type = spec.substr(0, dot);
+        field = spec.substr(dot + 1);
+        rc::Component* c = componentByName(o, type);
+        if (!c) error = o.path() + " has no " + type;
+        return c;
+    }
+
+    bool advanceFrames(long frames) {
+        for (long i = 0; i < frames; ++i) session_->frame(1.0 / fps_);
+        return true;
+    }
+
+    bool execute(const ScenarioCommand& c, std::string& error) {
+        const std::string& v = c.verb;
+        const auto& a = c.args;
+        if (v == "keep" && !a.empty() && a[0] == "save") return true;  // handled by the caller
+        if (v == "fps") {
+            if (!need(c, 1, "fps N", error)) return false;
+            int n = std::atoi(a[0].c_str());
+            if (n <= 0 || n > 1000) return error = "fps must be 1 to 1000", false;
+            fps_ = n;
+            return true;
+        }
+        if (v == "save") {
+            if (!need(c, 2, "save KEY VALUE", error)) return false;
+            rc::Value val = parseScenarioValue(a[1], c.quoted[1]);
+            if (auto i = val.as<int>()) session_->store().setInt(a[0], *i);
+            else if (auto f = val.as<float>()) session_->store().setFloat(a[0], *f);
+            else return error = "save takes an int or a float value", false;
+            return true;
+        }
+        if (v == "launch") return session_->launch(error);
+        if (v == "level") {
+            if (!need(c, 1, "level N", error)) return false;
+            return session_->startLevel(std::atoi(a[0].c_str()), error);
+        }
+        if (v == "restart") {
+            session_.reset();
+            session_ = std::make_unique<Session>(savePath_);
+            return true;
+        }
+        if (v == "advance") {
+            if (!need(c, 1, "advance SECONDS", error)) return false;
+            const double s = std::atof(a[0].c_str());
+            if (!(s >= 0)) return error = "advance needs seconds, 0 or more", false;
+            return advanceFrames(std::lround(s * fps_));
+        }
+        if (v == "frames") {
+            if (!need(c, 1, "frames N", error)) return false;
+            return advanceFrames(std::atol(a[0].c_str()));
+        }
+        if (v == "call") return call(c, error);
+        if (v == "set") return set(c, error);
+        if (v == "print") return print(c, error);
+        if (v == "expect") return expect(c, error);
+        error = "unknown command '" + v + "'";
+        return false;
+    }
+
+    bool call(const ScenarioCommand& c, std::string& error) {
+        if (!need(c, 2, "call PATH Component.method [ARG...]", error)) return false;
+        rc::Object* o = object(c.args[0], error);
+        if (!o) return false;
+        std::string method;
+        rc::Component* comp = componentField(*o, c.args[1], method, error);
+        if (!comp) return false;
+        const rc::MethodInfo* m = comp->typeInfo().method(method);
+        if (!m) return error = comp->typeInfo().name + " has no method " + method, false;
+        rc::ValueList args;
+        for (size_t i = 2; i < c.args.size(); ++i) args.push_back(parseScenarioValue(c.args[i], c.quoted[i]));
+        if (args.size() != m->params.size())
+            return error = m->signature() + " takes " + std::to_string(m->params.size()) + " arguments", false;
+        m->call(*comp, args);
+        return true;
+    }
+
+    bool set(const ScenarioCommand& c, std::string& error) {
+        if (!need(c, 3, "set PATH Component.field VALUE", error)) return false;
+        rc::Object* o = object(c.args[0], error);
+        if (!o) return false;
+        std::string field;
+        rc::Component* comp = componentField(*o, c.args[1], field, error);
+        if (!comp) return false;
+        rc::Value val = parseScenarioValue(c.args[2], c.quoted[2]);
+        if (field == "enabled") {
+            auto b = val.as<bool>();
+            if (!b) return error = "enabled is true or false", false;
+            comp->setEnabled(*b);
+            return true;
+        }
+        const rc::FieldInfo* f = comp->typeInfo().field(field);
+        if (!f) return error = comp->typeInfo().name + " has no field " + field, false;
+        std::string why;
+        if (!f->set(*comp, val, why))
+            return error = comp->typeInfo().name + "." + field + " is a " + f->type.describe() +
+                           (why.empty() ? "" : ": " + why), false;
+        return true;
+    }
+
+    bool print(const ScenarioCommand& c, std::string& error) {
+        if (!need(c, 1, "print PATH [Component.field]", error)) return false;
+        rc::Object* o = object(c.args[0], error);
+        if (!o) return false;
+        if (c.args.size() < 2) {
+            out_ << script_.file << ":" << c.line << ": " << o->path()
+                 << (o->activeInHierarchy() ? " active" : " inactive") << "\n";
+            return true;
+        }
+        std::string field;
+        rc::Component* comp = componentField(*o, c.args[1], field, error);
+        if (!comp) return false;
+        FieldRead r = readComponentField(*comp, field);
+        if (!r.error.empty()) return error = r.error, false;
+        out_ << script_.file << ":" << c.line << ": " << o->path() << " " << c.args[1] << " = "
+             << r.value.toString() << "\n";
+        return true;
+    }
+
+    bool expect(const ScenarioCommand& c, std::string& error) {
+        if (!need(c, 1, "expect WHAT ...", error)) return false;
+        const std::string& what = c.args[0];
+        const auto& a = c.args;
+        if (what == "active" || what == "inactive") {
+            if (!need(c, 2, "expect active|inactive PATH", error)) return false;
+            rc::Object* o = object(a[1], error);
+            if (!o) return false;
+            const bool want = what == "active";
+            check(o->activeInHierarchy() == want,
+                  "expected " + o->path() + " " + what + ", found it " +
+                      (o->activeInHierarchy() ? "active" : "inactive"));
+            return true;
+        }
+        if (what == "field") {
+            if (!need(c, 5, "expect field PATH Component.field OP VALUE", error)) return false;
+            rc::Object* o = object(a[1], error);
+            if (!o) return false;
+            std::string field;
+            rc::Component* comp = componentField(*o, a[2], field, error);
+            if (!comp) return false;
+            FieldRead r = readComponentField(*comp, field);
+            if (!r.error.empty()) return error = r.error, false;
+            return compareAndCheck(r.value, a[3], parseScenarioValue(a[4], c.quoted[4]),
+                                   o->path() + " " + a[2], error);
+        }
+        if (what == "static") {
+            if (!need(c, 4, "expect static Class.field OP VALUE", error)) return false;
+            const rc::StaticField* f = session_->statics().find(a[1]);
+            if (!f) return error = "no static " + a[1], false;
+            return compareAndCheck(f->get(), a[2], parseScenarioValue(a[3], c.quoted[3]), a[1], error);
+        }
+        if (what == "save") {
+            if (!need(c, 4, "expect save KEY OP VALUE", error)) return false;
+            rc::Value want = parseScenarioValue(a[3], c.quoted[3]);
+            rc::Value found;
+            if (want.as<float>()) found = session_->store().getFloat(a[1]);
+            else found = session_->store().getInt(a[1]);
+            return compareAndCheck(found, a[2], want, "save \"" + a[1] + "\"", error);
+        }
+        if (what == "text") {
+            if (!need(c, 3, "expect text PATH \"TEXT\"", error)) return false;
+            rc::Object* o = object(a[1], error);
+            if (!o) return false;
+            rc::Component* text = componentByName(*o, "Text");
+            if (!text) return error = o->path() + " has no Text", false;
+            FieldRead r = readComponentField(*text, "text");
+            if (!r.error.empty()) return error = r.error, false;
+            const std::string* s = r.value.as<std::string>();
+            check(s && *s == a[2], "expected " + o->path() + " to read \"" + a[2] + "\", found " +
+                                       r.value.toString());
+            return true;
+        }
+        if (what == "scene") {
+            if (!need(c, 2, "expect scene NAME", error)) return false;
+            const std::string found = session_->sceneName();
+            check(found == a[1], "expected scene \"" + a[1] + "\", found \"" + found + "\"");
+            return true;
+        }
+        error = "unknown expectation '" + what + "'";
+        return false;
+    }
+
+    bool compareAndCheck(const rc::Value& found, const std::string& op, const rc::Value& want,
+                         const std::string& what, std::string& error) {
+        std::string why;
+        const bool ok = compareValues(found, op, want, why);
+        if (!why.empty()) return error = why, false;
+        check(ok, "expected " + what + " " + op + " " + want.toString() + ", found " + found.toString());
+        return true;
+    }
+
+    const ScenarioScript& script_;
+    std::string savePath_;
+    std::ostream& out_;
+    std::unique_ptr<Session> session_;
+    const ScenarioCommand* current_ = nullptr;
+    ScenarioTally tally_;
+    int fps_ = 60;
+};
+
+bool keepsSave(const ScenarioScript& s) {
+    for (auto& c : s.commands)
+        if (c.verb == "keep" && !c.args.empty() && c.args[0] == "save") return true;
+    return false;
+}
+
+}  // namespace
+
+ScenarioTally runScenario(const ScenarioScript& script, const std::string& savePath,
+                          std::ostream& out) {
+    return Runner(script, savePath, out).run();
+}
+
+int runScenarioFiles(const std::vector<std::string>& files, std::ostream& out) {
+    namespace fs = std::filesystem;
+    std::string dirTemplate = (fs::temp_directory_path() / "roadcrew-scenario-XXXXXX").string();
+    if (!mkdtemp(dirTemplate.data())) {
+        out << "roadcrew: cannot make a temporary folder for the saves\n";
+        return 2;
+    }
+    const fs::path dir = dirTemplate;
+    ScenarioTally total;
+    int saveNumber = 0;
+    fs::path save;
+    for (const std::string& file : files) {
+        ScenarioParse parsed = readScenarioFile(file);
+        if (!parsed.error.empty()) {
+            out << parsed.error << "\n";
+            ++total.failed;
+            continue;
+        }
+        if (save.empty() || !keepsSave(parsed.script))
+            save = dir / ("save-" + std::to_string(++saveNumber) + ".db");
+        ScenarioTally t = runScenario(parsed.script, save.string(), out);
+        total.passed += t.passed;
+        total.failed += t.failed;
+    }
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    out << total.passed << " passed, " << total.failed << " failed\n";
+    return total.failed == 0 ? 0 : 1;
+}
+
+}  // namespace app

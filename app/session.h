@@ -1,0 +1,49 @@
+#pragma once
+// One run of the game without a window: the engine with every platform system, the save,
+// and the scene list. The headless runner, the scenario runner and the autopilot each
+// drive one; the windowed client adds its window and renderer around one.
+
+#include <memory>
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/static_fields.h"
+
+namespace rc {
+class SettingsStore;
+}
+
+namespace app {
+
+class Session {
+public:
+    /// Opens (or creates) the save at `savePath`; the process state is reset first, as a
+    /// program start does.
+    explicit Session(const std::string& savePath);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    rc::Engine& engine() { return *engine_; }
+    rc::SettingsStore& store();
+    /// The game's named statics ("General.CurrentLevel" …).
+    const rc::StaticFields& statics() const;
+
+    /// Starts as a player's launch does: the splash scene.
+    bool launch(std::string& error);
+    /// Starts straight in "GamePlay" at level index `level`.
+    bool startLevel(int level, std::string& error);
+
+    /// One frame of `seconds` real time.
+    void frame(double seconds);
+    /// Whole frames at `fps` covering `seconds`.
+    void advance(double seconds, int fps);
+
+    /// The running scene's name ("" before any scene is loaded).
+    std::string sceneName() const;
+
+private:
+    std::unique_ptr<rc::Engine> engine_;
+};
+
+}  // namespace app
