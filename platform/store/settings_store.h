@@ -1,0 +1,153 @@
+#pragma once
+// The saved settings: ints and floats by string key, kept in memory and written to a SQLite
+// file in the user's data folder, plus the table the analytics sink appends events to.
+//
+// Rules:
+//  - Reads and writes touch only the in-memory map; a write is visible to the next read.
+//  - Changed keys reach the file in one transaction: at endFrame() at most once per
+//    minFlushInterval (about 4 times a second), and always on flush(), sceneUnloading() and
+//    destruction. Writing the value a key already holds changes nothing and writes nothing,
+//    so a menu that sets "Volume" every frame costs a map lookup.
+//  - Each key has one kind, int or float. Reading it as the other kind gives the fallback, as
+//    engines of this kind do; setting it as the other kind replaces it and changes its kind.
+//  - A bad save file (unreadable, not a database, failing its quick check, another schema)
+//    never stops the game: it is renamed to "<file>.corrupt-<date>-<time>", the reason goes
+//    to stderr and lastWarning(), and the store starts empty. If no file can be used at all
+//    the store keeps working in memory and says so.
+//  - Not thread-safe; the frame loop owns it.
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "platform/core/engine.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace rc {
+
+struct SettingsStoreConfig {
+    double minFlushInterval = 0.25;  ///< real seconds between end-of-frame flushes
+    std::function<double()> clock;   ///< real seconds, monotonic; empty = steady_clock
+    std::function<double()>
+        wallClock;  ///< Unix seconds (event times, aside names); empty = system clock
+};
+
+/// One analytics event as stored.
+struct StoredEvent {
+    int64_t id = 0;   ///< row id, increasing with time; 0 while it waits for the next flush
+    double time = 0;  ///< Unix seconds when it was appended
+    std::string name;
+    std::vector<std::pair<std::string, int>> params;  ///< in the order given
+};
+
+class SettingsStore : public EngineSystem {
+  public:
+    /// The file the game uses: `cliPath` (--save) if given, else $ROADCREW_SAVE, else
+    /// $XDG_DATA_HOME/roadcrew/save.db, else $HOME/.local/share/roadcrew/save.db, else
+    /// ./save.db. Empty or relative XDG_DATA_HOME is ignored, as the XDG rules say. Creates the
+    /// missing folders of the result; ":memory:" is returned as is.
+    static std::string resolveSavePath(std::optional<std::string> cliPath);
+
+    /// An in-memory store: same behaviour and counters, nothing reaches a file.
+    SettingsStore();
+    /// Opens `path` (":memory:" for none); see open().
+    explicit SettingsStore(std::string path, SettingsStoreConfig config = {});
+    /// Flushes and closes.
+    ~SettingsStore() override;
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
+
+    /// Flushes the current file and opens `path`, loading its settings. False if the file was
+    /// bad and moved aside, or no file could be used (the store then runs in memory);
+    /// lastWarning() says which. The store is usable either way.
+    bool open(std::string path);
+    /// The path given to open(), even when the store fell back to memory.
+    const std::string& path() const { return path_; }
+    /// True when flushed values reach a file that a later run will read.
+    bool persistent() const { return persistent_; }
+    /// The last problem met (bad file, failed flush), also printed to stderr; empty if none.
+    const std::string& lastWarning() const { return warning_; }
+
+    // Settings. Absent keys and keys of the other kind read as the fallback.
+    int getInt(std::string_view key, int fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0) const;
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);  ///< compares bits: NaN == NaN, -0 != 0
+    bool hasKey(std::string_view key) const;           ///< of either kind
+    void deleteKey(std::string_view key);
+    void deleteAll();  ///< every setting; the events stay
+
+    // Analytics events, written with the next flush.
+    void appendEvent(std::string name, std::vector<std::pair<std::string, int>> params);
+    /// Every event in the order appended: those in the file, then those not flushed yet.
+    std::vector<StoredEvent> events() const;
+
+    /// Writes the changed keys and new events now, in one transaction. True when nothing is
+    /// left unwritten; false if the write failed (the changes stay pending for a retry).
+    bool flush();
+    /// True while some change or event waits for a flush.
+    bool pending() const { return !dirty_.empty() || !pendingEvents_.empty(); }
+
+    // Counts since construction, for tests and benchmarks.
+    uint64_t rowsWritten() const { return rowsWritten_; }  ///< settings rows stored or deleted
+    uint64_t flushCount() const { return flushCount_; }    ///< transactions committed
+
+    // EngineSystem.
+    void endFrame() override;        ///< flushes if something changed and the interval passed
+    void sceneUnloading() override;  ///< flushes
+
+  private:
+    using Value = std::variant<int, float>;
+    struct DbCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StmtFinalizer {
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+    enum class OpenResult { ok, badFile, unusable };
+
+    OpenResult openFile(const std::string& file, std::string& problem);
+    OpenResult prepareSchema(std::string& problem);
+    bool prepareStatements(std::string& problem);
+    bool loadSettings(std::string& problem);
+    void openMemory();
+    std::string moveAside(const std::string& file);
+    void close();    ///< flushes, then release()
+    void release();  ///< drops the statements and the connection without writing
+    void set(std::string_view key, Value value);
+    bool writePending(uint64_t& rows);
+    void warn(std::string message);
+    double now() const;
+    double wallNow() const;
+
+    SettingsStoreConfig config_;
+    std::string path_;
+    bool persistent_ = false;
+    std::string warning_;
+
+    std::map<std::string, Value, std::less<>> values_;
+    std::set<std::string, std::less<>> dirty_;  ///< keys changed or deleted since the last flush
+    std::vector<StoredEvent> pendingEvents_;
+
+    double lastFlush_ = -std::numeric_limits<double>::infinity();  ///< real s, last attempt
+    bool flushFailing_ = false;
+    uint64_t rowsWritten_ = 0;
+    uint64_t flushCount_ = 0;
+
+    std::unique_ptr<sqlite3, DbCloser> db_;  // declared before the statements: closed last
+    Statement upsert_, erase_, insertEvent_, insertParam_, selectEvents_;
+};
+
+}  // namespace rc
