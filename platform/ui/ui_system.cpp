@@ -1,0 +1,195 @@
+// Canvases register themselves on enable; the list holds weak handles, so a canvas freed
+// without a disable (scene teardown) just drops out. Layout is recomputed on every query:
+// the game's UI is a few hundred widgets and pointer events are rare, and a cache would
+// have to notice every scale tween and activation.
+
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+
+#include "platform/core/object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/scrollbar.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_layout.h"
+
+namespace rc {
+
+namespace {
+bool isLive(const Component& c) {
+    return c.isActiveAndEnabled() && !c.isDestroyed();
+}
+
+const Button* liveButtonOn(const Object& o) {
+    for (const auto& c : o.components())
+        if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->live()) return b;
+    return nullptr;
+}
+
+/// Sibling indices from the scene root down: orders canvases by hierarchy position.
+std::vector<size_t> hierarchyKey(const Object& o) {
+    std::vector<size_t> key;
+    for (const Object* p = &o; p; p = p->parent()) key.push_back(p->siblingIndex());
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+void visit(const Object& o, const UiFrame& f, const Button* button, std::vector<UiDrawItem>& out) {
+    if (const Button* own = liveButtonOn(o)) button = own;
+    if (!f.screen.empty()) {
+        const float scale = std::abs(f.scale.y);
+        for (const auto& c : o.components()) {
+            if (!isLive(*c)) continue;
+            UiDrawItem item;
+            if (auto* img = dynamic_cast<const Image*>(c.get())) {
+                item.image = img;
+                item.hitTarget = img->raycastTarget;
+            } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
+                item.text = txt;
+                item.hitTarget = txt->raycastTarget;
+            } else if (auto* bar = dynamic_cast<const Scrollbar*>(c.get())) {
+                item.scrollbar = bar;
+            } else {
+                continue;
+            }
+            item.button = button;
+            item.canvas = f.canvas;
+            item.rect = f.screen;
+            item.scale = scale;
+            out.push_back(item);
+        }
+    }
+    for (size_t i = 0; i < o.childCount(); ++i) {
+        const Object* child = o.child(i);
+        if (!child || !child->activeInHierarchy() || child->isDestroyed()) continue;
+        const UiFrame cf = childFrame(f, *child);
+        // A zero scale hides the whole subtree; a zero size hides only the object's own
+        // graphics (panels of size 0 often hold children laid out around their pivot).
+        if (cf.scale.x == 0 || cf.scale.y == 0) continue;
+        visit(*child, cf, button, out);
+    }
+}
+}  // namespace
+
+UiSystem::UiSystem(Engine& engine, Vec2 screenSize) : engine_(engine), screen_(screenSize) {
+    std::vector<Object*> stack;
+    for (const auto& r : engine_.roots()) stack.push_back(r.get());
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        for (auto* c : o->getComponents<Canvas>())
+            if (isLive(*c)) addCanvas(*c);
+        for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
+    }
+}
+
+void UiSystem::addCanvas(Canvas& canvas) {
+    for (const auto& r : canvases_)
+        if (r.get() == &canvas) return;
+    canvases_.push_back(canvas.refAs<Canvas>());
+}
+
+void UiSystem::removeCanvas(const Canvas& canvas) {
+    std::erase_if(canvases_, [&](const Ref<Canvas>& r) { return r.get() == &canvas; });
+}
+
+void UiSystem::prune() const {
+    std::erase_if(canvases_, [](const Ref<Canvas>& r) { return r.isNull(); });
+}
+
+std::vector<const Canvas*> UiSystem::canvases() const {
+    prune();
+    struct Entry {
+        const Canvas* canvas;
+        std::vector<size_t> key;
+    };
+    std::vector<Entry> list;
+    for (const auto& r : canvases_) {
+        const Canvas* c = r.get();
+        if (!c || !isLive(*c) || !c->isRootCanvas()) continue;
+        list.push_back({c, hierarchyKey(c->object())});
+    }
+    std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
+        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
+            return a.canvas->sortingOrder < b.canvas->sortingOrder;
+        return a.key < b.key;
+    });
+    std::vector<const Canvas*> out;
+    out.reserve(list.size());
+    for (auto& e : list) out.push_back(e.canvas);
+    return out;
+}
+
+void UiSystem::drawList(std::vector<UiDrawItem>& out) const {
+    out.clear();
+    for (const Canvas* c : canvases()) {
+        const UiFrame f = canvasFrame(*c);
+        if (!f.canvas || f.scale.x == 0 || f.scale.y == 0) continue;
+        visit(c->object(), f, nullptr, out);
+    }
+}
+
+std::vector<UiDrawItem> UiSystem::drawList() const {
+    std::vector<UiDrawItem> out;
+    drawList(out);
+    return out;
+}
+
+Button* UiSystem::buttonAt(Vec2 point) const {
+    const std::vector<UiDrawItem> items = drawList();
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->hitTarget || !it->rect.contains(point)) continue;
+        if (it->button && it->button->interactable) return const_cast<Button*>(it->button);
+        return nullptr;  // a picture or a non-interactable button covers the point
+    }
+    return nullptr;
+}
+
+bool UiSystem::canReach(const Button& button) const {
+    for (const auto& item : drawList())
+        if (item.button == &button && item.hitTarget && buttonAt(item.rect.center()) == &button)
+            return true;
+    return false;
+}
+
+Button* UiSystem::heldButton(int pointerId) const {
+    auto it = held_.find(pointerId);
+    return it == held_.end() ? nullptr : it->second.get();
+}
+
+Button* UiSystem::pointerDown(Vec2 point, int pointerId) {
+    // A down without the up of the last one (a lost touch): end that hold first.
+    if (auto it = held_.find(pointerId); it != held_.end()) {
+        Ref<Button> previous = it->second;
+        held_.erase(it);
+        if (Button* b = previous.get()) b->release();
+    }
+    Button* b = buttonAt(point);
+    if (!b) return nullptr;
+    Ref<Button> ref = b->refAs<Button>();
+    held_[pointerId] = ref;
+    b->press();
+    return ref.get();
+}
+
+Button* UiSystem::pointerUp(Vec2 point, int pointerId) {
+    auto it = held_.find(pointerId);
+    if (it == held_.end()) return nullptr;
+    Ref<Button> held = it->second;
+    held_.erase(it);
+    // Hit-tested before the release runs, as the click belongs to where the pointer went
+    // up, not to what the release handler changes.
+    const bool over = buttonAt(point) == held.get();
+    if (Button* b = held.get()) b->release();
+    Button* b = held.get();
+    if (!b || !over || !b->click()) return nullptr;
+    return held.get();
+}
+
+void UiSystem::sceneUnloading() {
+    held_.clear();
+}
+
+}  // namespace rc

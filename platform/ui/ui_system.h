@@ -1,0 +1,93 @@
+#pragma once
+// The UI system: the screen the canvases are laid out for, the live canvases of the
+// running scene, pointer input and the draw order.
+//
+// Draw order (back to front): canvases by ascending sortingOrder, equal orders in hierarchy
+// order; inside a canvas, depth first, a parent before its children and earlier siblings
+// before later ones. Inactive objects, disabled widgets and anything laid out with no area
+// (a canvas or panel scaled to zero) are neither drawn nor hit.
+//
+// Hit testing walks the draw order from the front: the first raycast-target graphic under
+// the point decides. Its nearest active-and-enabled button (on its object or an ancestor
+// inside the canvas) gets the pointer if interactable; otherwise — a non-interactable button
+// or a plain picture — the point is blocked and nothing below is reached.
+//
+// Pointer protocol, per pointer id (mouse = 0, one id per touch):
+//   pointerDown(p): press() on the button under p, which that pointer now holds;
+//   pointerUp(p):   release() on the held button, then click() on it if p is still over it.
+// Screen points are pixels from the top-left corner, y down.
+
+#include <map>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/ui/rect.h"
+
+namespace rc {
+
+class Canvas;
+class Button;
+class Image;
+class Text;
+class Scrollbar;
+
+/// One widget to draw. Exactly one of image, text, scrollbar is set. Pointers are good for
+/// the current frame only.
+struct UiDrawItem {
+    const Image* image = nullptr;
+    const Text* text = nullptr;
+    const Scrollbar* scrollbar = nullptr;
+    const Button* button = nullptr;  ///< the live button the widget belongs to, for its look
+    const Canvas* canvas = nullptr;  ///< the root canvas
+    Rect rect;                       ///< screen pixels
+    float scale = 1;                 ///< screen pixels per reference pixel (font sizes)
+    bool hitTarget = false;          ///< takes pointer hits (raycast target)
+};
+
+class UiSystem : public EngineSystem {
+  public:
+    /// Picks up canvases that are already live in `engine`.
+    explicit UiSystem(Engine& engine, Vec2 screenSize = Vec2(1920, 1080));
+
+    /// Screen size in pixels; the client sets it on every window resize.
+    Vec2 screenSize() const { return screen_; }
+    void setScreenSize(Vec2 size) { screen_ = size; }
+
+    /// The live root canvases, back to front.
+    std::vector<const Canvas*> canvases() const;
+
+    /// The button a pointer at `point` would reach, or nullptr (nothing there, or blocked).
+    Button* buttonAt(Vec2 point) const;
+    /// True if a pointer could reach the button now: the centre of one of its graphics
+    /// hits it. Direct click() ignores layout; tools that mimic a player ask this first.
+    bool canReach(const Button& button) const;
+    /// Presses the button under the point; returns it, or nullptr.
+    Button* pointerDown(Vec2 point, int pointerId = 0);
+    /// Releases what the pointer held and clicks it if the point is still over it; returns
+    /// the clicked button, or nullptr.
+    Button* pointerUp(Vec2 point, int pointerId = 0);
+    /// The button a pointer holds, or nullptr.
+    Button* heldButton(int pointerId = 0) const;
+
+    /// Every visible widget, back to front.
+    std::vector<UiDrawItem> drawList() const;
+    void drawList(std::vector<UiDrawItem>& out) const;
+
+    void sceneUnloading() override;
+
+    // Canvas bookkeeping, called by Canvas on enable and disable.
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(const Canvas& canvas);
+
+  private:
+    void prune() const;
+
+    Engine& engine_;
+    Vec2 screen_;
+    mutable std::vector<Ref<Canvas>> canvases_;
+    std::map<int, Ref<Button>> held_;
+};
+
+}  // namespace rc
