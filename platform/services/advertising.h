@@ -44,9 +44,9 @@ enum class AdKind { None, Interstitial, Rewarded };
 /// What the client draws over the game.
 struct AdOverlay {
     AdKind kind = AdKind::None;
-    int service = -1;         ///< the service a rewarded spot came from; −1 otherwise
-    float secondsLeft = 0;    ///< real seconds until it ends by itself
-    bool skippable = false;   ///< the close button works now
+    int service = -1;        ///< the service a rewarded spot came from; −1 otherwise
+    float secondsLeft = 0;   ///< real seconds until it ends by itself
+    bool skippable = false;  ///< the close button works now
     bool visible() const { return kind != AdKind::None; }
 };
 
@@ -54,7 +54,7 @@ struct AdOverlay {
 using RewardToken = uint64_t;
 
 class Advertising : public EngineSystem {
-public:
+  public:
     static constexpr int kServices = 2;
 
     explicit Advertising(Engine& engine, AdvertisingConfig config = {});
@@ -97,7 +97,7 @@ public:
     // EngineSystem: the overlay counts down in real seconds.
     void update(float dt) override;
 
-private:
+  private:
     struct Subscriber {
         RewardToken token;
         std::function<void()> handler;

@@ -29,7 +29,7 @@ struct AnalyticsEvent {
 };
 
 class Analytics : public EngineSystem {
-public:
+  public:
     explicit Analytics(Engine& engine) : engine_(engine) {}
 
     /// Sends a custom event. False if it was refused (see above).
@@ -39,13 +39,12 @@ public:
     const std::vector<AnalyticsEvent>& events() const { return events_; }
     /// The newest event of that name, with param == value when a param is given.
     const AnalyticsEvent* findLast(std::string_view name) const;
-    const AnalyticsEvent* findLast(std::string_view name, std::string_view param,
-                                   int value) const;
+    const AnalyticsEvent* findLast(std::string_view name, std::string_view param, int value) const;
     /// Forgets the in-memory log; what reached the store stays there.
     void clear() { events_.clear(); }
     const std::string& lastError() const { return lastError_; }
 
-private:
+  private:
     Engine& engine_;
     std::vector<AnalyticsEvent> events_;
     std::string lastError_;

@@ -12,7 +12,9 @@
 namespace rc {
 
 namespace {
-float clampUnit(float x) { return std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f; }
+float clampUnit(float x) {
+    return std::isfinite(x) ? std::clamp(x, -1.0f, 1.0f) : 0.0f;
+}
 }  // namespace
 
 void Joystick::setAxes(float h, float v) {
@@ -20,9 +22,13 @@ void Joystick::setAxes(float h, float v) {
     vertical = clampUnit(v);
 }
 
-void Joystick::release() { horizontal = vertical = 0; }
+void Joystick::release() {
+    horizontal = vertical = 0;
+}
 
-void Joystick::onDisable() { release(); }
+void Joystick::onDisable() {
+    release();
+}
 
 int Joystick::resolveAxis(const std::string& name, const char* field) const {
     if (name == "x") return 0;

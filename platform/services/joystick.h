@@ -24,12 +24,15 @@ namespace rc {
 class Object;
 
 class Joystick : public Behaviour<Joystick> {
-public:
+  public:
     static constexpr const char* kTypeName = "Joystick";
     static void describe(TypeBuilder<Joystick>& t) {
-        t.field("background", &Joystick::background).optional()
-            .field("handle", &Joystick::handle).optional()
-            .field("target", &Joystick::target).optional()
+        t.field("background", &Joystick::background)
+            .optional()
+            .field("handle", &Joystick::handle)
+            .optional()
+            .field("target", &Joystick::target)
+            .optional()
             .field("horizontalTurns", &Joystick::horizontalTurns)
             .field("verticalTurns", &Joystick::verticalTurns)
             .field("speed", &Joystick::speed)
@@ -54,25 +57,25 @@ public:
     void update() override;
     void onDisable() override;
 
-    Ref<Object> background;  ///< the stick's base image object (drawn by the client)
-    Ref<Object> handle;      ///< the handle image object (drawn at the axes' offset)
-    Ref<Object> target;      ///< what the stick turns; nothing when empty
+    Ref<Object> background;                ///< the stick's base image object (drawn by the client)
+    Ref<Object> handle;                    ///< the handle image object (drawn at the axes' offset)
+    Ref<Object> target;                    ///< what the stick turns; nothing when empty
     std::string horizontalTurns = "none";  ///< local Euler axis the horizontal axis turns
     std::string verticalTurns = "none";    ///< local Euler axis the vertical axis turns
-    float speed = 30;         ///< degrees per second at full deflection; negative inverts
+    float speed = 30;  ///< degrees per second at full deflection; negative inverts
     float horizontalMin = -45, horizontalMax = 45;  ///< limits of the horizontal turn, degrees
     float verticalMin = -45, verticalMax = 45;      ///< limits of the vertical turn, degrees
 
     float horizontal = 0;  ///< −1 (left) .. 1 (right)
     float vertical = 0;    ///< −1 (down) .. 1 (up)
 
-private:
+  private:
     int resolveAxis(const std::string& name, const char* field) const;
     void resolveAxes();
     void captureBase();
 
     std::string hName_ = "none", vName_ = "none";  // the names hAxis_, vAxis_ came from
-    int hAxis_ = -1, vAxis_ = -1;                   // Euler axis index, −1 for none
+    int hAxis_ = -1, vAxis_ = -1;                  // Euler axis index, −1 for none
     Vec3 offset_{0, 0, 0};
     Vec3 base_{0, 0, 0};
     Object* baseOf_ = nullptr;  // the target base_ was read from; re-read if it changes

@@ -11,7 +11,7 @@
 namespace rc {
 
 class MeshDebris : public Behaviour<MeshDebris> {
-public:
+  public:
     static constexpr const char* kTypeName = "MeshDebris";
     static void describe(TypeBuilder<MeshDebris>& t) {
         t.field("lifetime", &MeshDebris::lifetime)
@@ -28,12 +28,12 @@ public:
 
     void update() override;
 
-    float lifetime = 2;  ///< scaled seconds before the pieces vanish
+    float lifetime = 2;     ///< scaled seconds before the pieces vanish
     float gravity = 9.81f;  ///< metres per second², pulling along world −y
-    float spin = 360;    ///< degrees per second each piece tumbles
-    float age = 0;       ///< scaled seconds since the burst
+    float spin = 360;       ///< degrees per second each piece tumbles
+    float age = 0;          ///< scaled seconds since the burst
 
-private:
+  private:
     std::vector<Vec3> velocities_;
     bool ended_ = false;
 };

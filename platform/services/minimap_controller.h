@@ -14,10 +14,11 @@ namespace rc {
 class Object;
 
 class MinimapController : public Behaviour<MinimapController> {
-public:
+  public:
     static constexpr const char* kTypeName = "MinimapController";
     static void describe(TypeBuilder<MinimapController>& t) {
-        t.field("follow", &MinimapController::follow).optional()
+        t.field("follow", &MinimapController::follow)
+            .optional()
             .field("worldRadius", &MinimapController::worldRadius)
             .field("rotateWithTarget", &MinimapController::rotateWithTarget);
     }
@@ -30,11 +31,11 @@ public:
     /// edge); nothing only when the radius is not positive.
     std::optional<Vec2> toPanelClamped(Vec3 world) const;
 
-    Ref<Object> follow;           ///< the map's centre; the world origin when empty
-    float worldRadius = 60;       ///< metres from the centre to the panel's edge
-    bool rotateWithTarget = true; ///< turn the map so the followed object points up
+    Ref<Object> follow;            ///< the map's centre; the world origin when empty
+    float worldRadius = 60;        ///< metres from the centre to the panel's edge
+    bool rotateWithTarget = true;  ///< turn the map so the followed object points up
 
-private:
+  private:
     Vec2 project(Vec3 world) const;
 };
 

@@ -11,7 +11,7 @@
 namespace rc {
 
 class NavigationMarker : public Behaviour<NavigationMarker> {
-public:
+  public:
     static constexpr const char* kTypeName = "NavigationMarker";
     static void describe(TypeBuilder<NavigationMarker>& t) {
         t.field("icon", &NavigationMarker::icon)
@@ -21,7 +21,7 @@ public:
 
     std::string icon = "arrow";  ///< picture name the client draws; "arrow" is the plain pointer
     Color color{1.0f, 0.8f, 0.1f, 1.0f};
-    bool showDistance = true;    ///< the client prints the metres to the target under the icon
+    bool showDistance = true;  ///< the client prints the metres to the target under the icon
 };
 
 }  // namespace rc

@@ -14,12 +14,12 @@ namespace rc {
 /// What the client draws while a share confirmation shows.
 struct ShareToast {
     bool visible = false;
-    std::string message;     ///< e.g. "Copied to clipboard"
-    float secondsLeft = 0;   ///< real seconds until it hides
+    std::string message;    ///< e.g. "Copied to clipboard"
+    float secondsLeft = 0;  ///< real seconds until it hides
 };
 
 class Share : public EngineSystem {
-public:
+  public:
     static constexpr float kToastSeconds = 2;
 
     /// Without a clipboard a RecordingClipboard is used.
@@ -39,7 +39,7 @@ public:
     // EngineSystem: the toast counts down.
     void update(float dt) override;
 
-private:
+  private:
     Engine& engine_;
     std::unique_ptr<Clipboard> clipboard_;
     ShareToast toast_;

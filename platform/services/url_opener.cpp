@@ -25,16 +25,21 @@ bool startsWithNoCase(std::string_view s, std::string_view prefix) {
 
 UrlOpener::UrlOpener(Mode mode, std::string program) : mode_(mode), program_(std::move(program)) {}
 
-UrlOpener::~UrlOpener() { reap(false); }
+UrlOpener::~UrlOpener() {
+    reap(false);
+}
 
 std::string UrlOpener::checkUrl(std::string_view url) {
     if (url.empty()) return "the link is empty";
     for (unsigned char c : url)
         if (c <= 0x20 || c == 0x7f) return "the link contains a space or a control character";
     size_t rest = 0;
-    if (startsWithNoCase(url, "https://")) rest = 8;
-    else if (startsWithNoCase(url, "http://")) rest = 7;
-    else return "only http and https links are opened";
+    if (startsWithNoCase(url, "https://"))
+        rest = 8;
+    else if (startsWithNoCase(url, "http://"))
+        rest = 7;
+    else
+        return "only http and https links are opened";
     const std::string_view afterScheme = url.substr(rest);
     const size_t hostEnd = afterScheme.find_first_of("/?#");
     std::string_view host = afterScheme.substr(0, hostEnd);
@@ -83,6 +88,8 @@ void UrlOpener::reap(bool block) {
     });
 }
 
-void UrlOpener::waitForLaunches() { reap(true); }
+void UrlOpener::waitForLaunches() {
+    reap(true);
+}
 
 }  // namespace rc

@@ -9,7 +9,7 @@ namespace {
 
 // A scene script listening to the reward notification, as the mission-selection relay does.
 class RewardListener : public Behaviour<RewardListener> {
-public:
+  public:
     static constexpr const char* kTypeName = "RewardListener";
     static void describe(TypeBuilder<RewardListener>&) {}
     void listen(Advertising& ads) {
@@ -20,16 +20,17 @@ public:
 };
 
 class AdvertisingTest : public ::testing::Test {
-public:  // the case tables reach into the fixture
+  public:  // the case tables reach into the fixture
     void SetUp() override { resetProcessState(); }
     void seconds(double s) {
         for (double t = 0; t < s - 1e-9; t += 0.1) engine.frame(0.1);
     }
 
     Engine engine;
-    Advertising& ads = engine.addSystem<Advertising>(
-        engine, AdvertisingConfig{.rewardedSeconds = 1, .interstitialSeconds = 0.5f,
-                                  .interstitialSkipAfter = 0.2f});
+    Advertising& ads =
+        engine.addSystem<Advertising>(engine, AdvertisingConfig{.rewardedSeconds = 1,
+                                                                .interstitialSeconds = 0.5f,
+                                                                .interstitialSkipAfter = 0.2f});
 };
 
 TEST_F(AdvertisingTest, RewardedSpotWatchedToTheEndNotifiesEachLiveSubscriberOnce) {
@@ -67,10 +68,12 @@ TEST_F(AdvertisingTest, NoRewardForAnEarlyCloseOrAGoneSubscriber) {
     };
     const Case cases[] = {
         {"closed early", [](AdvertisingTest&, RewardListener&) {}, true},
-        {"unsubscribed", [](AdvertisingTest& t, RewardListener& l) {
+        {"unsubscribed",
+         [](AdvertisingTest& t, RewardListener& l) {
              EXPECT_TRUE(t.ads.unsubscribeReward(l.token));
              EXPECT_FALSE(t.ads.unsubscribeReward(l.token));
-         }, false},
+         },
+         false},
         {"owner destroyed this frame",
          [](AdvertisingTest& t, RewardListener& l) { t.engine.destroy(l.object()); }, false},
     };
@@ -114,6 +117,22 @@ TEST_F(AdvertisingTest, HandlersMayChangeTheSubscriptionsWhileBeingCalled) {
     EXPECT_EQ(second, 0);
     EXPECT_EQ(late, 0) << "subscribed during the dispatch: waits for the next reward";
     EXPECT_TRUE(ads.overlay().visible());
+}
+
+TEST_F(AdvertisingTest, ListenerDestroyedByAnEarlierHandlerIsNotCalled) {
+    auto& doomed = engine.createObject("RewardsPanel").addComponent<RewardListener>();
+    Object& panel = doomed.object();
+    int first = 0, second = 0;
+    ads.subscribeReward([&] {
+        ++first;
+        engine.destroy(panel);  // a handler that closes the panel holding the next listener
+    });
+    ads.subscribeReward(doomed, [&] { ++second; });  // the panel is not freed before frame end
+
+    ads.requestRewarded(1);
+    seconds(1.1);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 0);
 }
 
 TEST_F(AdvertisingTest, OneOverlayAtATimeAndBadServicesAreRefused) {

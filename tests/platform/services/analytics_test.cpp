@@ -9,7 +9,7 @@ namespace rc {
 namespace {
 
 class AnalyticsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetProcessState(); }
     Engine engine;
     Analytics& analytics = engine.addSystem<Analytics>(engine);
@@ -43,8 +43,7 @@ TEST_F(AnalyticsTest, EventsReachTheStoreWhenThereIsOne) {
     const auto stored = store.events();
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].name, "Level Failed");
-    EXPECT_EQ(stored[0].params,
-              (EventParams{{"Level Failed by User", 12}, {"attempt", 3}}));
+    EXPECT_EQ(stored[0].params, (EventParams{{"Level Failed by User", 12}, {"attempt", 3}}));
     EXPECT_EQ(analytics.events().size(), 2u);
 }
 

@@ -41,8 +41,7 @@ TEST(UrlOpenerTest, OnlyHttpAndHttpsLinksWithAHostAreAccepted) {
         const bool ok = opener.open(c.url);
         EXPECT_EQ(ok, c.refusal == nullptr) << opener.lastError();
         if (c.refusal) {
-            EXPECT_NE(opener.lastError().find(c.refusal), std::string::npos)
-                << opener.lastError();
+            EXPECT_NE(opener.lastError().find(c.refusal), std::string::npos) << opener.lastError();
             EXPECT_NE(opener.lastError().find('"' + std::string(c.url) + '"'), std::string::npos)
                 << "the message names the link";
             EXPECT_TRUE(opener.opened().empty());
@@ -65,7 +64,7 @@ TEST(UrlOpenerTest, RecordOnlyKeepsEveryLinkAsWritten) {
 }
 
 class UrlOpenerLaunchTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("roadcrew-url-" + std::to_string(::getpid()) + "-" +
@@ -102,8 +101,7 @@ TEST_F(UrlOpenerLaunchTest, LinkReachesTheOpenerAsOneArgumentUninterpreted) {
 TEST_F(UrlOpenerLaunchTest, MissingOpenerIsAClearFailure) {
     UrlOpener opener(UrlOpener::Mode::Launch, (dir / "no-such-opener").string());
     EXPECT_FALSE(opener.open("https://example.org"));
-    EXPECT_NE(opener.lastError().find("could not start"), std::string::npos)
-        << opener.lastError();
+    EXPECT_NE(opener.lastError().find("could not start"), std::string::npos) << opener.lastError();
     EXPECT_NE(opener.lastError().find("https://example.org"), std::string::npos);
     EXPECT_TRUE(opener.opened().empty());
 }
