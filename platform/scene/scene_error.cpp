@@ -1,0 +1,26 @@
+#include "platform/scene/scene_error.h"
+
+namespace rc {
+
+std::string SceneError::toString() const {
+    std::string s = file.empty() ? std::string("<scene>") : file;
+    if (line > 0) {
+        s += ":" + std::to_string(line);
+        if (column > 0) s += ":" + std::to_string(column);
+    }
+    s += ": ";
+    if (!objectPath.empty()) s += objectPath + ": ";
+    if (!field.empty()) s += field + ": ";
+    return s + message;
+}
+
+std::string joinSceneErrors(const SceneErrors& errors) {
+    std::string s;
+    for (const SceneError& e : errors) {
+        if (!s.empty()) s += '\n';
+        s += e.toString();
+    }
+    return s;
+}
+
+}  // namespace rc

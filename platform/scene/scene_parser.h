@@ -1,0 +1,50 @@
+#pragma once
+// Scene files to a checked SceneDesc: YAML parsing, includes, prefabs with overrides,
+// repeat/grid copies, field conversion through the reflection table, then reference
+// resolution and validation. Safe to run on a worker thread: it reads only the registry
+// and the files, and touches no engine state. The format is described in
+// docs/scene-format.md.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/reflection.h"
+#include "platform/scene/scene_desc.h"
+#include "platform/scene/scene_error.h"
+
+namespace rc {
+
+/// Returns a file's text, or nullopt when it cannot be read. Must be safe to call from the
+/// parsing thread.
+using SceneFileReader = std::function<std::optional<std::string>(const std::string& path)>;
+
+/// Reads a file from disk.
+std::optional<std::string> readSceneFileFromDisk(const std::string& path);
+
+struct SceneLoadOptions {
+    /// Folder of prefab files: prefab "RoadPatch" is `<prefabDir>/RoadPatch.yaml`.
+    std::string prefabDir = "assets/prefabs";
+    /// How files are read; empty means from disk.
+    SceneFileReader reader;
+    /// Told 0..1 as the stages pass, from the parsing thread; may be empty.
+    std::function<void(float)> progress;
+};
+
+struct SceneParseResult {
+    SceneDesc scene;
+    SceneErrors errors;  ///< empty when the scene may be instantiated
+    bool ok() const { return errors.empty(); }
+};
+
+/// Parses, expands and checks the scene file at `path`. Includes are relative to the
+/// including file.
+SceneParseResult parseSceneFile(const std::string& path, const Registry& registry,
+                                const SceneLoadOptions& options = {});
+
+/// The same for text in memory; `fileName` names it in messages and anchors its includes.
+SceneParseResult parseSceneText(std::string_view text, const std::string& fileName,
+                                const Registry& registry, const SceneLoadOptions& options = {});
+
+}  // namespace rc
