@@ -1,0 +1,55 @@
+#include "platform/anim/joint_clip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/anim/animator.h"
+#include "platform/core/object.h"
+
+namespace rc {
+
+void JointClip::describe(TypeBuilder<JointClip>& t) {
+    t.field("target", &JointClip::target)
+        .optional()
+        .field("axis", &JointClip::axis)
+        .field("speed", &JointClip::speed)
+        .field("parameter", &JointClip::parameter)
+        .field("minAngle", &JointClip::minAngle)
+        .field("maxAngle", &JointClip::maxAngle)
+        .field("angle", &JointClip::angle);
+}
+
+void JointClip::awake() {
+    const float len = glm::length(axis);
+    if (!std::isfinite(len) || len < 1e-6f) {
+        std::fprintf(stderr, "roadcrew: %s: JointClip.axis must not be zero; the clip stays still\n",
+                     object().path().c_str());
+        state_->valid = false;
+    }
+    if (!(minAngle <= maxAngle)) {
+        std::fprintf(stderr,
+                     "roadcrew: %s: JointClip.minAngle (%g) is above maxAngle (%g); the clip "
+                     "stays still\n",
+                     object().path().c_str(), static_cast<double>(minAngle),
+                     static_cast<double>(maxAngle));
+        state_->valid = false;
+    }
+}
+
+void JointClip::advance(const Animator& animator, float dt) {
+    if (!state_->valid) return;
+    Object* obj = target ? target.get() : &object();
+    if (!obj) return;
+    const Vec3 unit = glm::normalize(axis);
+    if (!state_->captured) {
+        state_->rest = obj->transform().localRotation() *
+                       glm::angleAxis(glm::radians(-angle), unit);
+        state_->captured = true;
+    }
+    const float factor = parameter.empty() ? 1.0f : animator.getFloat(parameter);
+    angle = std::clamp(angle + speed * factor * dt, minAngle, maxAngle);
+    obj->transform().setLocalRotation(state_->rest * glm::angleAxis(glm::radians(angle), unit));
+}
+
+}  // namespace rc
