@@ -1,0 +1,12 @@
+#pragma once
+// Registration of this folder's component classes and named statics.
+
+#include "platform/core/reflection.h"
+#include "platform/core/static_fields.h"
+
+namespace game {
+
+void registerStateComponents(rc::Registry& registry);
+void registerStateStatics(rc::StaticFields& statics);
+
+}  // namespace game
