@@ -27,7 +27,9 @@ Animator::Param& Animator::findOrAdd(std::string_view name) {
     return state_->params.back();
 }
 
-void Animator::setFloat(std::string_view name, float value) { findOrAdd(name).value = value; }
+void Animator::setFloat(std::string_view name, float value) {
+    findOrAdd(name).value = value;
+}
 
 float Animator::getFloat(std::string_view name) const {
     const Param* p = find(name);
@@ -41,14 +43,18 @@ void Animator::setBool(std::string_view name, bool value) {
     p.value = value ? 1.0f : 0.0f;
 }
 
-bool Animator::getBool(std::string_view name) const { return boolRaisedAt(name) != 0; }
+bool Animator::getBool(std::string_view name) const {
+    return boolRaisedAt(name) != 0;
+}
 
 uint64_t Animator::boolRaisedAt(std::string_view name) const {
     const Param* p = find(name);
     return p ? p->raisedAt : 0;
 }
 
-void Animator::update() { advance(engine().time().deltaTime()); }
+void Animator::update() {
+    advance(engine().time().deltaTime());
+}
 
 void Animator::advance(float dt) {
     const uint64_t pass = ++state_->passes;

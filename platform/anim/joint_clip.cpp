@@ -23,7 +23,8 @@ void JointClip::describe(TypeBuilder<JointClip>& t) {
 void JointClip::awake() {
     const float len = glm::length(axis);
     if (!std::isfinite(len) || len < 1e-6f) {
-        std::fprintf(stderr, "roadcrew: %s: JointClip.axis must not be zero; the clip stays still\n",
+        std::fprintf(stderr,
+                     "roadcrew: %s: JointClip.axis must not be zero; the clip stays still\n",
                      object().path().c_str());
         state_->valid = false;
     }
@@ -43,8 +44,8 @@ void JointClip::advance(const Animator& animator, float dt) {
     if (!obj) return;
     const Vec3 unit = glm::normalize(axis);
     if (!state_->captured) {
-        state_->rest = obj->transform().localRotation() *
-                       glm::angleAxis(glm::radians(-angle), unit);
+        state_->rest =
+            obj->transform().localRotation() * glm::angleAxis(glm::radians(-angle), unit);
         state_->captured = true;
     }
     const float factor = parameter.empty() ? 1.0f : animator.getFloat(parameter);

@@ -37,9 +37,13 @@ void ParticleSystem::Play() {
     if (burst > 0) emit(burst);
 }
 
-void ParticleSystem::Stop() { state_->playing = false; }
+void ParticleSystem::Stop() {
+    state_->playing = false;
+}
 
-void ParticleSystem::Clear() { state_->particles.clear(); }
+void ParticleSystem::Clear() {
+    state_->particles.clear();
+}
 
 void ParticleSystem::onEnable() {
     if (playOnAwake) Play();
@@ -50,7 +54,9 @@ void ParticleSystem::onDisable() {
     Clear();
 }
 
-void ParticleSystem::update() { advance(engine().time().deltaTime()); }
+void ParticleSystem::update() {
+    advance(engine().time().deltaTime());
+}
 
 void ParticleSystem::advance(float dt) {
     State& s = *state_;
@@ -63,8 +69,9 @@ void ParticleSystem::advance(float dt) {
         p.position += p.velocity * dt;
         p.color.a = color.a * std::max(0.0f, 1.0f - p.age / std::max(p.lifetime, 1e-6f));
     }
-    ps.erase(std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
-             ps.end());
+    ps.erase(
+        std::remove_if(ps.begin(), ps.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        ps.end());
 
     if (!s.playing) return;
     s.playTime += dt;
@@ -95,8 +102,8 @@ void ParticleSystem::emit(int count) {
     for (int i = 0; i < count; ++i) {
         const float tilt = rng.range(0.0f, cone);
         const float turn = rng.range(0.0f, glm::two_pi<float>());
-        const Vec3 dir = axis * std::cos(tilt) +
-                         (side * std::cos(turn) + up * std::sin(turn)) * std::sin(tilt);
+        const Vec3 dir =
+            axis * std::cos(tilt) + (side * std::cos(turn) + up * std::sin(turn)) * std::sin(tilt);
         Particle p;
         p.position = tf.position();
         p.velocity = dir * startSpeed;

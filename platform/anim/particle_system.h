@@ -28,19 +28,19 @@ public:
     static constexpr const char* kTypeName = "ParticleSystem";
     static void describe(TypeBuilder<ParticleSystem>& t);
 
-    bool playOnAwake = true;     ///< emits when it becomes enabled on an active object
-    bool looping = true;         ///< false: emission ends after `duration`
-    float duration = 5;          ///< seconds of emission per Play() when not looping
-    float emissionRate = 10;     ///< particles per second
-    int burst = 0;               ///< particles emitted at once by Play()
-    float lifetime = 1;          ///< seconds
-    float startSpeed = 1;        ///< m/s
-    float startSize = 0.2f;      ///< metres
-    Color color;                 ///< start colour; alpha fades to 0 over the lifetime
-    Vec3 direction{0, 1, 0};     ///< emission axis in the object's local frame
-    float spread = 25;           ///< half-angle of the emission cone, degrees
-    float gravity = 0;           ///< downward acceleration, m/s²
-    int maxParticles = 500;      ///< emission waits while this many are alive
+    bool playOnAwake = true;  ///< emits when it becomes enabled on an active object
+    bool looping = true;      ///< false: emission ends after `duration`
+    float duration = 5;       ///< seconds of emission per Play() when not looping
+    float emissionRate = 10;  ///< particles per second
+    int burst = 0;            ///< particles emitted at once by Play()
+    float lifetime = 1;       ///< seconds
+    float startSpeed = 1;     ///< m/s
+    float startSize = 0.2f;   ///< metres
+    Color color;              ///< start colour; alpha fades to 0 over the lifetime
+    Vec3 direction{0, 1, 0};  ///< emission axis in the object's local frame
+    float spread = 25;        ///< half-angle of the emission cone, degrees
+    float gravity = 0;        ///< downward acceleration, m/s²
+    int maxParticles = 500;   ///< emission waits while this many are alive
 
     void Play();
     /// Ends emission; live particles run out.

@@ -18,7 +18,9 @@ void PathMover::describe(TypeBuilder<PathMover>& t) {
         .method("resume", &PathMover::resume);
 }
 
-void PathMover::update() { advance(engine().time().deltaTime()); }
+void PathMover::update() {
+    advance(engine().time().deltaTime());
+}
 
 bool PathMover::nextWaypoint() {
     State& s = *state_;

@@ -8,7 +8,9 @@ VoiceId SilentAudioBackend::start(std::string_view clip, float volume, bool loop
     return id;
 }
 
-void SilentAudioBackend::stop(VoiceId voice) { voices_.erase(voice); }
+void SilentAudioBackend::stop(VoiceId voice) {
+    voices_.erase(voice);
+}
 
 void SilentAudioBackend::setVolume(VoiceId voice, float volume) {
     if (auto it = voices_.find(voice); it != voices_.end()) it->second.volume = volume;

@@ -4,6 +4,8 @@
 
 namespace rc {
 
-void registerAudioComponents(Registry& registry) { registry.add<AudioSource>(); }
+void registerAudioComponents(Registry& registry) {
+    registry.add<AudioSource>();
+}
 
 }  // namespace rc

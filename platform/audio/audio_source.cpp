@@ -27,7 +27,9 @@ AudioSource::AudioSource(const AudioSource& other)
       playOnAwake(other.playOnAwake),
       mute(other.mute) {}
 
-AudioSystem* AudioSource::audio() const { return engine().findSystem<AudioSystem>(); }
+AudioSystem* AudioSource::audio() const {
+    return engine().findSystem<AudioSystem>();
+}
 
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) return;
@@ -71,8 +73,12 @@ void AudioSource::onEnable() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::onDisable() { Stop(); }
+void AudioSource::onDisable() {
+    Stop();
+}
 
-void AudioSource::onDestroy() { Stop(); }
+void AudioSource::onDestroy() {
+    Stop();
+}
 
 }  // namespace rc

@@ -12,14 +12,18 @@
 namespace rc {
 
 namespace {
-float clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
+float clamp01(float v) {
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
 }  // namespace
 
 AudioSystem::AudioSystem(Engine& engine, std::unique_ptr<AudioBackend> backend)
-    : engine_(engine), backend_(backend ? std::move(backend)
-                                        : std::make_unique<SilentAudioBackend>()) {}
+    : engine_(engine),
+      backend_(backend ? std::move(backend) : std::make_unique<SilentAudioBackend>()) {}
 
-AudioSystem::~AudioSystem() { stopAll(); }
+AudioSystem::~AudioSystem() {
+    stopAll();
+}
 
 void AudioSystem::setPaused(bool paused) {
     if (paused == paused_) return;
@@ -28,7 +32,9 @@ void AudioSystem::setPaused(bool paused) {
     for (auto& v : voices_) backend_->setHeld(v.id, paused_ || v.held);
 }
 
-void AudioSystem::setMasterVolume(float volume) { masterVolume_ = clamp01(volume); }
+void AudioSystem::setMasterVolume(float volume) {
+    masterVolume_ = clamp01(volume);
+}
 
 float AudioSystem::mixedVolume(const AudioSource& source) const {
     return source.mute ? 0.0f : clamp01(source.volume) * masterVolume_;
@@ -49,8 +55,8 @@ VoiceId AudioSystem::play(AudioSource& source) {
 }
 
 AudioSystem::Voice* AudioSystem::find(VoiceId voice) {
-    auto it = std::find_if(voices_.begin(), voices_.end(),
-                           [&](const Voice& v) { return v.id == voice; });
+    auto it =
+        std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; });
     return it == voices_.end() ? nullptr : &*it;
 }
 
@@ -59,8 +65,8 @@ const AudioSystem::Voice* AudioSystem::find(VoiceId voice) const {
 }
 
 void AudioSystem::stop(VoiceId voice) {
-    auto it = std::find_if(voices_.begin(), voices_.end(),
-                           [&](const Voice& v) { return v.id == voice; });
+    auto it =
+        std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.id == voice; });
     if (it == voices_.end()) return;
     backend_->stop(it->id);
     voices_.erase(it);
@@ -74,7 +80,9 @@ void AudioSystem::hold(VoiceId voice, bool held) {
     }
 }
 
-bool AudioSystem::isLive(VoiceId voice) const { return find(voice) != nullptr; }
+bool AudioSystem::isLive(VoiceId voice) const {
+    return find(voice) != nullptr;
+}
 
 float AudioSystem::position(VoiceId voice) const {
     const Voice* v = find(voice);
@@ -114,7 +122,9 @@ void AudioSystem::update(float /*scaledDt*/) {
     }
 }
 
-void AudioSystem::sceneUnloading() { stopAll(); }
+void AudioSystem::sceneUnloading() {
+    stopAll();
+}
 
 void AudioSystem::stopAll() {
     auto voices = std::move(voices_);

@@ -52,8 +52,8 @@ private:
         VoiceId id = 0;
         std::weak_ptr<Component> source;
         AudioSource* raw = nullptr;  // valid while `source` is
-        double position = 0;  // unpaused real seconds played
-        double stamp = 0;     // frame-clock time up to which position is counted
+        double position = 0;         // unpaused real seconds played
+        double stamp = 0;            // frame-clock time up to which position is counted
         float length = 0;
         bool loop = false;
         bool held = false;

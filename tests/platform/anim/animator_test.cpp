@@ -237,7 +237,8 @@ TEST_F(AnimatorTest, ACopyStartsFromItsOwnPose) {
     t.anim->setEnabled(false);
     frames(5);
     EXPECT_NEAR(t.bed->transform().localEulerAngles().z, 10, 1e-3) << "the original is frozen";
-    EXPECT_NEAR(copyBed->transform().localEulerAngles().z, 15, 1e-3) << "the copy turns its own bed";
+    EXPECT_NEAR(copyBed->transform().localEulerAngles().z, 15, 1e-3)
+        << "the copy turns its own bed";
 }
 
 TEST(AnimRegistry, ExposesEveryClassByName) {

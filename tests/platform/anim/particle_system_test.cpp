@@ -129,9 +129,8 @@ TEST_F(ParticleTest, ParticlesLeaveAlongTheObjectsRotatedDirectionWithinTheCone)
         for (const Particle& p : ps.particles()) {
             EXPECT_EQ(p.position, Vec3(3, 4, 5));
             EXPECT_NEAR(glm::length(p.velocity), 2, 1e-4);
-            const float angle =
-                glm::degrees(std::acos(std::clamp(glm::dot(glm::normalize(p.velocity), c.worldAxis),
-                                                  -1.0f, 1.0f)));
+            const float angle = glm::degrees(std::acos(
+                std::clamp(glm::dot(glm::normalize(p.velocity), c.worldAxis), -1.0f, 1.0f)));
             EXPECT_LE(angle, c.spread + 0.05f);
         }
         frames(2);

@@ -66,7 +66,7 @@ protected:
 // Each way a source stops being active-and-enabled stops it, and each way back plays it
 // again when it is set to play on enable.
 TEST_F(AudioTest, PlaysOnEnableAndStopsOnDisable) {
-    using Switch = std::function<void(Object& parent, Object& self, AudioSource&, bool on)>;
+    using Switch = std::function<void(Object & parent, Object & self, AudioSource&, bool on)>;
     struct Case {
         const char* name;
         Switch set;
@@ -231,15 +231,15 @@ TEST_F(AudioTest, VolumeMixesSourceMuteAndMaster) {
         float expected;
     };
     const Case cases[] = {
-        {1, false, 1, 1},       {0.5f, false, 1, 0.5f}, {0.5f, false, 0.5f, 0.25f},
-        {1, true, 1, 0},        {2, false, 1, 1},       {0.5f, false, -3, 0},
-        {-1, false, 1, 0},      {0.8f, false, 7, 0.8f},
+        {1, false, 1, 1},  {0.5f, false, 1, 0.5f}, {0.5f, false, 0.5f, 0.25f},
+        {1, true, 1, 0},   {2, false, 1, 1},       {0.5f, false, -3, 0},
+        {-1, false, 1, 0}, {0.8f, false, 7, 0.8f},
     };
     AudioSource& s = source("AudioSource", "music", false, true);
     s.Play();
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "volume " << c.volume << " mute " << c.mute
-                                        << " master " << c.master);
+        SCOPED_TRACE(testing::Message()
+                     << "volume " << c.volume << " mute " << c.mute << " master " << c.master);
         s.volume = c.volume;
         s.mute = c.mute;
         audio->setMasterVolume(c.master);

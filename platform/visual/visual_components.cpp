@@ -1,0 +1,15 @@
+#include "platform/visual/visual_components.h"
+
+#include "platform/visual/camera.h"
+#include "platform/visual/light.h"
+#include "platform/visual/mesh_renderer.h"
+
+namespace rc {
+
+void registerVisualComponents(Registry& registry) {
+    registry.add<MeshRenderer>();
+    registry.add<Camera>();
+    registry.add<Light>();
+}
+
+}  // namespace rc
