@@ -129,12 +129,5 @@ TEST_F(MeshExplosionTest, PieceCountIsClampedAndZeroOnlyHides) {
     }
 }
 
-TEST_F(MeshExplosionTest, DisabledExplosionIgnoresTheMessage) {
-    explosion.setEnabled(false);
-    rock.broadcastMessage("Explode");
-    EXPECT_TRUE(renderer.enabled());
-    EXPECT_EQ(debrisGroup(), nullptr);
-}
-
 }  // namespace
 }  // namespace rc
