@@ -9,9 +9,10 @@
 //   rect         = size placed so that `pivot` (fraction of the rect) sits on the pivot point
 //
 // The object's local scale then scales the rect and its children about the pivot point.
-// The transform's local position is not used for layout. An object under a canvas without
-// a RectTransform fills its parent's rectangle. Vectors are 3-vectors in reflection
-// (scene files give x, y and an unused z).
+// The transform's local position is not used for layout, and a RectTransform on the root
+// canvas's own object is ignored (the canvas always spans the screen). An object under a canvas
+// without a RectTransform fills its parent's rectangle. Vectors are 3-vectors in reflection (scene
+// files give x, y and an unused z).
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
