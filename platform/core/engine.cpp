@@ -76,27 +76,34 @@ std::shared_ptr<Object> Engine::detach(Object& obj) {
 }
 
 void Engine::refreshActive(Object& obj, bool parentActive) {
-    const bool now = parentActive && obj.activeSelf_ && !obj.dormant_ && !obj.destroyed_;
-    if (now == obj.activeInHierarchy_) return;
-    obj.activeInHierarchy_ = now;
-    // Copies: a hook may add or remove components and children.
-    auto comps = obj.components_;
-    if (now) {
+    // Two passes, as engines of this kind do: first the whole subtree takes its new state,
+    // then the hooks run parents first. So an awake sees its siblings already active (find
+    // by name works on them) even though their own awake comes later.
+    std::vector<std::shared_ptr<Object>> changed;
+    auto mark = [&](auto& self, Object& o, bool above) -> void {
+        const bool now = above && o.activeSelf_ && !o.dormant_ && !o.destroyed_;
+        if (now == o.activeInHierarchy_) return;
+        o.activeInHierarchy_ = now;
+        changed.push_back(o.shared_from_this());
+        for (auto& k : o.children_) self(self, *k, now);
+    };
+    mark(mark, obj, parentActive);
+    for (auto& o : changed) {
+        const bool on = o->activeInHierarchy_;
+        // Copies: a hook may add or remove components.
+        auto comps = o->components_;
         for (auto& c : comps) {
-            if (!obj.activeInHierarchy_) break;  // a hook deactivated us again
-            if (c->destroyed_ || c->object_ != &obj) continue;
-            wakeComponent(*c);
-            if (c->enabled_ && !c->live_ && obj.activeInHierarchy_) makeLive(*c);
-        }
-    } else {
-        for (auto& c : comps) {
-            if (c->live_) makeDead(*c);
-            if (c->routineCount_ > 0) scheduler_.stopAll(*c);
+            if (o->activeInHierarchy_ != on) break;  // a hook switched it back
+            if (c->destroyed_ || c->object_ != o.get()) continue;
+            if (on) {
+                wakeComponent(*c);
+                if (c->enabled_ && !c->live_ && o->activeInHierarchy_) makeLive(*c);
+            } else {
+                if (c->live_) makeDead(*c);
+                if (c->routineCount_ > 0) scheduler_.stopAll(*c);
+            }
         }
     }
-    auto kids = obj.children_;
-    for (auto& k : kids)
-        if (k->parent_ == &obj) refreshActive(*k, obj.activeInHierarchy_);
 }
 
 void Engine::componentAdded(Component& c) {
@@ -245,10 +252,12 @@ void Engine::clearScene() {
     if (clearing_) return;
     clearing_ = true;
     for (auto& s : systems_) s->sceneUnloading();
-    auto roots = roots_;
+    auto roots = std::move(roots_);
+    roots_.clear();
     for (auto& r : roots) markDestroyed(*r);
     for (auto& r : roots) teardownTree(*r);
-    roots_.clear();
+    // Called from a hook, the caller's own object must outlive the call: free at frame end.
+    if (inFrame_) graveyard_.insert(graveyard_.end(), roots.begin(), roots.end());
     byName_.clear();
     byTag_.clear();
     pendingStarts_.clear();
@@ -409,7 +418,7 @@ void Engine::runStarts() {
 
 void Engine::runList(UpdateList& list, int Component::*slot, void (Component::*hook)()) {
     const size_t n = list.items.size();
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < n && i < list.items.size(); ++i) {  // clearScene empties it
         Component* c = list.items[i];
         if (c) (c->*hook)();
     }
@@ -417,6 +426,7 @@ void Engine::runList(UpdateList& list, int Component::*slot, void (Component::*h
 }
 
 void Engine::frame(double realSeconds) {
+    inFrame_ = true;
     time_.beginFrame(realSeconds);
     runStarts();
     const int steps = time_.takeFixedSteps();
@@ -433,7 +443,9 @@ void Engine::frame(double realSeconds) {
     for (auto& sys : systems_) sys->lateUpdate(time_.deltaTime());
     flushDestroyed();
     for (auto& sys : systems_) sys->endFrame();
+    graveyard_.clear();
     time_.endFrame();
+    inFrame_ = false;
 }
 
 }  // namespace rc

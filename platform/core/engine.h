@@ -64,7 +64,9 @@ public:
     /// Destroys an object and its subtree at the end of the frame (phase 6).
     void destroy(Object& object);
     void destroy(Component& component);
-    /// Destroys every object now (scene change and shutdown).
+    /// Destroys every object now (scene change and shutdown): onDisable and onDestroy run at
+    /// once; called during a frame, the memory goes at the frame's end, so the calling
+    /// script may finish its hook.
     void clearScene();
 
     const std::vector<std::shared_ptr<Object>>& roots() const { return roots_; }
@@ -162,8 +164,10 @@ private:
     std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    std::vector<std::shared_ptr<Object>> graveyard_;  // cleared mid-frame, freed at its end
     size_t objectCount_ = 0;
     bool clearing_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace rc
