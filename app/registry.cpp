@@ -1,12 +1,24 @@
 #include "app/registry.h"
 
 #include "game/game_components.h"
+#include "platform/anim/anim_components.h"
+#include "platform/audio/audio_components.h"
+#include "platform/physics/physics_components.h"
+#include "platform/services/service_components.h"
+#include "platform/ui/ui_components.h"
+#include "platform/visual/visual_components.h"
 
 namespace app {
 
 const rc::Registry& componentRegistry() {
     static const rc::Registry registry = [] {
         rc::Registry r;
+        rc::registerPhysicsComponents(r);
+        rc::registerUiComponents(r);
+        rc::registerAudioComponents(r);
+        rc::registerAnimComponents(r);
+        rc::registerVisualComponents(r);
+        rc::registerServiceComponents(r);
         game::registerGameComponents(r);
         return r;
     }();

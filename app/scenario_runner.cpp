@@ -11,7 +11,12 @@
 
 #include "app/object_path.h"
 #include "app/session.h"
+#include "platform/physics/physics_world.h"
+#include "platform/services/analytics.h"
+#include "platform/services/back_key.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
 
 // A command that cannot run (a wrong path, a missing component) is one failure and ends
 // its file, since what follows would only fail for the same reason. A failed `expect`
@@ -125,12 +130,70 @@ private:
             if (!need(c, 1, "frames N", error)) return false;
             return advanceFrames(std::atol(a[0].c_str()));
         }
+        if (v == "click" || v == "press" || v == "release") {
+            if (!need(c, 1, "click|press|release PATH", error)) return false;
+            rc::Button* b = button(a[0], error, v != "release");
+            if (!b) return false;
+            if (v == "click") b->click();
+            if (v == "press") b->press();
+            if (v == "release") b->release();
+            return true;
+        }
+        if (v == "hold") {
+            if (!need(c, 2, "hold PATH SECONDS", error)) return false;
+            rc::Button* b = button(a[0], error);
+            if (!b) return false;
+            const double s = std::atof(a[1].c_str());
+            if (!(s >= 0)) return error = "hold needs seconds, 0 or more", false;
+            b->press();
+            advanceFrames(std::lround(s * fps_));
+            // The press may have hidden or destroyed it; release what is still there.
+            PathResult again = resolveObjectPath(session_->engine(), a[0]);
+            if (again.object)
+                if (auto* still = again.object->getComponent<rc::Button>()) still->release();
+            return true;
+        }
+        if (v == "key") {
+            if (!need(c, 1, "key back", error)) return false;
+            if (a[0] != "back") return error = "the only key is back", false;
+            // The key is down for one frame, as a player's press is.
+            session_->engine().system<rc::BackKey>().press();
+            return advanceFrames(1);
+        }
+        if (v == "overlap" || v == "separate") {
+            if (!need(c, 2, "overlap|separate PATH_A PATH_B", error)) return false;
+            rc::Object* x = object(a[0], error);
+            if (!x) return false;
+            rc::Object* y = object(a[1], error);
+            if (!y) return false;
+            auto& physics = session_->engine().system<rc::PhysicsWorld>();
+            std::string why;
+            const bool ok = v == "overlap" ? physics.forceOverlap(*x, *y, &why)
+                                           : physics.endOverlap(*x, *y, &why);
+            if (!ok) return error = v + " " + a[0] + " " + a[1] + ": " + why, false;
+            return true;
+        }
         if (v == "call") return call(c, error);
         if (v == "set") return set(c, error);
         if (v == "print") return print(c, error);
         if (v == "expect") return expect(c, error);
         error = "unknown command '" + v + "'";
         return false;
+    }
+
+    // A button a player could press: active, enabled, interactable, not covered.
+    rc::Button* button(const std::string& path, std::string& error, bool mustReach = true) {
+        rc::Object* o = object(path, error);
+        if (!o) return nullptr;
+        rc::Button* b = o->getComponent<rc::Button>();
+        if (!b) return error = o->path() + " has no Button", nullptr;
+        if (!o->activeInHierarchy()) return error = o->path() + " is not active", nullptr;
+        if (!b->enabled()) return error = o->path() + ": its Button is disabled", nullptr;
+        auto& ui = session_->engine().system<rc::UiSystem>();
+        if (mustReach && !ui.canReach(*b))
+            return error = o->path() + " cannot be pressed (not interactable, hidden or covered)",
+                   nullptr;
+        return b;
     }
 
     bool call(const ScenarioCommand& c, std::string& error) {
@@ -249,6 +312,29 @@ private:
             if (!need(c, 2, "expect scene NAME", error)) return false;
             const std::string found = session_->sceneName();
             check(found == a[1], "expected scene \"" + a[1] + "\", found \"" + found + "\"");
+            return true;
+        }
+        if (what == "event") {
+            if (!need(c, 2, "expect event \"Name\" [param=value ...]", error)) return false;
+            auto& analytics = session_->engine().system<rc::Analytics>();
+            std::vector<std::pair<std::string, int>> params;
+            for (size_t i = 2; i < a.size(); ++i) {
+                const auto eq = a[i].find('=');
+                if (eq == std::string::npos) return error = "write param=value, not " + a[i], false;
+                params.emplace_back(a[i].substr(0, eq), std::atoi(a[i].c_str() + eq + 1));
+            }
+            bool seen = false;
+            for (const auto& e : analytics.events()) {
+                if (e.name != a[1]) continue;
+                bool all = true;
+                for (auto& [k, val] : params) all = all && e.param(k) == val;
+                if (all) seen = true;
+            }
+            std::string found;
+            for (const auto& e : analytics.events()) found += (found.empty() ? "" : ", ") + e.name;
+            check(seen, "expected the event \"" + a[1] + "\"" +
+                            (params.empty() ? "" : " with those parameters") + ", found [" +
+                            found + "]");
             return true;
         }
         error = "unknown expectation '" + what + "'";

@@ -3,15 +3,39 @@
 #include <cmath>
 
 #include "app/registry.h"
+#include "platform/anim/tween_system.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/process_state.h"
+#include "platform/physics/physics_world.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/service_components.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/ui_system.h"
 
 namespace app {
+
+const std::vector<rc::SceneEntry>& buildScenes() {
+    // Build index 0 is the scene a player's launch opens.
+    static const std::vector<rc::SceneEntry> scenes = {
+        {"Splash", "assets/scenes/splash.yaml"},
+        {"Menu", "assets/scenes/menu.yaml"},
+        {"GamePlay", "assets/scenes/gameplay.yaml"},
+    };
+    return scenes;
+}
 
 Session::Session(const std::string& savePath) {
     rc::resetProcessState();
     engine_ = std::make_unique<rc::Engine>();
-    engine_->addSystem<rc::SettingsStore>(savePath);
+    rc::Engine& e = *engine_;
+    e.addSystem<rc::SettingsStore>(savePath);
+    e.addSystem<rc::PhysicsWorld>();
+    e.addSystem<rc::TweenSystem>();
+    e.addSystem<rc::AudioSystem>(e);
+    e.addSystem<rc::UiSystem>(e);
+    rc::addServiceSystems(e);
+    auto& scenes = e.addSystem<rc::SceneManager>(e, componentRegistry());
+    scenes.setBuildList(buildScenes());
 }
 
 Session::~Session() {
@@ -23,17 +47,22 @@ rc::SettingsStore& Session::store() { return engine_->system<rc::SettingsStore>(
 
 const rc::StaticFields& Session::statics() const { return staticFields(); }
 
-bool Session::launch(std::string& error) {
-    error = "the scene files are not built yet";
-    return false;
+bool Session::loadNow(const std::string& name, std::string& error) {
+    auto& scenes = engine_->system<rc::SceneManager>();
+    if (!scenes.loadSceneNow(name)) {
+        error = "scene \"" + name + "\" did not load:\n" + scenes.lastError();
+        return false;
+    }
+    return true;
 }
+
+bool Session::launch(std::string& error) { return loadNow(buildScenes().front().name, error); }
 
 bool Session::startLevel(int level, std::string& error) {
     if (const rc::StaticField* f = staticFields().find("General.CurrentLevel")) {
         if (!f->set(rc::Value(level), error)) return false;
     }
-    error = "the scene files are not built yet";
-    return false;
+    return loadNow("GamePlay", error);
 }
 
 void Session::frame(double seconds) { engine_->frame(seconds); }
@@ -43,6 +72,8 @@ void Session::advance(double seconds, int fps) {
     for (long i = 0; i < frames; ++i) engine_->frame(1.0 / fps);
 }
 
-std::string Session::sceneName() const { return ""; }
+std::string Session::sceneName() const {
+    return engine_->system<rc::SceneManager>().activeSceneName();
+}
 
 }  // namespace app

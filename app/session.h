@@ -43,6 +43,8 @@ public:
     std::string sceneName() const;
 
 private:
+    bool loadNow(const std::string& name, std::string& error);
+
     std::unique_ptr<rc::Engine> engine_;
 };
 

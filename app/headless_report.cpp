@@ -1,0 +1,53 @@
+#include "app/headless_report.h"
+
+#include <functional>
+#include <set>
+
+#include "platform/ui/text.h"
+
+namespace app {
+
+namespace {
+// A text must hold still this long before it is printed, so typing shows once, complete.
+constexpr int kSettleFrames = 12;
+
+std::string timeStamp(const rc::Engine& e) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "[%7.2f] ", e.time().timePrecise());
+    return buf;
+}
+}  // namespace
+
+void HeadlessReport::observe(rc::Engine& engine, const std::string& sceneName) {
+    if (sceneName != scene_) {
+        scene_ = sceneName;
+        texts_.clear();
+        out_ << timeStamp(engine) << "scene " << sceneName << "\n";
+    }
+    std::set<std::string> live;
+    std::function<void(rc::Object&)> walk = [&](rc::Object& o) {
+        if (!o.activeInHierarchy()) return;
+        if (auto* t = o.getComponent<rc::Text>(); t && t->isActiveAndEnabled()) {
+            const std::string path = o.path();
+            live.insert(path);
+            Seen& s = texts_[path];
+            if (!s.visible || t->text() != s.text) {
+                s.text = t->text();
+                s.stableFrames = 0;
+                s.visible = true;
+            } else if (++s.stableFrames == kSettleFrames && s.text != s.printed && !s.text.empty()) {
+                s.printed = s.text;
+                out_ << timeStamp(engine) << "text " << path << ": " << s.text << "\n";
+            }
+        }
+        for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
+    };
+    for (auto& r : engine.roots()) walk(*r);
+    for (auto& [path, s] : texts_)
+        if (!live.count(path)) {
+            s.visible = false;
+            s.printed.clear();
+        }
+}
+
+}  // namespace app
