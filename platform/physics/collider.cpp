@@ -1,0 +1,59 @@
+#include "platform/physics/collider.h"
+
+#include <atomic>
+#include <cstdio>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+// Serials only need to grow: contacts are kept sorted by them so that reports come in the
+// order the colliders were made, the same on every run of the same scene.
+
+namespace rc {
+
+namespace {
+std::atomic<uint64_t> nextSerial{1};
+}
+
+void Collider::describe(TypeBuilder<Collider>& t) {
+    t.field("isTrigger", &Collider::isTrigger)
+        .field("center", &Collider::center)
+        .field("layer", &Collider::layer);
+}
+
+Collider::Collider() : serial_(nextSerial++) {}
+
+Collider::Collider(const Collider& other)
+    : Behaviour<Collider>(other),
+      isTrigger(other.isTrigger),
+      center(other.center),
+      layer(other.layer),
+      serial_(nextSerial++) {}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return object().getComponentInParent<Rigidbody>();
+}
+
+PhysicsWorld* Collider::world() const {
+    return engine().findSystem<PhysicsWorld>();
+}
+
+void Collider::awake() {
+    if (layer < 0 || layer >= kLayerCount) {
+        std::fprintf(stderr, "roadcrew: %s on '%s': layer %d is outside 0..%d; using layer 0\n",
+                     typeInfo().name.c_str(), object().path().c_str(), layer, kLayerCount - 1);
+        layer = 0;
+    }
+}
+
+void Collider::onDisable() {
+    if (PhysicsWorld* w = world()) w->colliderGone(*this);
+}
+
+void Collider::onDestroy() {
+    if (PhysicsWorld* w = world()) w->colliderDestroyed(*this);
+}
+
+}  // namespace rc

@@ -1,0 +1,53 @@
+#pragma once
+// The shape a scene object collides or overlaps with. The concrete shapes (box, sphere,
+// capsule, mesh) derive from Collider; the contact reports only need the base.
+//
+// A collider takes part in contacts while it is active and enabled and not destroyed.
+// Disabling it, deactivating its object or destroying it ends its contacts: the other party
+// hears the exit at the next fixed step, the collider's own side hears nothing more.
+// Colliders under the same rigid body never pair, so a vehicle's parts stay quiet among
+// themselves.
+
+#include <cstdint>
+
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace rc {
+
+class Rigidbody;
+class PhysicsWorld;
+
+class Collider : public Behaviour<Collider> {
+public:
+    static constexpr const char* kTypeName = "Collider";
+    static void describe(TypeBuilder<Collider>& t);
+
+    static constexpr int kLayerCount = 32;  ///< layers are 0..31
+
+    Collider();
+    /// A copy (instantiate) is a new party in contacts: it gets its own serial.
+    Collider(const Collider& other);
+
+    bool isTrigger = false;  ///< reports overlaps (onTrigger*) instead of collisions
+    Vec3 center{0, 0, 0};    ///< metres, in the object's local space
+    int layer = 0;           ///< collision layer 0..31, filtered by the world's layer matrix
+
+    /// The rigid body on this collider's object or on its nearest ancestor, or nullptr.
+    Rigidbody* attachedRigidbody() const;
+    /// True while the collider can be in a contact: active, enabled, not destroyed.
+    bool participates() const { return isActiveAndEnabled() && !isDestroyed(); }
+    /// A number that orders colliders by creation; contacts are reported in this order.
+    uint64_t serial() const { return serial_; }
+
+    /// Reports a layer outside 0..31 with the object's path and uses layer 0.
+    void awake() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    PhysicsWorld* world() const;
+    uint64_t serial_;
+};
+
+}  // namespace rc

@@ -1,0 +1,71 @@
+#include "platform/physics/contact_dispatcher.h"
+
+#include "platform/core/object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+// The snapshots hold raw component pointers: components are freed only when the engine
+// flushes destroyed objects at the end of the frame, or when the scene is discarded, which
+// abandons the delivery (abandon()) before anything is freed.
+
+namespace rc {
+
+namespace {
+void call(Component& c, Collider& other, bool trigger, ContactPhase phase) {
+    switch (phase) {
+        case ContactPhase::Enter:
+            trigger ? c.onTriggerEnter(other) : c.onCollisionEnter(other);
+            break;
+        case ContactPhase::Stay:
+            trigger ? c.onTriggerStay(other) : c.onCollisionStay(other);
+            break;
+        case ContactPhase::Exit:
+            trigger ? c.onTriggerExit(other) : c.onCollisionExit(other);
+            break;
+    }
+}
+
+bool pairHolds(const Collider& receiver, const Collider& other, ContactPhase phase) {
+    if (!receiver.participates()) return false;
+    return phase == ContactPhase::Exit || other.participates();
+}
+
+/// The object of the body `c` belongs to when that body sits on an ancestor, else nullptr.
+Object* bodyAncestor(const Collider& c) {
+    const Object& own = c.object();
+    if (own.getComponent<Rigidbody>()) return nullptr;
+    for (Object* o = own.parent(); o; o = o->parent())
+        if (o->getComponent<Rigidbody>()) return o;
+    return nullptr;
+}
+}  // namespace
+
+void ContactDispatcher::dispatch(const Contact& contact, ContactPhase phase) {
+    dispatchTo(*contact.a, *contact.b, contact.trigger, phase);
+    if (abandoned_) return;
+    dispatchTo(*contact.b, *contact.a, contact.trigger, phase);
+}
+
+void ContactDispatcher::dispatchTo(Collider& receiver, Collider& other, bool trigger,
+                                   ContactPhase phase) {
+    if (abandoned_ || !pairHolds(receiver, other, phase)) return;
+    Object* ancestor = bodyAncestor(receiver);
+    toObject(receiver.object(), receiver, other, trigger, phase);
+    if (ancestor && !abandoned_) toObject(*ancestor, receiver, other, trigger, phase);
+}
+
+void ContactDispatcher::toObject(Object& hearer, Collider& receiver, Collider& other, bool trigger,
+                                 ContactPhase phase) {
+    const size_t base = scratch_.size();
+    for (const auto& c : hearer.components()) scratch_.push_back(c.get());
+    const size_t end = scratch_.size();
+    for (size_t i = base; i < end && !abandoned_; ++i) {
+        Component* c = scratch_[i];
+        if (!c->isActiveAndEnabled() || c->isDestroyed()) continue;
+        if (!pairHolds(receiver, other, phase)) break;
+        call(*c, other, trigger, phase);
+    }
+    scratch_.resize(base);
+}
+
+}  // namespace rc

@@ -1,0 +1,46 @@
+#pragma once
+// Sends contact reports to the components that hear them.
+//
+// Who hears a report of collider C: the live components of C's object and, when that object
+// has no rigid body of its own but C belongs to one on an ancestor, the live components of
+// that ancestor's object too. "Other" is always the other party's collider.
+//
+// Hooks may enable, disable, create or destroy anything: each object's components are
+// snapshotted before the calls, and every call first checks that its component is still live
+// and that the pair still holds (for enter and stay, both colliders must still take part;
+// an exit only needs the hearing side's collider). A destroyed component is never called.
+
+#include <vector>
+
+#include "platform/physics/contact_set.h"
+
+namespace rc {
+
+class Collider;
+class Component;
+class Object;
+
+enum class ContactPhase { Enter, Stay, Exit };
+
+class ContactDispatcher {
+public:
+    /// Reports to both parties of the pair, a's side first.
+    void dispatch(const Contact& contact, ContactPhase phase);
+    /// Reports to `receiver`'s side only, with `other` as the other collider.
+    void dispatchTo(Collider& receiver, Collider& other, bool trigger, ContactPhase phase);
+
+    /// Stops every delivery in progress: the scene was discarded from inside a hook.
+    void abandon() { abandoned_ = true; }
+    bool abandoned() const { return abandoned_; }
+    /// Allows deliveries again, at the start of each fixed step.
+    void resume() { abandoned_ = false; }
+
+private:
+    void toObject(Object& hearer, Collider& receiver, Collider& other, bool trigger,
+                  ContactPhase phase);
+
+    std::vector<Component*> scratch_;  // snapshots, stacked so hooks may nest deliveries
+    bool abandoned_ = false;
+};
+
+}  // namespace rc

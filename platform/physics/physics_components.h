@@ -1,0 +1,11 @@
+#pragma once
+// Registration of the physics component classes.
+
+#include "platform/core/reflection.h"
+
+namespace rc {
+
+/// Adds Collider and its shapes, Rigidbody, DrivingController and VehicleCamera.
+void registerPhysicsComponents(Registry& registry);
+
+}  // namespace rc

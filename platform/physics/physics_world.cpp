@@ -1,0 +1,155 @@
+#include "platform/physics/physics_world.h"
+
+#include <algorithm>
+
+#include "platform/core/object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+
+// Invariants:
+//  - Every collider in contacts_ took part at the last step or has not yet been told
+//    otherwise: a collider leaves contacts_ in its onDisable, before it can be freed.
+//  - Forced pairs hold raw pointers too; a collider leaves them in its onDestroy.
+//  - A pending exit keeps the gone collider and its object chain alive, and only weakly
+//    refers to the party that will hear it.
+
+namespace rc {
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+// ---- forced overlaps -------------------------------------------------------------------
+
+void PhysicsWorld::forceOverlap(Collider& a, Collider& b) {
+    if (&a == &b || isForced(a, b)) return;
+    forced_.push_back({&a, &b});
+}
+
+void PhysicsWorld::endOverlap(Collider& a, Collider& b) {
+    std::erase_if(forced_, [&](const ForcedPair& p) {
+        return (p.a == &a && p.b == &b) || (p.a == &b && p.b == &a);
+    });
+}
+
+bool PhysicsWorld::isForced(const Collider& a, const Collider& b) const {
+    return std::any_of(forced_.begin(), forced_.end(), [&](const ForcedPair& p) {
+        return (p.a == &a && p.b == &b) || (p.a == &b && p.b == &a);
+    });
+}
+
+Collider* PhysicsWorld::firstCollider(Object& object) {
+    if (Collider* c = object.getComponent<Collider>()) return c;
+    return object.getComponentInChildren<Collider>(true);
+}
+
+bool PhysicsWorld::objectPair(Object& a, Object& b, std::string* error, Collider*& ca,
+                              Collider*& cb) {
+    ca = firstCollider(a);
+    cb = firstCollider(b);
+    if (ca && cb) return true;
+    if (error) *error = "object '" + (ca ? b : a).path() + "' has no collider";
+    return false;
+}
+
+bool PhysicsWorld::forceOverlap(Object& a, Object& b, std::string* error) {
+    Collider *ca = nullptr, *cb = nullptr;
+    if (!objectPair(a, b, error, ca, cb)) return false;
+    forceOverlap(*ca, *cb);
+    return true;
+}
+
+bool PhysicsWorld::endOverlap(Object& a, Object& b, std::string* error) {
+    Collider *ca = nullptr, *cb = nullptr;
+    if (!objectPair(a, b, error, ca, cb)) return false;
+    endOverlap(*ca, *cb);
+    return true;
+}
+
+// ---- the step --------------------------------------------------------------------------
+
+bool PhysicsWorld::canPair(const Collider& a, const Collider& b) const {
+    if (&a == &b || !a.participates() || !b.participates()) return false;
+    if (!layers_.collides(a.layer, b.layer)) return false;
+    const Rigidbody* ra = a.attachedRigidbody();
+    return !ra || ra != b.attachedRigidbody();
+}
+
+void PhysicsWorld::fixedStep(float dt) {
+    dispatcher_.resume();
+    deliverPendingExits();
+    if (dispatcher_.abandoned()) return;
+
+    found_.clear();
+    if (backend_) {
+        backend_->step(dt);
+        backend_->collectPairs(found_);
+    }
+    next_.clear();
+    for (const ColliderPair& p : found_)
+        if (p.a && p.b && canPair(*p.a, *p.b)) next_.push_back(Contact::of(*p.a, *p.b));
+    for (const ForcedPair& p : forced_)
+        if (canPair(*p.a, *p.b)) next_.push_back(Contact::of(*p.a, *p.b));
+    contacts_.replace(next_, changes_);
+
+    // changes_ is not touched by hooks: a collider that drops out mid-dispatch only edits
+    // contacts_, and the dispatcher skips its remaining reports of this step.
+    for (const Contact& c : changes_.exited) {
+        if (dispatcher_.abandoned()) return;
+        dispatcher_.dispatch(c, ContactPhase::Exit);
+    }
+    for (const Contact& c : changes_.entered) {
+        if (dispatcher_.abandoned()) return;
+        dispatcher_.dispatch(c, ContactPhase::Enter);
+    }
+    for (const Contact& c : changes_.stayed) {
+        if (dispatcher_.abandoned()) return;
+        dispatcher_.dispatch(c, ContactPhase::Stay);
+    }
+}
+
+void PhysicsWorld::deliverPendingExits() {
+    if (pendingExits_.empty()) return;
+    auto exits = std::move(pendingExits_);
+    pendingExits_.clear();
+    for (PendingExit& e : exits) {
+        if (dispatcher_.abandoned()) return;
+        auto receiver = std::static_pointer_cast<Collider>(e.receiver.lock());
+        if (!receiver) continue;
+        dispatcher_.dispatchTo(*receiver, static_cast<Collider&>(*e.gone), e.trigger,
+                               ContactPhase::Exit);
+    }
+}
+
+void PhysicsWorld::sceneUnloading() {
+    dispatcher_.abandon();
+    contacts_.clear();
+    forced_.clear();
+    pendingExits_.clear();
+}
+
+// ---- from the colliders ----------------------------------------------------------------
+
+void PhysicsWorld::colliderGone(Collider& collider) {
+    // Exits owed to this collider are void: a side that stopped taking part hears nothing.
+    std::erase_if(pendingExits_,
+                  [&](const PendingExit& e) { return e.receiver.lock().get() == &collider; });
+    removed_.clear();
+    contacts_.remove(collider, removed_);
+    for (const Contact& c : removed_) {
+        Collider& other = c.a == &collider ? *c.b : *c.a;
+        if (!other.participates()) continue;  // it is leaving too and hears nothing
+        PendingExit e;
+        e.receiver = other.weak_from_this();
+        e.gone = collider.shared_from_this();
+        for (Object* o = &collider.object(); o; o = o->parent())
+            e.keepAlive.push_back(o->shared_from_this());
+        e.trigger = c.trigger;
+        pendingExits_.push_back(std::move(e));
+    }
+}
+
+void PhysicsWorld::colliderDestroyed(Collider& collider) {
+    std::erase_if(forced_,
+                  [&](const ForcedPair& p) { return p.a == &collider || p.b == &collider; });
+}
+
+}  // namespace rc

@@ -1,0 +1,111 @@
+#pragma once
+// The physics system: after each fixed step it gathers the overlapping collider pairs,
+// diffs them with the step before and reports enter, stay and exit.
+//
+// Rules:
+//  - Pairs come from the detection backend (none by default) and from forced overlaps,
+//    which tests and the scenario runner set and which last until ended. A pair counts only
+//    while both colliders take part (active, enabled, not destroyed), are not under the same
+//    rigid body and their layers pair in the layer matrix; that holds for forced pairs too.
+//  - Enter comes at the first step a pair exists, stay at every later step it persists
+//    (once per fixed step, resting and kinematic bodies included), exit at the first step it
+//    is gone. A trigger on either side makes it onTrigger*, else onCollision*.
+//  - Reports are sent only here, in the fixed phase: never from inside the backend. With
+//    the time scale at 0 there are no fixed steps and so no reports at all.
+//  - Order within a step: exits queued since the last step, then this step's exits, enters
+//    and stays, each in the order the colliders were made.
+//  - A collider that is disabled, deactivated or destroyed leaves every pair at once; the
+//    other party hears the exit at the start of the next fixed step, the collider's own side
+//    hears nothing. A forced overlap is kept through that (it ends only when ended or when
+//    a party is destroyed), so it enters again once both take part again.
+//  - A world missing from the engine is not an error: colliders then report nothing.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/physics/collider_pair.h"
+#include "platform/physics/contact_backend.h"
+#include "platform/physics/contact_dispatcher.h"
+#include "platform/physics/contact_set.h"
+#include "platform/physics/layer_matrix.h"
+
+namespace rc {
+
+class Collider;
+class Object;
+
+class PhysicsWorld : public EngineSystem {
+public:
+    PhysicsWorld() = default;
+    ~PhysicsWorld() override;
+
+    /// The detection backend; nullptr leaves only forced overlaps.
+    void setBackend(std::unique_ptr<ContactBackend> backend) { backend_ = std::move(backend); }
+    ContactBackend* backend() const { return backend_.get(); }
+
+    // Forced overlaps, kept until ended.
+    void forceOverlap(Collider& a, Collider& b);
+    void endOverlap(Collider& a, Collider& b);
+    /// Forces an overlap between the first colliders of two objects (see firstCollider);
+    /// false, with the reason in `error`, when either object has none.
+    bool forceOverlap(Object& a, Object& b, std::string* error = nullptr);
+    bool endOverlap(Object& a, Object& b, std::string* error = nullptr);
+    bool isForced(const Collider& a, const Collider& b) const;
+    size_t forcedCount() const { return forced_.size(); }
+    /// The object's own first collider or, if it has none, the first one among its
+    /// descendants depth first (active or not); nullptr if there is none.
+    static Collider* firstCollider(Object& object);
+
+    /// Which layers pair; everything pairs at start.
+    LayerMatrix& layers() { return layers_; }
+    /// Whether the two may be a pair now (both take part, distinct, not under one rigid
+    /// body, layers pair).
+    bool canPair(const Collider& a, const Collider& b) const;
+
+    /// The pairs found in the last fixed step, less those that ended since.
+    const ContactSet& contacts() const { return contacts_; }
+    bool touching(const Collider& a, const Collider& b) const { return contacts_.contains(a, b); }
+    /// Exits waiting for the next fixed step.
+    size_t pendingExitCount() const { return pendingExits_.size(); }
+
+    void fixedStep(float dt) override;
+    void sceneUnloading() override;
+
+    // From Collider's lifecycle.
+    /// The collider stopped taking part: its pairs end, the other parties' exits are queued.
+    void colliderGone(Collider& collider);
+    /// The collider is being destroyed: its forced overlaps end too.
+    void colliderDestroyed(Collider& collider);
+
+private:
+    struct ForcedPair {
+        Collider* a;
+        Collider* b;
+    };
+    /// An exit owed to `receiver`; `gone` and its object chain stay alive until it is sent,
+    /// so the hook can still read the other object's name, tag and parent.
+    struct PendingExit {
+        std::weak_ptr<Component> receiver;
+        std::shared_ptr<Component> gone;
+        std::vector<std::shared_ptr<Object>> keepAlive;
+        bool trigger;
+    };
+    bool objectPair(Object& a, Object& b, std::string* error, Collider*& ca, Collider*& cb);
+    void deliverPendingExits();
+
+    std::unique_ptr<ContactBackend> backend_;
+    LayerMatrix layers_;
+    ContactSet contacts_;
+    ContactDispatcher dispatcher_;
+    std::vector<ForcedPair> forced_;
+    std::vector<PendingExit> pendingExits_;
+    // Reused every step.
+    std::vector<ColliderPair> found_;
+    std::vector<Contact> next_;
+    std::vector<Contact> removed_;
+    ContactChanges changes_;
+};
+
+}  // namespace rc

@@ -1,0 +1,25 @@
+#include "platform/physics/rigidbody.h"
+
+#include <cstdio>
+
+#include "platform/core/object.h"
+
+namespace rc {
+
+void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
+    t.field("isKinematic", &Rigidbody::isKinematic)
+        .field("useGravity", &Rigidbody::useGravity)
+        .field("mass", &Rigidbody::mass)
+        .field("velocity", &Rigidbody::velocity)
+        .field("angularVelocity", &Rigidbody::angularVelocity);
+}
+
+void Rigidbody::awake() {
+    if (!(mass > 0)) {
+        std::fprintf(stderr, "roadcrew: Rigidbody on '%s': mass %g is not above 0; using 1\n",
+                     object().path().c_str(), static_cast<double>(mass));
+        mass = 1;
+    }
+}
+
+}  // namespace rc
