@@ -1,13 +1,15 @@
 #include "game/state/state_components.h"
 
+#include "game/state/general.h"
+
 namespace game {
 
 void registerStateComponents(rc::Registry& /*registry*/) {
-    // One registry.add<Class>() line per component class of this folder.
+    // General has no component; its state is a static.
 }
 
-void registerStateStatics(rc::StaticFields& /*statics*/) {
-    // One statics.add("Class.field", Class::field) line per process-wide static.
+void registerStateStatics(rc::StaticFields& statics) {
+    statics.add("General.CurrentLevel", General::CurrentLevel);
 }
 
 }  // namespace game
