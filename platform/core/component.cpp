@@ -18,8 +18,8 @@ void Component::setEnabled(bool enabled) {
     if (!enabled && live_) e.makeDead(*this);
 }
 
-void Component::invoke(std::string_view method, float delaySeconds) {
-    engine().scheduler().invoke(*this, method, delaySeconds);
+bool Component::invoke(std::string_view method, float delaySeconds) {
+    return engine().scheduler().invoke(*this, method, delaySeconds);
 }
 void Component::cancelInvoke() { engine().scheduler().cancelInvoke(*this); }
 void Component::cancelInvoke(std::string_view method) {

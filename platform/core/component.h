@@ -11,7 +11,8 @@
 //  - update()/lateUpdate()/fixedUpdate() run only for classes that override them, only
 //    while active and enabled and after start().
 //  - onDestroy() runs at the end of the frame the object (or component) was destroyed in,
-//    after onDisable(). A destroyed component gets nothing else.
+//    after onDisable(), for components that have awoken. A destroyed component gets
+//    nothing else.
 //  - onTrigger*/onCollision* come from platform/physics after each fixed step.
 //
 // Lifecycle hooks must be public in derived classes (Behaviour looks at them to decide
@@ -71,8 +72,9 @@ public:
     Transform& transform() const;
     const std::string& name() const;  ///< the object's name
 
-    /// Runs the named method (no arguments) after `delaySeconds` scaled seconds.
-    void invoke(std::string_view method, float delaySeconds);
+    /// Runs the named method (no arguments) after `delaySeconds` scaled seconds; false (and
+    /// a message naming the class and method) when the class has no such method.
+    bool invoke(std::string_view method, float delaySeconds);
     /// Cancels every pending delayed call of this component.
     void cancelInvoke();
     void cancelInvoke(std::string_view method);

@@ -209,7 +209,8 @@ void Engine::teardown(Component& c) {
         c.live_ = false;
         c.onDisable();
     }
-    c.onDestroy();
+    // As in engines of this kind, only a component that has awoken hears onDestroy.
+    if (c.awoken_) c.onDestroy();
 }
 
 void Engine::teardownTree(Object& obj) {

@@ -109,6 +109,10 @@ void Object::attach(std::shared_ptr<Component> c) {
     c->object_ = this;
     Component& ref = *c;
     components_.push_back(std::move(c));
+    if (destroyed_) {
+        ref.destroyed_ = true;  // goes with its object at the end of the frame, unwoken
+        return;
+    }
     engine_->componentAdded(ref);
 }
 

@@ -20,7 +20,9 @@ void detail::WaitAwaiter::await_suspend(Routine::Handle h) {
     p.wait = wait;
     if (p.scheduler) {
         const Time& t = p.scheduler->time();
-        p.wait.frame = t.frameCount();
+        // Suspended during a frame: not before the next one. Between frames (scene load,
+        // a test's set-up): the coming frame is already "next".
+        p.wait.frame = t.frameCount() + (t.inFrame() ? 1 : 0);
         if (wait.kind == RoutineWait::Kind::ScaledSeconds) p.wait.until = t.timePrecise() + seconds;
         if (wait.kind == RoutineWait::Kind::RealSeconds)
             p.wait.until = t.unscaledTimePrecise() + seconds;

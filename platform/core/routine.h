@@ -26,7 +26,7 @@ struct RoutineWait {
     enum class Kind { None, ScaledSeconds, RealSeconds, Frame, Until };
     Kind kind = Kind::None;
     double until = 0;                 ///< time at which to resume (scaled or real)
-    uint64_t frame = 0;               ///< frame in which it suspended
+    uint64_t frame = 0;               ///< first frame count in which it may resume
     std::function<bool()> condition;  ///< for Until
 };
 

@@ -47,7 +47,7 @@ RoutineId Scheduler::start(Component& owner, Routine routine) {
     if (!h) return 0;
     // As in engines of this kind, a routine cannot start on an inactive object.
     if (!owner.object_ || !owner.object_->activeInHierarchy() || owner.destroyed_) {
-        std::fprintf(stderr, "roadcrew: %s cannot start a routine while its object is inactive\n",
+        std::fprintf(stderr, "roadcrew: %s cannot start a routine: its object is inactive or destroyed\n",
                      owner.typeInfo().name.c_str());
         h.destroy();
         return 0;
@@ -93,7 +93,7 @@ size_t Scheduler::runningRoutines() const {
 
 bool Scheduler::due(const Entry& e) const {
     const RoutineWait& w = e.handle.promise().wait;
-    if (time_.frameCount() <= w.frame) return false;
+    if (time_.frameCount() < w.frame) return false;
     switch (w.kind) {
         case RoutineWait::Kind::ScaledSeconds: return time_.timePrecise() >= w.until;
         case RoutineWait::Kind::RealSeconds: return time_.unscaledTimePrecise() >= w.until;
@@ -107,7 +107,6 @@ bool Scheduler::due(const Entry& e) const {
 void Scheduler::resume(Entry& e) {
     e.running = true;
     e.handle.promise().wait = {};
-    e.handle.promise().wait.frame = time_.frameCount();
     e.handle.resume();
     e.running = false;
     if (e.handle.done() || e.stopRequested) finish(e);
@@ -151,6 +150,11 @@ void Scheduler::run() {
     for (size_t i = 0; i < count; ++i) {
         Entry& e = *routines_[i];
         if (e.done || e.running) continue;
+        auto owner = e.owner.lock();
+        if (!owner || owner->destroyed_) {  // its body would touch a dead component
+            finish(e);
+            continue;
+        }
         if (due(e)) resume(e);
     }
     inRun_ = false;

@@ -5,6 +5,7 @@
 namespace rc {
 
 void Time::beginFrame(double realSeconds) {
+    inFrame_ = true;
     const double real = std::clamp(realSeconds, 0.0, static_cast<double>(kMaxFrameReal));
     unscaledDelta_ = static_cast<float>(real);
     delta_ = static_cast<float>(real * scale_);

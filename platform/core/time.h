@@ -27,12 +27,17 @@ public:
     /// Frames completed since start.
     uint64_t frameCount() const { return frame_; }
     bool inFixedStep() const { return inFixedStep_; }
+    /// True from beginFrame to endFrame: false while a scene loads between frames.
+    bool inFrame() const { return inFrame_; }
 
     // Driven by the engine's frame loop.
     void beginFrame(double realSeconds);
     int takeFixedSteps();  ///< fixed steps due this frame, from accumulated scaled time
     void setInFixedStep(bool on) { inFixedStep_ = on; }
-    void endFrame() { ++frame_; }
+    void endFrame() {
+        ++frame_;
+        inFrame_ = false;
+    }
 
 private:
     float scale_ = 1;
@@ -43,6 +48,7 @@ private:
     double fixedAccumulator_ = 0;
     uint64_t frame_ = 0;
     bool inFixedStep_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace rc
