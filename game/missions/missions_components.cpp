@@ -1,13 +1,18 @@
 #include "game/missions/missions_components.h"
 
+#include "game/missions/mission_scripts_components.h"
+#include "game/missions/staging_components.h"
+
 namespace game {
 
-void registerMissionsComponents(rc::Registry& /*registry*/) {
-    // One registry.add<Class>() line per component class of this folder.
+void registerMissionsComponents(rc::Registry& registry) {
+    registerMissionScriptComponents(registry);
+    registerStagingComponents(registry);
 }
 
-void registerMissionsStatics(rc::StaticFields& /*statics*/) {
-    // One statics.add("Class.field", Class::field) line per process-wide static.
+void registerMissionsStatics(rc::StaticFields& statics) {
+    registerMissionScriptStatics(statics);
+    registerStagingStatics(statics);
 }
 
 }  // namespace game
