@@ -117,15 +117,21 @@ void Object::attach(std::shared_ptr<Component> c) {
 }
 
 void Object::broadcastMessage(std::string_view method, const ValueList& args) {
-    if (!activeInHierarchy_ || destroyed_) return;
-    // Copy the lists: a handler may add or remove components and children.
-    auto comps = components_;
-    for (auto& c : comps) {
-        if (!c->live_) continue;
-        if (const MethodInfo* m = c->typeInfo().method(method)) m->call(*c, args);
+    // The receivers are gathered first, as engines of this kind do: what a handler adds
+    // hears nothing; what it destroys or deactivates hears nothing more. Disabled
+    // components on active objects hear messages too.
+    std::vector<std::shared_ptr<Component>> receivers;
+    auto gather = [&](auto& self, const Object& o) -> void {
+        if (!o.activeInHierarchy_ || o.destroyed_) return;
+        for (auto& c : o.components_)
+            if (!c->destroyed_ && c->typeInfo().method(method)) receivers.push_back(c);
+        for (auto& k : o.children_) self(self, *k);
+    };
+    gather(gather, *this);
+    for (auto& c : receivers) {
+        if (c->destroyed_ || !c->object_->activeInHierarchy_) continue;
+        c->typeInfo().method(method)->call(*c, args);
     }
-    auto kids = children_;
-    for (auto& k : kids) k->broadcastMessage(method, args);
 }
 
 }  // namespace rc

@@ -97,8 +97,8 @@ public:
     Component* getComponent(const TypeInfo& type) const;
     std::span<const std::shared_ptr<Component>> components() const { return components_; }
 
-    /// Calls the named method on every live component of this object and its active
-    /// descendants that has it.
+    /// Calls the named method on every component (enabled or not) of this object and its
+    /// active descendants that has it; does nothing on an inactive object.
     void broadcastMessage(std::string_view method, const ValueList& args = {});
 
     Ref<Object> ref() { return Ref<Object>(shared_from_this()); }

@@ -1,0 +1,124 @@
+// Finding objects by name, tag and path, and messages by method name down a subtree.
+
+#include "tests/platform/core/core_fixture.h"
+
+namespace rc::coretest {
+namespace {
+
+using Find = CoreTest;
+
+TEST_F(Find, ByNameAndTagSeeActiveObjectsOnly) {
+    // Five objects named and tagged alike; only the active, live one is found.
+    Object& hidden = engine.createObject("Hidden");
+    hidden.setActive(false);
+    struct Case {
+        const char* what;
+        std::function<void(Object&)> make;
+        bool byName, byTag;
+    };
+    const Case cases[] = {
+        {"active", [](Object&) {}, true, true},
+        {"inactive itself", [](Object& o) { o.setActive(false); }, false, false},
+        {"under an inactive parent", [&](Object& o) { o.setParent(&hidden); }, false, false},
+        {"destroyed", [&](Object& o) { engine.destroy(o); }, false, false},
+        {"renamed away", [](Object& o) { o.setName("Else"); }, false, true},
+        {"retagged away", [](Object& o) { o.setTag("Else"); }, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& o = engine.createObject("Rock");
+        o.setTag("snowyRock");
+        c.make(o);
+        const bool byName = engine.find("Rock") == &o;
+        const bool byTag = engine.findWithTag("snowyRock") == &o;
+        const std::vector<Object*> all = engine.findAllWithTag("snowyRock");
+        const bool inAll = std::find(all.begin(), all.end(), &o) != all.end();
+        EXPECT_EQ(byName, c.byName);
+        EXPECT_EQ(byTag, c.byTag);
+        EXPECT_EQ(inAll, c.byTag);
+        // Out of the way for the next case.
+        if (!o.isDestroyed()) engine.destroy(o);
+        step();
+    }
+}
+
+TEST_F(Find, FindAllWithTagFollowsTagChangesAndActivation) {
+    std::vector<Object*> rocks;
+    for (int i = 0; i < 6; ++i) {
+        Object& o = engine.createObject("R" + std::to_string(i));
+        o.setTag(i % 2 ? "snowyRock" : "Untagged");
+        rocks.push_back(&o);
+    }
+    EXPECT_EQ(engine.findAllWithTag("snowyRock"), (std::vector<Object*>{rocks[1], rocks[3], rocks[5]}));
+    rocks[0]->setTag("snowyRock");
+    rocks[3]->setActive(false);
+    rocks[5]->setTag("Player");
+    std::vector<Object*> out{rocks[2]};  // the reusing overload clears what it is given
+    engine.findAllWithTag("snowyRock", out);
+    EXPECT_EQ(out, (std::vector<Object*>{rocks[1], rocks[0]}));
+    EXPECT_TRUE(engine.findAllWithTag("NoSuchTag").empty());
+    EXPECT_TRUE(rocks[5]->compareTag("Player"));
+}
+
+TEST_F(Find, ByPathSeesInactiveObjects) {
+    Object& root = engine.createObject("GamePlay");
+    Object& levels = engine.createObject("Levels", &root);
+    Object& level = engine.createObject("Level 3", &levels);
+    levels.setActive(false);
+    Object& twin = engine.createObject("GamePlay");  // a root of the same name, no children
+    struct Case {
+        const char* path;
+        Object* expected;
+    };
+    const Case cases[] = {
+        {"/GamePlay", &root},
+        {"GamePlay", &root},
+        {"/GamePlay/Levels/Level 3", &level},
+        {"GamePlay/Levels/", &levels},
+        {"/GamePlay/Levels/Level 4", nullptr},
+        {"/Levels", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& c : cases) EXPECT_EQ(engine.findPath(c.path), c.expected) << c.path;
+    EXPECT_EQ(root.findPath("Levels/Level 3"), &level);
+    EXPECT_EQ(level.path(), "/GamePlay/Levels/Level 3");
+    EXPECT_NE(&twin, &root);
+
+    // The twin's subtree is searched too when the first root lacks the path.
+    Object& only = engine.createObject("OnlyInTwin", &twin);
+    EXPECT_EQ(engine.findPath("/GamePlay/OnlyInTwin"), &only);
+}
+
+TEST_F(Find, MessageReachesTheSubtreeButNotInactiveObjects) {
+    Recorder& p = recorded("P");
+    Recorder& c = recorded("C", &p.object());
+    recorded("G", &c.object());
+    Recorder& off = recorded("Off", &p.object());
+    recorded("UnderOff", &off.object());
+    off.object().setActive(false);
+    Recorder& disabled = recorded("Disabled", &p.object());
+    disabled.setEnabled(false);
+    p.object().addComponent<Passive>();  // has no such method: skipped quietly
+    recorded("Elsewhere");
+    journal.take();
+    p.object().broadcastMessage("Explode");
+    EXPECT_EQ(journal.take(), "P.Explode C.Explode G.Explode Disabled.Explode")
+        << "disabled components hear messages too, as in engines of this kind";
+    off.object().broadcastMessage("Explode");
+    EXPECT_EQ(journal.take(), "") << "an inactive object hears nothing";
+}
+
+TEST_F(Find, MessageHandlerMayRemoveWhatItIsSentTo) {
+    Recorder& p = recorded("P");
+    Recorder& c = recorded("C", &p.object());
+    p.actions["Explode"] = [&] {
+        engine.destroy(c.object());
+        recorded("Late", &p.object());
+    };
+    journal.take();
+    p.object().broadcastMessage("Explode");
+    EXPECT_EQ(journal.only({"Explode"}), "P.Explode");
+}
+
+}  // namespace
+}  // namespace rc::coretest
