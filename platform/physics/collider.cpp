@@ -33,7 +33,9 @@ Collider::Collider(const Collider& other)
       serial_(nextSerial++) {}
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return object().getComponentInParent<Rigidbody>();
+    for (const Object* o = &object(); o; o = o->parent())
+        if (Rigidbody* body = rigidbodyOn(*o)) return body;
+    return nullptr;
 }
 
 PhysicsWorld* Collider::world() const {

@@ -33,9 +33,9 @@ bool pairHolds(const Collider& receiver, const Collider& other, ContactPhase pha
 /// The object of the body `c` belongs to when that body sits on an ancestor, else nullptr.
 Object* bodyAncestor(const Collider& c) {
     const Object& own = c.object();
-    if (own.getComponent<Rigidbody>()) return nullptr;
+    if (rigidbodyOn(own)) return nullptr;
     for (Object* o = own.parent(); o; o = o->parent())
-        if (o->getComponent<Rigidbody>()) return o;
+        if (rigidbodyOn(*o)) return o;
     return nullptr;
 }
 }  // namespace

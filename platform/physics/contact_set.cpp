@@ -27,7 +27,9 @@ Contact Contact::of(Collider& x, Collider& y) {
 }
 
 void ContactSet::replace(std::vector<Contact>& next, ContactChanges& changes) {
-    std::sort(next.begin(), next.end(), keyLess);
+    // Forced pairs and many backends hand pairs over already in order.
+    if (!std::is_sorted(next.begin(), next.end(), keyLess))
+        std::sort(next.begin(), next.end(), keyLess);
     next.erase(std::unique(next.begin(), next.end(),
                            [](const Contact& l, const Contact& r) { return l.sameKey(r); }),
                next.end());

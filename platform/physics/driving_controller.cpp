@@ -36,7 +36,7 @@ void DrivingController::describe(TypeBuilder<DrivingController>& t) {
 
 void DrivingController::fixedUpdate() {
     const float dt = engine().time().deltaTime();
-    if (const Rigidbody* body = object().getComponent<Rigidbody>(); body && body->isKinematic) {
+    if (const Rigidbody* body = rigidbodyOn(object()); body && body->isKinematic) {
         speed = 0;
         return;
     }

@@ -14,6 +14,10 @@ void Rigidbody::describe(TypeBuilder<Rigidbody>& t) {
         .field("angularVelocity", &Rigidbody::angularVelocity);
 }
 
+Rigidbody* rigidbodyOn(const Object& object) {
+    return static_cast<Rigidbody*>(object.getComponent(Rigidbody::type()));
+}
+
 void Rigidbody::awake() {
     if (!(mass > 0)) {
         std::fprintf(stderr, "roadcrew: Rigidbody on '%s': mass %g is not above 0; using 1\n",

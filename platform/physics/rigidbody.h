@@ -11,6 +11,8 @@
 
 namespace rc {
 
+class Object;
+
 class Rigidbody : public Behaviour<Rigidbody> {
 public:
     static constexpr const char* kTypeName = "Rigidbody";
@@ -25,5 +27,9 @@ public:
     /// Reports a mass that is not above 0 with the object's path and uses 1 kg.
     void awake() override;
 };
+
+/// The rigid body on `object` itself, or nullptr. Looked up through the reflection table
+/// rather than dynamic_cast: contact dispatch asks this for every report.
+Rigidbody* rigidbodyOn(const Object& object);
 
 }  // namespace rc
