@@ -1,13 +1,17 @@
 #include "game/level/level_components.h"
 
+#include "game/level/door_enable.h"
+#include "game/level/runtimeinstruction.h"
+#include "game/level/ui_script.h"
+
 namespace game {
 
-void registerLevelComponents(rc::Registry& /*registry*/) {
-    // One registry.add<Class>() line per component class of this folder.
+void registerLevelComponents(rc::Registry& registry) {
+    registry.add<UIScript>();
+    registry.add<runtimeinstruction>();
+    registry.add<DoorEnable>();
 }
 
-void registerLevelStatics(rc::StaticFields& /*statics*/) {
-    // One statics.add("Class.field", Class::field) line per process-wide static.
-}
+void registerLevelStatics(rc::StaticFields& /*statics*/) {}
 
 }  // namespace game
