@@ -10,8 +10,10 @@
 namespace rc {
 
 namespace detail {
-void registerProcessReset(std::function<void()> reset);
-}
+/// Returns a key for unregisterProcessReset.
+size_t registerProcessReset(std::function<void()> reset);
+void unregisterProcessReset(size_t key);
+}  // namespace detail
 
 /// Puts every ProcessStatic back to its initial value.
 void resetProcessState();
@@ -21,8 +23,10 @@ class ProcessStatic {
 public:
     ProcessStatic() : ProcessStatic(T{}) {}
     explicit ProcessStatic(T initial) : initial_(initial), value_(std::move(initial)) {
-        detail::registerProcessReset([this] { value_ = initial_; });
+        key_ = detail::registerProcessReset([this] { value_ = initial_; });
     }
+    /// A static of a scope (a test's) leaves the reset list with its scope.
+    ~ProcessStatic() { detail::unregisterProcessReset(key_); }
     ProcessStatic(const ProcessStatic&) = delete;
     ProcessStatic& operator=(const ProcessStatic&) = delete;
 
@@ -39,6 +43,7 @@ public:
 private:
     T initial_;
     T value_;
+    size_t key_ = 0;
 };
 
 }  // namespace rc

@@ -51,6 +51,12 @@ bool FieldTraits<Ref<Object>>::from(const Value& v, Ref<Object>& out, std::strin
     return false;
 }
 
+std::string detail::mismatch(const FieldType& expected, const Value& got) {
+    std::string kind = fieldKindName(got.kind());
+    if (got.kind() == FieldKind::None) kind = "nothing";
+    return "expected " + expected.describe() + ", got " + kind;
+}
+
 bool detail::componentFromValue(const Value& v, std::shared_ptr<Component>& out,
                                 std::string& error) {
     if (v.isNull()) return out = nullptr, true;

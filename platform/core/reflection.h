@@ -51,7 +51,8 @@ struct FieldInfo {
     FieldType type;
     bool optional = false;  ///< a reference the scene may leave empty
     std::function<Value(const Component&)> get;
-    /// Sets the field; on a wrong type returns false and says why in error.
+    /// Sets the field; on a wrong type returns false, leaves the field as it was and says
+    /// why in error ("expected int, got string"; the caller adds where).
     std::function<bool(Component&, const Value&, std::string& error)> set;
 };
 
@@ -153,6 +154,8 @@ struct FieldTraits<Binding> {
 };
 
 namespace detail {
+/// "expected int, got string".
+std::string mismatch(const FieldType& expected, const Value& got);
 /// The component-reference half of FieldTraits, out of line so it sees Component.
 bool componentFromValue(const Value& v, std::shared_ptr<Component>& out, std::string& error);
 template <class C>
@@ -170,13 +173,18 @@ struct FieldTraits<Ref<C>, std::enable_if_t<!std::is_same_v<C, Object>>> {
         std::shared_ptr<Component> c;
         if (!detail::componentFromValue(v, c, error)) return false;
         if (!c) return out = Ref<C>(), true;
-        auto typed = std::dynamic_pointer_cast<C>(c);
-        if (!typed) {
-            error = "the referenced component is not a " + std::string(C::type().name);
-            return false;
+        if constexpr (std::is_same_v<C, Component>) {
+            out = Ref<C>(c);
+            return true;
+        } else {
+            auto typed = std::dynamic_pointer_cast<C>(c);
+            if (!typed) {
+                error = "the referenced component is not a " + std::string(C::type().name);
+                return false;
+            }
+            out = Ref<C>(typed);
+            return true;
         }
-        out = Ref<C>(typed);
-        return true;
     }
 };
 
@@ -195,12 +203,17 @@ struct FieldTraits<std::vector<E>> {
     static bool from(const Value& v, std::vector<E>& out, std::string& error) {
         auto list = v.as<ValueList>();
         if (!list) return false;
-        std::vector<E> result(list->size());
+        std::vector<E> result;
+        result.reserve(list->size());
         for (size_t i = 0; i < list->size(); ++i) {
-            if (!FieldTraits<E>::from((*list)[i], result[i], error)) {
-                if (error.empty()) error = "entry " + std::to_string(i) + " has the wrong type";
+            E item{};  // not result[i]: std::vector<bool> hands out proxies
+            if (!FieldTraits<E>::from((*list)[i], item, error)) {
+                error = "entry " + std::to_string(i) + ": " +
+                        (error.empty() ? detail::mismatch(FieldTraits<E>::type(), (*list)[i])
+                                       : error);
                 return false;
             }
+            result.push_back(std::move(item));
         }
         out = std::move(result);
         return true;
@@ -258,7 +271,10 @@ public:
             return FieldTraits<M>::to(static_cast<const T&>(c).*member);
         };
         f.set = [member](Component& c, const Value& v, std::string& error) {
-            return FieldTraits<M>::from(v, static_cast<T&>(c).*member, error);
+            error.clear();
+            if (FieldTraits<M>::from(v, static_cast<T&>(c).*member, error)) return true;
+            if (error.empty()) error = detail::mismatch(FieldTraits<M>::type(), v);
+            return false;
         };
         replaceOrAdd(info_.fields, std::move(f));
         return *this;

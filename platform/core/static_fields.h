@@ -31,7 +31,11 @@ public:
         f.get = [&s] { return FieldTraits<T>::to(s.get()); };
         f.set = [&s](const Value& v, std::string& error) {
             T value{};
-            if (!FieldTraits<T>::from(v, value, error)) return false;
+            error.clear();
+            if (!FieldTraits<T>::from(v, value, error)) {
+                if (error.empty()) error = detail::mismatch(FieldTraits<T>::type(), v);
+                return false;
+            }
             s = value;
             return true;
         };

@@ -1,0 +1,140 @@
+// Rotation conventions (Euler degrees applied Z, X, Y; read back in [0, 360)) and poses
+// through parents.
+
+#include "platform/core/math.h"
+#include "tests/platform/core/core_fixture.h"
+
+namespace rc::coretest {
+namespace {
+
+using TransformTest = CoreTest;
+
+/// Angles equal modulo 360, within a tolerance.
+void expectAngles(Vec3 got, Vec3 want, float tol = 1e-2f) {
+    for (int i = 0; i < 3; ++i) {
+        float d = std::fabs(wrapDegrees(got[i]) - wrapDegrees(want[i]));
+        d = std::min(d, 360 - d);
+        EXPECT_LT(d, tol) << "axis " << i << ": got " << got[i] << ", want " << want[i];
+        EXPECT_GE(got[i], 0);
+        EXPECT_LT(got[i], 360);
+    }
+}
+
+void expectNear(Vec3 got, Vec3 want, float tol = 1e-4f) {
+    EXPECT_NEAR(got.x, want.x, tol);
+    EXPECT_NEAR(got.y, want.y, tol);
+    EXPECT_NEAR(got.z, want.z, tol);
+}
+
+TEST_F(TransformTest, BedTippedSlightlyBelowLevelReads359) {
+    Object& bed = engine.createObject("Bed");
+    for (float z : {-0.5f, -0.01f, -1.0f}) {
+        bed.transform().setLocalEulerAngles({0, 0, z});
+        const float read = bed.transform().localEulerAngles().z;
+        EXPECT_NEAR(read, 360 + z, 1e-2) << z;
+        EXPECT_LT(read, 360.0f);
+    }
+    bed.transform().setLocalEulerAngles({0, 0, 25});
+    EXPECT_NEAR(bed.transform().localEulerAngles().z, 25, 1e-3);
+}
+
+TEST_F(TransformTest, EulerAnglesRoundTrip) {
+    const Vec3 cases[] = {
+        {0, 0, 0},      {10, 20, 30},   {-10, 350, 5}, {80, 45, 200},  {-80, 10, 10},
+        {45, -135, 270}, {0, 180, 0},   {0, 0, 180},   {30, 0, -90},   {-45, 720, 15},
+        {89, 1, 2},     {-89, 359, 358}, {0.001f, 0, 0}, {5, 90, 0},    {0, 270, 359.5f},
+    };
+    for (const Vec3& angles : cases) {
+        SCOPED_TRACE(testing::Message() << angles.x << ", " << angles.y << ", " << angles.z);
+        const Vec3 back = eulerFromQuat(quatFromEuler(angles));
+        expectAngles(back, angles);
+        // The read-back names the same rotation.
+        EXPECT_NEAR(std::abs(glm::dot(quatFromEuler(back), quatFromEuler(angles))), 1, 1e-5);
+    }
+}
+
+TEST_F(TransformTest, EulerOrderIsZThenXThenY) {
+    // Forward (0, 0, 1): x 90 tips it to (0, -1, 0), which y 90 leaves alone; applied the
+    // other way round y would first swing it to (1, 0, 0).
+    expectNear(quatFromEuler({90, 90, 0}) * Vec3(0, 0, 1), {0, -1, 0});
+    // Right (1, 0, 0): z 90 turns it to up, then x 90 to (0, 0, 1).
+    expectNear(quatFromEuler({90, 0, 90}) * Vec3(1, 0, 0), {0, 0, 1});
+    expectNear(quatFromEuler({0, 90, 0}) * Vec3(0, 0, 1), {1, 0, 0});
+}
+
+TEST_F(TransformTest, GimbalLockReadsAConsistentRotation) {
+    for (float x : {90.0f, -90.0f}) {
+        const Quat q = quatFromEuler({x, 30, 20});
+        const Vec3 back = eulerFromQuat(q);
+        EXPECT_NEAR(std::abs(glm::dot(quatFromEuler(back), q)), 1, 1e-4) << x;
+    }
+}
+
+TEST_F(TransformTest, WorldPoseGoesThroughParents) {
+    Object& p = engine.createObject("P");
+    p.transform().setPosition({1, 2, 3});
+    p.transform().setLocalEulerAngles({0, 90, 0});
+    p.transform().setLocalScale({2, 2, 2});
+    Object& c = engine.createObject("C", &p);
+    c.transform().setLocalPosition({1, 0, 0});
+    c.transform().setLocalEulerAngles({0, 0, 30});
+    Object& g = engine.createObject("G", &c);
+    g.transform().setLocalPosition({0, 1, 0});
+
+    expectNear(c.transform().position(), {1, 2, 1});  // (2, 0, 0) turned 90 about y
+    expectAngles(c.transform().eulerAngles(), {0, 90, 30});
+    expectNear(c.transform().lossyScale(), {2, 2, 2});
+    expectNear(c.transform().forward(), {1, 0, 0});
+    // G: up one unit in C's frame, scaled 2, rolled 30 about z then turned by P.
+    const Vec3 expected = c.transform().position() +
+                          c.transform().rotation() * Vec3(0, 2, 0);
+    expectNear(g.transform().position(), expected);
+
+    g.transform().setPosition({5, 5, 5});
+    expectNear(g.transform().position(), {5, 5, 5});
+    expectNear(c.transform().inverseTransformPoint(c.transform().transformPoint({1, 2, 3})),
+               {1, 2, 3});
+}
+
+TEST_F(TransformTest, SetParentKeepsTheWorldPoseUnlessAskedNot) {
+    Object& a = engine.createObject("A");
+    a.transform().setPosition({3, 0, 0});
+    a.transform().setLocalEulerAngles({0, 45, 0});
+    a.transform().setLocalScale({2, 1, 1});
+    Object& b = engine.createObject("B");
+    b.transform().setPosition({0, 0, -4});
+    b.transform().setLocalEulerAngles({10, 0, 0});
+    Object& c = engine.createObject("C", &a);
+    c.transform().setLocalPosition({1, 1, 1});
+    const Vec3 pos = c.transform().position();
+    const Quat rot = c.transform().rotation();
+
+    c.setParent(&b);
+    EXPECT_EQ(c.parent(), &b);
+    expectNear(c.transform().position(), pos);
+    EXPECT_NEAR(std::abs(glm::dot(c.transform().rotation(), rot)), 1, 1e-5);
+
+    c.setParent(nullptr);
+    EXPECT_EQ(c.parent(), nullptr);
+    expectNear(c.transform().position(), pos);
+    EXPECT_EQ(engine.roots().back().get(), &c);
+
+    c.setParent(&b, false);
+    expectNear(c.transform().localPosition(), pos);  // local values kept
+    EXPECT_EQ(b.childCount(), 1u);
+    EXPECT_EQ(c.siblingIndex(), 0u);
+}
+
+TEST_F(TransformTest, SetParentRefusesACycle) {
+    Object& a = engine.createObject("A");
+    Object& b = engine.createObject("B", &a);
+    Object& c = engine.createObject("C", &b);
+    a.setParent(&c);
+    a.setParent(&a);
+    EXPECT_EQ(a.parent(), nullptr);
+    EXPECT_EQ(c.parent(), &b);
+    EXPECT_EQ(c.path(), "/A/B/C");
+}
+
+}  // namespace
+}  // namespace rc::coretest
