@@ -94,7 +94,7 @@ struct SceneDesc {
     std::vector<std::string> files;  ///< SourceLoc::file indexes this
     std::vector<NodeDesc> nodes;     ///< flattened, parents before children
     std::vector<int> roots;
-    std::vector<int> scopeParents;   ///< anchor scopes; 0 is the scene's own, parent -1
+    std::vector<int> scopeParents;  ///< anchor scopes; 0 is the scene's own, parent -1
 };
 
 }  // namespace rc

@@ -4,9 +4,14 @@ namespace rc {
 
 std::string SceneError::toString() const {
     std::string s = file.empty() ? std::string("<scene>") : file;
+    // Appended piecewise: g++ 12 warns falsely (-Wrestrict) on ":" + std::to_string(n).
     if (line > 0) {
-        s += ":" + std::to_string(line);
-        if (column > 0) s += ":" + std::to_string(column);
+        s += ':';
+        s += std::to_string(line);
+        if (column > 0) {
+            s += ':';
+            s += std::to_string(column);
+        }
     }
     s += ": ";
     if (!objectPath.empty()) s += objectPath + ": ";

@@ -16,8 +16,8 @@ Value refValue(const RefDesc& r, FieldKind kind, const std::vector<Object*>& obj
 
 Value bindingValue(const BindingDesc& b, const std::vector<std::vector<Component*>>& comps) {
     if (b.target.node < 0) return Value(Binding{});
-    Component* c = comps[static_cast<size_t>(b.target.node)]
-                        [static_cast<size_t>(b.target.componentIndex)];
+    Component* c =
+        comps[static_cast<size_t>(b.target.node)][static_cast<size_t>(b.target.componentIndex)];
     return Value(Binding{c->ref(), b.method, b.values});
 }
 
@@ -54,7 +54,8 @@ std::vector<Object*> instantiateScene(Engine& engine, const SceneDesc& scene) {
                 if (kind == FieldKind::ObjectRef || kind == FieldKind::ComponentRef) {
                     if (type.kind == FieldKind::List) {
                         ValueList list;
-                        for (const RefDesc& r : f.refs) list.push_back(refValue(r, kind, objects, comps));
+                        for (const RefDesc& r : f.refs)
+                            list.push_back(refValue(r, kind, objects, comps));
                         v = std::move(list);
                     } else if (!f.refs.empty()) {
                         v = refValue(f.refs.front(), kind, objects, comps);
@@ -62,7 +63,8 @@ std::vector<Object*> instantiateScene(Engine& engine, const SceneDesc& scene) {
                 } else if (kind == FieldKind::Binding) {
                     if (type.kind == FieldKind::List) {
                         ValueList list;
-                        for (const BindingDesc& b : f.bindings) list.push_back(bindingValue(b, comps));
+                        for (const BindingDesc& b : f.bindings)
+                            list.push_back(bindingValue(b, comps));
                         v = std::move(list);
                     } else if (!f.bindings.empty()) {
                         v = bindingValue(f.bindings.front(), comps);

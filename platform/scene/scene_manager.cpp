@@ -23,7 +23,9 @@ SceneManager::~SceneManager() {
         if (op->future_.valid()) op->future_.wait();
 }
 
-void SceneManager::setBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
+void SceneManager::setBuildList(std::vector<SceneEntry> scenes) {
+    buildList_ = std::move(scenes);
+}
 
 int SceneManager::buildIndexOf(std::string_view name) const {
     for (size_t i = 0; i < buildList_.size(); ++i)

@@ -37,11 +37,11 @@ constexpr size_t kMaxErrors = 200;
 constexpr int kMaxCopies = 10000;
 
 const std::set<std::string, std::less<>> kObjectKeys = {
-    "name",     "tag",       "active", "position", "rotation", "scale",  "anchor",
-    "components", "children", "prefab", "overrides", "repeat"};
+    "name",   "tag",        "active",   "position", "rotation",  "scale",
+    "anchor", "components", "children", "prefab",   "overrides", "repeat"};
 const std::set<std::string, std::less<>> kOverrideKeys = {
-    "name", "tag", "active", "position", "rotation", "scale", "anchor",
-    "components", "children", "remove"};
+    "name",  "tag",    "active",     "position", "rotation",
+    "scale", "anchor", "components", "children", "remove"};
 
 std::string describeNode(const YAML::Node& n) {
     if (!n.IsDefined() || n.IsNull()) return "nothing";
@@ -130,12 +130,12 @@ public:
         expandList(objects, file, scope, parentPath, out);
     }
 
-    void expandList(const YAML::Node& list, uint32_t file, int scope,
-                    const std::string& parentPath, std::vector<NodeDesc>& out) {
+    void expandList(const YAML::Node& list, uint32_t file, int scope, const std::string& parentPath,
+                    std::vector<NodeDesc>& out) {
         if (list.IsNull()) return;
         if (!list.IsSequence()) {
-            error(locOf(file, list), parentPath, "", "expected a list of objects, found " +
-                                                         describeNode(list));
+            error(locOf(file, list), parentPath, "",
+                  "expected a list of objects, found " + describeNode(list));
             return;
         }
         for (const YAML::Node& item : list) {
@@ -174,12 +174,12 @@ private:
         return static_cast<int>(scene_.scopeParents.size() - 1);
     }
 
-    void expandItem(const YAML::Node& item, uint32_t file, int scope,
-                    const std::string& parentPath, std::vector<NodeDesc>& out) {
+    void expandItem(const YAML::Node& item, uint32_t file, int scope, const std::string& parentPath,
+                    std::vector<NodeDesc>& out) {
         if (!item.IsMap()) {
-            error(locOf(file, item), parentPath, "",
-                  "an object is a map of keys (name, components, ...), found " +
-                      describeNode(item));
+            error(
+                locOf(file, item), parentPath, "",
+                "an object is a map of keys (name, components, ...), found " + describeNode(item));
             return;
         }
         if (const YAML::Node inc = item["include"]; inc.IsDefined()) {
@@ -237,7 +237,8 @@ private:
         if (!r.IsMap()) {
             error(locOf(file, r), parentPath, "repeat",
                   "expected {count: N, spacing: [x, y, z]} or {grid: [nx, ny, nz], spacing: "
-                  "[x, y, z]}, found " + describeNode(r));
+                  "[x, y, z]}, found " +
+                      describeNode(r));
             return false;
         }
         int nx = 0, ny = 1, nz = 1;
@@ -245,7 +246,7 @@ private:
         Vec3 spacing{0, 0, 0};
         for (auto it = r.begin(); it != r.end(); ++it) {
             const std::string key = it->first.Scalar();
-            const YAML::Node& v = it->second;
+            const YAML::Node v = it->second;  // a copy: the iterator yields temporaries
             if (key == "count") {
                 if (!v.IsScalar() || !YAML::convert<int>::decode(v, nx) || nx < 0) {
                     error(locOf(file, v), parentPath, "repeat.count",
@@ -334,7 +335,7 @@ private:
         bool ok = true;
         for (auto it = map.begin(); it != map.end(); ++it) {
             const std::string key = it->first.Scalar();
-            const YAML::Node& v = it->second;
+            const YAML::Node v = it->second;  // a copy: the iterator yields temporaries
             const SourceLoc at = locOf(file, v);
             if (key == "name" && takeName) {
                 if (!v.IsScalar() || v.Scalar().empty()) {
@@ -350,15 +351,14 @@ private:
                 }
             } else if (key == "active") {
                 if (!v.IsScalar() || !YAML::convert<bool>::decode(v, node.active)) {
-                    error(at, objPath, "active", "expected true or false, found " +
-                                                     describeNode(v));
+                    error(at, objPath, "active",
+                          "expected true or false, found " + describeNode(v));
                     ok = false;
                 }
             } else if (key == "position" || key == "rotation") {
                 Vec3& target = key == "position" ? node.position : node.rotation;
                 if (!vec3Of(v, target)) {
-                    error(at, objPath, key, "expected [x, y, z] numbers, found " +
-                                                describeNode(v));
+                    error(at, objPath, key, "expected [x, y, z] numbers, found " + describeNode(v));
                     ok = false;
                 }
             } else if (key == "scale") {
@@ -389,15 +389,16 @@ private:
         const YAML::Node nameNode = item["name"];
         const YAML::Node prefabNode = item["prefab"];
         std::string name;
-        if (nameOverride) name = *nameOverride;
+        if (nameOverride)
+            name = *nameOverride;
         else if (nameNode.IsDefined() && nameNode.IsScalar())
             name = substituteIndex(nameNode.Scalar(), copyIndex);
         const std::string provisional = joinPath(parentPath, name.empty() ? "?" : name);
         if (!checkKeys(item, file, provisional, kObjectKeys, "an object")) return false;
         node.loc = locOf(file, item);
 
-        if (prefabNode.IsDefined()) return buildInstance(item, prefabNode, file, scope, parentPath,
-                                                          name, node);
+        if (prefabNode.IsDefined())
+            return buildInstance(item, prefabNode, file, scope, parentPath, name, node);
         if (name.empty()) {
             if (nameNode.IsDefined())
                 error(locOf(file, nameNode), provisional, "name",
@@ -422,8 +423,7 @@ private:
     }
 
     bool buildInstance(const YAML::Node& item, const YAML::Node& prefabNode, uint32_t file,
-                       int scope, const std::string& parentPath, std::string name,
-                       NodeDesc& node) {
+                       int scope, const std::string& parentPath, std::string name, NodeDesc& node) {
         const std::string shown = joinPath(parentPath, name.empty() ? "?" : name);
         if (!prefabNode.IsScalar() || prefabNode.Scalar().empty()) {
             error(locOf(file, prefabNode), shown, "prefab",
@@ -445,7 +445,8 @@ private:
         YAML::Node root;
         if (doc->IsMap()) {
             for (auto it = doc->begin(); it != doc->end(); ++it) {
-                if (it->first.Scalar() == "object") root = it->second;
+                if (it->first.Scalar() == "object")
+                    root = it->second;
                 else
                     error(locOf(pfile, it->first), "", "",
                           "unknown top-level key '" + it->first.Scalar() +
@@ -487,14 +488,13 @@ private:
                         const std::string& prefab, NodeDesc& root) {
         if (!ov.IsMap()) {
             error(locOf(file, ov), objPath, "overrides",
-                  "expected a map of relative paths ('.' for the root), found " +
-                      describeNode(ov));
+                  "expected a map of relative paths ('.' for the root), found " + describeNode(ov));
             return false;
         }
         bool ok = true;
         for (auto it = ov.begin(); it != ov.end(); ++it) {
             const std::string rel = it->first.IsScalar() ? it->first.Scalar() : "";
-            const YAML::Node& body = it->second;
+            const YAML::Node body = it->second;  // a copy: the iterator yields temporaries
             NodeDesc* parent = nullptr;
             NodeDesc* target = &root;
             std::string targetPath = objPath;
@@ -502,7 +502,8 @@ private:
             while (!rest.empty() && target) {
                 const size_t slash = rest.find('/');
                 const std::string part(rest.substr(0, slash));
-                rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+                rest =
+                    slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
                 if (part.empty() || part == ".") continue;
                 parent = target;
                 auto kid = std::find_if(target->children.begin(), target->children.end(),
@@ -546,8 +547,15 @@ private:
                     continue;
                 }
             }
-            if (const YAML::Node n = body["name"]; n.IsDefined() && n.IsScalar() && parent)
-                target->name = n.Scalar();
+            if (const YAML::Node n = body["name"]; n.IsDefined()) {
+                if (!parent) {
+                    error(locOf(file, n), targetPath, "name",
+                          "rename a prefab instance with its own 'name', not an override");
+                    ok = false;
+                    continue;
+                }
+                if (n.IsScalar()) target->name = n.Scalar();
+            }
             ok = applyCommon(body, file, scope, targetPath, *target, parent != nullptr) && ok;
             if (const YAML::Node comps = body["components"]; comps.IsDefined()) {
                 if (comps.IsSequence())
@@ -566,16 +574,16 @@ private:
         if (!comps.IsMap()) {
             error(locOf(file, comps), objPath, "components",
                   "expected a map of component type to fields (or a list of new components), "
-                  "found " + describeNode(comps));
+                  "found " +
+                      describeNode(comps));
             return false;
         }
         bool ok = true;
         for (auto it = comps.begin(); it != comps.end(); ++it) {
             const std::string typeName = it->first.Scalar();
-            auto found = std::find_if(node.components.begin(), node.components.end(),
-                                      [&](const ComponentDesc& c) {
-                                          return c.type->name == typeName;
-                                      });
+            auto found =
+                std::find_if(node.components.begin(), node.components.end(),
+                             [&](const ComponentDesc& c) { return c.type->name == typeName; });
             if (found == node.components.end()) {
                 error(locOf(file, it->first), objPath, typeName,
                       "the prefab's object has no " + typeName +
@@ -673,8 +681,10 @@ private:
                 ok = false;
                 continue;
             }
-            if (FieldDesc* existing = desc.findField(info)) *existing = std::move(field);
-            else desc.fields.push_back(std::move(field));
+            if (FieldDesc* existing = desc.findField(info))
+                *existing = std::move(field);
+            else
+                desc.fields.push_back(std::move(field));
         }
         return ok;
     }
@@ -699,7 +709,8 @@ private:
         for (size_t i = 0; i < v.size(); ++i) {
             Value element;
             ok = parseElement(t.element, v[i], file, scope, objPath,
-                              fieldName + "[" + std::to_string(i) + "]", out, element) && ok;
+                              fieldName + "[" + std::to_string(i) + "]", out, element) &&
+                 ok;
             values.push_back(std::move(element));
         }
         out.plain = std::move(values);
@@ -717,13 +728,15 @@ private:
         switch (kind) {
             case FieldKind::Bool: {
                 bool b = false;
-                if (!v.IsScalar() || !YAML::convert<bool>::decode(v, b)) return wrong("true or false");
+                if (!v.IsScalar() || !YAML::convert<bool>::decode(v, b))
+                    return wrong("true or false");
                 value = b;
                 return true;
             }
             case FieldKind::Int: {
                 int i = 0;
-                if (!v.IsScalar() || !YAML::convert<int>::decode(v, i)) return wrong("a whole number");
+                if (!v.IsScalar() || !YAML::convert<int>::decode(v, i))
+                    return wrong("a whole number");
                 value = i;
                 return true;
             }
@@ -734,9 +747,12 @@ private:
                 return true;
             }
             case FieldKind::String:
-                if (v.IsNull()) value = std::string();
-                else if (v.IsScalar()) value = v.Scalar();
-                else return wrong("text");
+                if (v.IsNull())
+                    value = std::string();
+                else if (v.IsScalar())
+                    value = v.Scalar();
+                else
+                    return wrong("text");
                 return true;
             case FieldKind::Vector3: {
                 Vec3 p;
@@ -764,7 +780,8 @@ private:
                 return true;
             }
             case FieldKind::None:
-            case FieldKind::List: break;
+            case FieldKind::List:
+                break;
         }
         error(at, objPath, fieldName, "this field's type cannot be set from a scene");
         return false;
@@ -822,7 +839,7 @@ private:
         }
         for (auto it = v.begin(); it != v.end(); ++it) {
             const std::string key = it->first.Scalar();
-            const YAML::Node& val = it->second;
+            const YAML::Node val = it->second;  // a copy: the iterator yields temporaries
             if (key == "ref" && val.IsScalar() && isRefText(val.Scalar())) {
                 ref.target = val.Scalar();
             } else if (key == "component" && val.IsScalar() && !val.Scalar().empty()) {
@@ -855,12 +872,13 @@ private:
         if (!v.IsMap()) {
             error(b.loc, objPath, fieldName,
                   "expected a binding {target: /Path, component: Type, method: Name, args: "
-                  "[...]}, found " + describeNode(v));
+                  "[...]}, found " +
+                      describeNode(v));
             return false;
         }
         for (auto it = v.begin(); it != v.end(); ++it) {
             const std::string key = it->first.Scalar();
-            const YAML::Node& val = it->second;
+            const YAML::Node val = it->second;  // a copy: the iterator yields temporaries
             const SourceLoc at = locOf(file, val);
             if (key == "target") {
                 if (!val.IsScalar() || !isRefText(val.Scalar())) {
@@ -921,7 +939,6 @@ private:
     std::vector<std::string> includeStack_;
     std::vector<std::string> prefabStack_;
 
-
 public:
     /// The scene file itself heads the include chain, so including it back is a cycle.
     void pushRoot(const std::string& path) { includeStack_.push_back(path); }
@@ -937,8 +954,10 @@ void flatten(std::vector<NodeDesc>& tree, int parent, const std::string& parentP
         n.path = parentPath + "/" + n.name;
         const std::string path = n.path;
         scene.nodes.push_back(std::move(n));
-        if (parent >= 0) scene.nodes[static_cast<size_t>(parent)].kids.push_back(index);
-        else scene.roots.push_back(index);
+        if (parent >= 0)
+            scene.nodes[static_cast<size_t>(parent)].kids.push_back(index);
+        else
+            scene.roots.push_back(index);
         flatten(children, index, path, scene);
     }
 }

@@ -146,8 +146,9 @@ private:
         if (!wanted) wanted = fieldType;
         if (!wanted) {
             error(r.loc, node.path, field,
-                  "say which component of " + target.path + " is meant ({ref: ..., component: "
-                  "Type})");
+                  "say which component of " + target.path +
+                      " is meant ({ref: ..., component: "
+                      "Type})");
             r.node = -1;
             return;
         }
@@ -254,8 +255,11 @@ private:
                     if (text == "true") return out = true, true;
                     if (text == "false") return out = false, true;
                     return false;
-                case FieldKind::String: out = text; return true;
-                default: return false;
+                case FieldKind::String:
+                    out = text;
+                    return true;
+                default:
+                    return false;
             }
         } catch (const std::exception&) {
             return false;  // stoi/stof on text that is no number

@@ -187,7 +187,8 @@ TEST_F(SceneManagerTest, AFailedLoadLeavesTheRunningSceneUntouched) {
         EXPECT_NE(e.find("broken.yaml:4"), std::string::npos) << e;
         EXPECT_NE(e.find("/Broken: Wired.target: must be wired"), std::string::npos) << e;
         EXPECT_NE(e.find("/Broken: Wired.marker: no object at the path '/Nowhere'"),
-                  std::string::npos) << e;
+                  std::string::npos)
+            << e;
     }
     EXPECT_EQ(failureCount, 6u);
 }

@@ -83,8 +83,8 @@ TEST_F(ScenePrefabs, OverridesChangeFieldsTransformsAndChildrenOfOneInstanceOnly
     Probe* probe = special.getComponent<Probe>();
     ASSERT_NE(probe, nullptr);
     EXPECT_EQ(probe->label, "changed");
-    EXPECT_EQ(probe->count, 1);                              // not overridden: the prefab's
-    EXPECT_EQ(probe->marker.get(), comp<Marker>("/HUD"));    // an anchor of the scene
+    EXPECT_EQ(probe->count, 1);                            // not overridden: the prefab's
+    EXPECT_EQ(probe->marker.get(), comp<Marker>("/HUD"));  // an anchor of the scene
     EXPECT_EQ(probe->target.get(), &at("/Levels/Level A/Special/Mesh"));
     Object& mesh = at("/Levels/Level A/Special/Mesh");
     EXPECT_FALSE(mesh.activeSelf());
@@ -107,7 +107,8 @@ TEST_F(ScenePrefabs, GridLaysOutEveryCellFromTheItemsPosition) {
     Object& level = at("/Levels/Level B");
     std::vector<Vec3> mud;
     for (size_t i = 0; i < level.childCount(); ++i)
-        if (level.child(i)->compareTag("mud")) mud.push_back(level.child(i)->transform().localPosition());
+        if (level.child(i)->compareTag("mud"))
+            mud.push_back(level.child(i)->transform().localPosition());
     const std::vector<Vec3> expected = {{0, 1, 0}, {1, 1, 0}, {2, 1, 0},
                                         {0, 1, 2}, {1, 1, 2}, {2, 1, 2}};
     EXPECT_EQ(mud, expected);

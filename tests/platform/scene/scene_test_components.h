@@ -60,17 +60,23 @@ public:
             .field("label", &Probe::label)
             .field("offset", &Probe::offset)
             .field("tint", &Probe::tint)
-            .field("target", &Probe::target).optional()
-            .field("marker", &Probe::marker).optional()
-            .field("onClick", &Probe::onClick).optional()
+            .field("target", &Probe::target)
+            .optional()
+            .field("marker", &Probe::marker)
+            .optional()
+            .field("onClick", &Probe::onClick)
+            .optional()
             .field("counts", &Probe::counts)
             .field("speeds", &Probe::speeds)
             .field("labels", &Probe::labels)
             .field("points", &Probe::points)
             .field("colors", &Probe::colors)
-            .field("levels", &Probe::levels).optional()
-            .field("markers", &Probe::markers).optional()
-            .field("clicks", &Probe::clicks).optional();
+            .field("levels", &Probe::levels)
+            .optional()
+            .field("markers", &Probe::markers)
+            .optional()
+            .field("clicks", &Probe::clicks)
+            .optional();
     }
 
     bool flag = false;

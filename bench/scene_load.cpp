@@ -1,0 +1,198 @@
+// Scene loading cost on a generated scene of 5,000 objects: a HUD, road patches laid out by
+// repeat from a prefab, and level roots full of plain objects with fields and references.
+//
+//   BM_YamlParseOnly   the YAML text to a document tree, the ratio's base
+//   BM_ParseAndCheck   expansion, field conversion, reference resolution and validation
+//                      (what the async worker does)
+//   BM_LoadScene       all of the above plus instantiation and teardown on the main thread
+//
+// Counters: objects per second and the process's peak resident memory (ru_maxrss, MiB).
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <yaml-cpp/yaml.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scene_instantiate.h"
+#include "platform/scene/scene_parser.h"
+
+namespace {
+
+using namespace rc;
+
+class BenchPart : public Behaviour<BenchPart> {
+public:
+    static constexpr const char* kTypeName = "BenchPart";
+    static void describe(TypeBuilder<BenchPart>& t) {
+        t.field("id", &BenchPart::id)
+            .field("speed", &BenchPart::speed)
+            .field("label", &BenchPart::label)
+            .field("offset", &BenchPart::offset)
+            .method("Hit", &BenchPart::Hit);
+    }
+    void Hit(int n) { id += n; }
+    int id = 0;
+    float speed = 0;
+    std::string label;
+    Vec3 offset{0, 0, 0};
+};
+
+class BenchLink : public Behaviour<BenchLink> {
+public:
+    static constexpr const char* kTypeName = "BenchLink";
+    static void describe(TypeBuilder<BenchLink>& t) {
+        t.field("target", &BenchLink::target)
+            .field("part", &BenchLink::part)
+            .field("levels", &BenchLink::levels)
+            .field("onClick", &BenchLink::onClick)
+            .optional();
+    }
+    Ref<Object> target;
+    Ref<BenchPart> part;
+    std::vector<Ref<Object>> levels;
+    Binding onClick;
+};
+
+constexpr int kLevels = 25;
+constexpr int kPatchesPerLevel = 40;  // each patch prefab is 3 objects
+constexpr int kPlainPerLevel = 79;    // 25 * (1 + 40 * 3 + 79) + HUD + Levels = 5,002
+
+struct Fixture {
+    std::string dir;
+    std::string scene;
+    Registry registry;
+    SceneLoadOptions options;
+    size_t objects = 0;
+
+    Fixture() {
+        registry.add<BenchPart>();
+        registry.add<BenchLink>();
+        dir = (std::filesystem::temp_directory_path() / "roadcrew_bench_scene").string();
+        std::filesystem::create_directories(dir + "/prefabs");
+        std::filesystem::create_directories(dir + "/scenes/levels");
+        write(dir + "/prefabs/Patch.yaml",
+              "object:\n  name: Patch\n  tag: patch\n  components:\n"
+              "    - {type: BenchPart, id: 1, speed: 0.5}\n"
+              "    - {type: BenchLink, target: ./Mesh, part: \"#mesh\", levels: [., ./Edge]}\n"
+              "  children:\n    - name: Mesh\n      anchor: mesh\n"
+              "      components: [{type: BenchPart, label: mesh}]\n"
+              "    - name: Edge\n      position: [0, 0.1, 0]\n");
+        std::string main =
+            "objects:\n  - name: HUD\n    anchor: hud\n"
+            "    components: [{type: BenchPart, id: 7}]\n"
+            "  - name: Levels\n    children:\n";
+        for (int l = 0; l < kLevels; ++l) {
+            const std::string file = "levels/level_" + std::to_string(l) + ".yaml";
+            main += "      - include: " + file + "\n";
+            std::string level = "objects:\n  - name: Level " + std::to_string(l) +
+                                "\n    active: " + (l == 0 ? "true" : "false") +
+                                "\n    children:\n"
+                                "      - prefab: Patch\n        name: \"Patch {i}\"\n"
+                                "        repeat: {count: " +
+                                std::to_string(kPatchesPerLevel) + ", spacing: [2, 0, 0]}\n";
+            for (int i = 0; i < kPlainPerLevel; ++i) {
+                level += "      - name: Piece " + std::to_string(i) + "\n        position: [" +
+                         std::to_string(i) +
+                         ", 0, 3]\n"
+                         "        components:\n"
+                         "          - {type: BenchPart, id: " +
+                         std::to_string(i) +
+                         ", speed: 1.5, label: piece, offset: [1, 2, 3]}\n"
+                         "          - type: BenchLink\n"
+                         "            target: \"#hud\"\n"
+                         "            part: ../Patch " +
+                         std::to_string(i % kPatchesPerLevel) +
+                         "/Mesh\n"
+                         "            levels: [/Levels/Level 0, ..]\n"
+                         "            onClick: {target: \"#hud\", method: Hit, args: [1]}\n";
+            }
+            write(dir + "/scenes/" + file, level);
+        }
+        scene = dir + "/scenes/gameplay.yaml";
+        write(scene, main);
+        options.prefabDir = dir + "/prefabs";
+        SceneParseResult r = parseSceneFile(scene, registry, options);
+        objects = r.scene.nodes.size();
+    }
+
+    static void write(const std::string& path, const std::string& content) {
+        std::ofstream(path) << content;
+    }
+};
+
+Fixture& fixture() {
+    static Fixture f;
+    return f;
+}
+
+double peakMiB() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return static_cast<double>(u.ru_maxrss) / 1024.0;  // Linux reports KiB
+}
+
+void report(benchmark::State& state, size_t objects) {
+    state.counters["objects"] = static_cast<double>(objects);
+    state.counters["objects/s"] =
+        benchmark::Counter(static_cast<double>(objects) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate);
+    state.counters["peak_MiB"] = peakMiB();
+}
+
+void BM_YamlParseOnly(benchmark::State& state) {
+    Fixture& f = fixture();
+    std::vector<std::string> texts;
+    texts.push_back(*readSceneFileFromDisk(f.scene));
+    texts.push_back(*readSceneFileFromDisk(f.options.prefabDir + "/Patch.yaml"));
+    for (int l = 0; l < kLevels; ++l)
+        texts.push_back(
+            *readSceneFileFromDisk(f.dir + "/scenes/levels/level_" + std::to_string(l) + ".yaml"));
+    for (auto _ : state) {
+        for (const std::string& t : texts) benchmark::DoNotOptimize(YAML::Load(t));
+    }
+    report(state, f.objects);
+}
+
+void BM_ParseAndCheck(benchmark::State& state) {
+    Fixture& f = fixture();
+    size_t objects = 0;
+    for (auto _ : state) {
+        SceneParseResult r = parseSceneFile(f.scene, f.registry, f.options);
+        if (!r.ok()) {
+            state.SkipWithError(joinSceneErrors(r.errors).c_str());
+            return;
+        }
+        objects = r.scene.nodes.size();
+        benchmark::DoNotOptimize(r);
+    }
+    report(state, objects);
+}
+
+void BM_LoadScene(benchmark::State& state) {
+    Fixture& f = fixture();
+    Engine engine;
+    size_t objects = 0;
+    for (auto _ : state) {
+        SceneParseResult r = parseSceneFile(f.scene, f.registry, f.options);
+        if (!r.ok()) {
+            state.SkipWithError(joinSceneErrors(r.errors).c_str());
+            return;
+        }
+        instantiateScene(engine, r.scene);
+        objects = engine.objectCount();
+        engine.clearScene();
+    }
+    report(state, objects);
+}
+
+BENCHMARK(BM_YamlParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParseAndCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
+
+}  // namespace
