@@ -5,8 +5,8 @@
 // A collider takes part in contacts while it is active and enabled and not destroyed.
 // Disabling it, deactivating its object or destroying it ends its contacts: the other party
 // hears the exit at the next fixed step, the collider's own side hears nothing more.
-// Colliders under the same rigid body never pair, so a vehicle's parts stay quiet among
-// themselves.
+// Colliders on the same object or under the same rigid body never pair, so a vehicle's
+// parts stay quiet among themselves.
 
 #include <cstdint>
 

@@ -67,7 +67,7 @@ bool PhysicsWorld::endOverlap(Object& a, Object& b, std::string* error) {
 // ---- the step --------------------------------------------------------------------------
 
 bool PhysicsWorld::canPair(const Collider& a, const Collider& b) const {
-    if (&a == &b || !a.participates() || !b.participates()) return false;
+    if (&a.object() == &b.object() || !a.participates() || !b.participates()) return false;
     if (!layers_.collides(a.layer, b.layer)) return false;
     const Rigidbody* ra = a.attachedRigidbody();
     return !ra || ra != b.attachedRigidbody();

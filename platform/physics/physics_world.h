@@ -5,8 +5,9 @@
 // Rules:
 //  - Pairs come from the detection backend (none by default) and from forced overlaps,
 //    which tests and the scenario runner set and which last until ended. A pair counts only
-//    while both colliders take part (active, enabled, not destroyed), are not under the same
-//    rigid body and their layers pair in the layer matrix; that holds for forced pairs too.
+//    while both colliders take part (active, enabled, not destroyed), sit on different
+//    objects, are not under the same rigid body and their layers pair in the layer matrix;
+//    that holds for forced pairs too.
 //  - Enter comes at the first step a pair exists, stay at every later step it persists
 //    (once per fixed step, resting and kinematic bodies included), exit at the first step it
 //    is gone. A trigger on either side makes it onTrigger*, else onCollision*.
@@ -60,8 +61,8 @@ public:
 
     /// Which layers pair; everything pairs at start.
     LayerMatrix& layers() { return layers_; }
-    /// Whether the two may be a pair now (both take part, distinct, not under one rigid
-    /// body, layers pair).
+    /// Whether the two may be a pair now (both take part, on different objects, not under
+    /// one rigid body, layers pair).
     bool canPair(const Collider& a, const Collider& b) const;
 
     /// The pairs found in the last fixed step, less those that ended since.

@@ -182,7 +182,14 @@ TEST_F(Contacts, BothPartiesLeavingTogetherHearNothing) {
     take();
     level.setActive(false);
     steps(2);
-    level.setActive(true);  // the exit owed to B was void once B left too
+    EXPECT_EQ(take(), "");
+    level.setActive(true);
+    steps(1);
+    EXPECT_EQ(take(), "A:CollisionEnter:B B:CollisionEnter:A");
+
+    // Off and on between two steps: the exit A's leaving owed B was void once B left too.
+    level.setActive(false);
+    level.setActive(true);
     steps(1);
     EXPECT_EQ(take(), "A:CollisionEnter:B B:CollisionEnter:A");
 }
@@ -254,8 +261,11 @@ TEST_F(Contacts, CollidersUnderOneBodyNeverPair) {
     Object& wheel = part("FW", &truck);
     Object& chassis = engine.createObject("Chassis", &truck);
     Object& bed = part("Bed", &chassis);
+    Object& sign = part("Sign");  // no body: its two colliders are still one object
+    auto& post = sign.addComponent<SphereCollider>();
     force(truck, wheel);
     force(wheel, bed);
+    world->forceOverlap(col(sign), post);
     steps(3);
     EXPECT_EQ(take(), "");
     EXPECT_EQ(world->contacts().size(), 0u);
