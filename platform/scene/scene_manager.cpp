@@ -75,6 +75,7 @@ SceneOperationPtr SceneManager::loadSceneAsync(std::string_view name, bool allow
 SceneOperationPtr SceneManager::loadSceneByIndex(int buildIndex) {
     if (buildIndex < 0 || static_cast<size_t>(buildIndex) >= buildList_.size()) {
         auto op = std::make_shared<SceneLoadOperation>();
+        op->name_ = "build index " + std::to_string(buildIndex);
         op->buildIndex_ = buildIndex;
         SceneError e;
         e.message = "no scene at build index " + std::to_string(buildIndex) + " (the build has " +

@@ -242,7 +242,7 @@ private:
             return false;
         }
         int nx = 0, ny = 1, nz = 1;
-        bool haveCount = false;
+        bool haveCount = false, haveGrid = false;
         Vec3 spacing{0, 0, 0};
         for (auto it = r.begin(); it != r.end(); ++it) {
             const std::string key = it->first.Scalar();
@@ -265,7 +265,7 @@ private:
                     return false;
                 }
                 nx = n[0], ny = n[1], nz = n[2];
-                haveCount = true;
+                haveGrid = true;
             } else if (key == "spacing") {
                 if (!vec3Of(v, spacing)) {
                     error(locOf(file, v), parentPath, "repeat.spacing",
@@ -278,8 +278,10 @@ private:
                 return false;
             }
         }
-        if (!haveCount) {
-            error(locOf(file, r), parentPath, "repeat", "repeat needs 'count' or 'grid'");
+        if (haveCount == haveGrid) {
+            error(locOf(file, r), parentPath, "repeat",
+                  haveCount ? "repeat takes 'count' or 'grid', not both"
+                            : "repeat needs 'count' or 'grid'");
             return false;
         }
         if (static_cast<long long>(nx) * ny * nz > kMaxCopies) {
@@ -287,14 +289,15 @@ private:
                   "more than " + std::to_string(kMaxCopies) + " copies");
             return false;
         }
+        if (haveCount) {
+            // A count steps along the whole spacing vector; a grid steps each axis by its own.
+            for (int i = 0; i < nx; ++i) offsets.push_back(spacing * static_cast<float>(i));
+            return true;
+        }
         for (int z = 0; z < nz; ++z)
             for (int y = 0; y < ny; ++y)
                 for (int x = 0; x < nx; ++x)
                     offsets.push_back(Vec3(x * spacing.x, y * spacing.y, z * spacing.z));
-        if (ny == 1 && nz == 1 && haveCount) {
-            // A plain count steps along the whole spacing vector, not only its x.
-            for (int x = 0; x < nx; ++x) offsets[static_cast<size_t>(x)] = spacing * float(x);
-        }
         return true;
     }
 

@@ -213,6 +213,23 @@ objects:
     EXPECT_EQ(off.enables, 1);
 }
 
+TEST_F(SceneFields, CountStepsAlongTheSpacingVectorAndGridStepsEachAxis) {
+    load(R"(
+objects:
+  - name: Line
+    repeat: {count: 3, spacing: [1, 0, 2]}
+  - name: Row
+    tag: row
+    repeat: {grid: [3, 1, 1], spacing: [1, 0, 2]}
+)");
+    ASSERT_EQ(roots.size(), 6u);
+    const std::vector<Vec3> expected = {{0, 0, 0}, {1, 0, 2}, {2, 0, 4},
+                                        {0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    for (size_t i = 0; i < roots.size(); ++i)
+        EXPECT_EQ(roots[i]->transform().localPosition(), expected[i]) << roots[i]->name() << i;
+    EXPECT_EQ(roots[4]->name(), "Row");  // no {i}: the copies share the name
+}
+
 TEST_F(SceneFields, OptionalReferencesMayStayEmpty) {
     load(R"(
 objects:

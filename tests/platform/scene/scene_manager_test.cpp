@@ -128,7 +128,7 @@ TEST_F(SceneManagerTest, AsyncParseOnTheWorkerNeverShowsDoneBeforeTheSwitch) {
     SceneOperationPtr op = scenes->loadSceneAsync("GamePlay", false);
     float last = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (op->progress() < 0.9f && std::chrono::steady_clock::now() < deadline) {
+    while (op->progress() < 0.9f && !op->isDone() && std::chrono::steady_clock::now() < deadline) {
         frame();
         EXPECT_GE(op->progress(), last);
         EXPECT_LE(op->progress(), 0.9f);
@@ -137,6 +137,7 @@ TEST_F(SceneManagerTest, AsyncParseOnTheWorkerNeverShowsDoneBeforeTheSwitch) {
         last = op->progress();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    ASSERT_FALSE(op->failed()) << scenes->lastError();
     ASSERT_EQ(op->progress(), 0.9f);
     op->setAllowSceneActivation(true);
     frame();
