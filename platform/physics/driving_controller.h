@@ -15,6 +15,8 @@
 //  - a kinematic rigid body on the object holds the vehicle still (speed 0);
 //  - a disabled controller does nothing.
 
+#include <string>
+
 #include "platform/core/component.h"
 #include "platform/core/process_state.h"
 #include "platform/core/ref.h"
@@ -24,6 +26,24 @@ namespace rc {
 
 /// How the player steers: on-screen buttons or an on-screen steering wheel.
 enum class ControlMode { Buttons = 0, SteeringWheel = 1 };
+
+/// The control mode reads and writes as its number, so tools can set it by name.
+template <>
+struct FieldTraits<ControlMode> {
+    static FieldType type() { return {FieldKind::Int}; }
+    static Value to(ControlMode m) { return static_cast<int>(m); }
+    static bool from(const Value& v, ControlMode& out, std::string& error) {
+        const int* i = v.as<int>();
+        if (!i) return false;
+        if (*i != 0 && *i != 1) {
+            error =
+                "control mode " + std::to_string(*i) + " is not 0 (buttons) or 1 (steering wheel)";
+            return false;
+        }
+        out = static_cast<ControlMode>(*i);
+        return true;
+    }
+};
 
 class DrivingController : public Behaviour<DrivingController> {
 public:

@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
+#include "platform/core/static_fields.h"
 #include "platform/physics/rigidbody.h"
 
 namespace rc {
@@ -136,6 +137,20 @@ TEST_F(Driving, ControlModeIsProcessWideAndResetAtProgramStart) {
     EXPECT_EQ(static_cast<int>(DrivingController::controlMode.get()), 1);
     resetProcessState();
     EXPECT_EQ(DrivingController::controlMode.get(), ControlMode::Buttons);
+
+    // Tools set it by name, as a number; other numbers are refused with the reason.
+    StaticFields statics;
+    statics.add("DrivingController.controlMode", DrivingController::controlMode);
+    const StaticField* f = statics.find("DrivingController.controlMode");
+    ASSERT_NE(f, nullptr);
+    std::string error;
+    EXPECT_TRUE(f->set(Value(1), error));
+    EXPECT_EQ(DrivingController::controlMode.get(), ControlMode::SteeringWheel);
+    EXPECT_FALSE(f->set(Value(2), error));
+    EXPECT_EQ(error, "control mode 2 is not 0 (buttons) or 1 (steering wheel)");
+    EXPECT_FALSE(f->set(Value("wheel"), error));
+    EXPECT_EQ(DrivingController::controlMode.get(), ControlMode::SteeringWheel);
+    EXPECT_EQ(f->get().toString(), "1");
 }
 
 }  // namespace
