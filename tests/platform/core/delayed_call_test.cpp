@@ -80,8 +80,14 @@ TEST_F(DelayedCall, DroppedWhenTheObjectIsDestroyed) {
         Recorder& r = recorded("A");
         Recorder& killer = recorded("K");
         r.invoke("Ping", 0.125f);
-        if (duringUpdate) killer.actions["update"] = [&] { engine.destroy(r.object()); };
-        else engine.destroy(r.object());
+        Ref<Object> victim = r.object().ref();
+        if (duringUpdate) {
+            killer.actions["update"] = [&, victim] {
+                if (Object* o = victim.get()) engine.destroy(*o);
+            };
+        } else {
+            engine.destroy(r.object());
+        }
         journal.take();
         step(3, 0.125);
         EXPECT_EQ(journal.only({"Ping"}), "");

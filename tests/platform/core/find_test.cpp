@@ -49,7 +49,8 @@ TEST_F(Find, FindAllWithTagFollowsTagChangesAndActivation) {
         o.setTag(i % 2 ? "snowyRock" : "Untagged");
         rocks.push_back(&o);
     }
-    EXPECT_EQ(engine.findAllWithTag("snowyRock"), (std::vector<Object*>{rocks[1], rocks[3], rocks[5]}));
+    EXPECT_EQ(engine.findAllWithTag("snowyRock"),
+              (std::vector<Object*>{rocks[1], rocks[3], rocks[5]}));
     rocks[0]->setTag("snowyRock");
     rocks[3]->setActive(false);
     rocks[5]->setTag("Player");

@@ -25,8 +25,8 @@ public:
     }
     void awake() override { armInMyTreeAtAwake = arm && arm->isDescendantOf(object()); }
 
-    Ref<Object> arm;       // inside the subtree
-    Ref<Object> world;     // outside it
+    Ref<Object> arm;        // inside the subtree
+    Ref<Object> world;      // outside it
     Ref<Recorder> partner;  // a component inside
     std::vector<Ref<Object>> parts;
     int count = 0;

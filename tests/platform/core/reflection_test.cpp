@@ -180,7 +180,9 @@ TEST_F(Reflection, MethodsAreCalledByNameWithTheirArguments) {
         {"SetSpeed", {1.25f}, "SetSpeed(float)", [&] { EXPECT_FLOAT_EQ(g.speed, 1.25f); }},
         {"SetSpeed", {4}, "SetSpeed(float)", [&] { EXPECT_FLOAT_EQ(g.speed, 4); }},
         {"Toggle", {true}, "Toggle(bool)", [&] { EXPECT_TRUE(g.flag); }},
-        {"showins", {"Park the truck", 3.0f}, "showins(string, float)",
+        {"showins",
+         {"Park the truck", 3.0f},
+         "showins(string, float)",
          [&] {
              EXPECT_EQ(g.label, "Park the truck");
              EXPECT_FLOAT_EQ(g.speed, 3);
@@ -231,18 +233,14 @@ TEST_F(Reflection, OnlyClassesThatOverrideUpdateJoinTheUpdateList) {
         bool joins;
     };
     const Case cases[] = {
-        {"overrides nothing per frame", [](Object& o) -> Component& {
-             return o.addComponent<Passive>();
-         }, false},
-        {"overrides update", [](Object& o) -> Component& {
-             return o.addComponent<Recorder>();
-         }, true},
-        {"inherits an update", [](Object& o) -> Component& {
-             return o.addComponent<QuietRecorder>();
-         }, true},
-        {"inherits a table but no update", [](Object& o) -> Component& {
-             return o.addComponent<TurboGadget>();
-         }, false},
+        {"overrides nothing per frame",
+         [](Object& o) -> Component& { return o.addComponent<Passive>(); }, false},
+        {"overrides update", [](Object& o) -> Component& { return o.addComponent<Recorder>(); },
+         true},
+        {"inherits an update",
+         [](Object& o) -> Component& { return o.addComponent<QuietRecorder>(); }, true},
+        {"inherits a table but no update",
+         [](Object& o) -> Component& { return o.addComponent<TurboGadget>(); }, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -112,8 +112,7 @@ struct StopCase {
 TEST_F(RoutineTest, StopsForGoodWithItsObject) {
     const StopCase cases[] = {
         {"object deactivated", [](Engine&, Recorder& r) { r.object().setActive(false); }},
-        {"parent deactivated",
-         [](Engine&, Recorder& r) { r.object().parent()->setActive(false); }},
+        {"parent deactivated", [](Engine&, Recorder& r) { r.object().parent()->setActive(false); }},
         {"object destroyed", [](Engine& e, Recorder& r) { e.destroy(r.object()); }},
         {"parent destroyed", [](Engine& e, Recorder& r) { e.destroy(*r.object().parent()); }},
         {"component destroyed", [](Engine& e, Recorder& r) { e.destroy(r); }},
@@ -124,6 +123,7 @@ TEST_F(RoutineTest, StopsForGoodWithItsObject) {
         engine.clearScene();
         Object& parent = engine.createObject("P");
         Recorder& r = recorded("A", &parent);
+        Ref<Object> parentRef = parent.ref(), self = r.object().ref();
         r.startRoutine(ticker(journal, "t"));
         step();
         journal.take();
@@ -131,8 +131,8 @@ TEST_F(RoutineTest, StopsForGoodWithItsObject) {
         EXPECT_EQ(journal.only({"freed"}), "t.freed") << "the routine's frame is released";
         step(2);
         EXPECT_EQ(journal.only({"tick"}), "");
-        parent.setActive(true);
-        if (!r.object().isDestroyed()) r.object().setActive(true);
+        if (Object* p = parentRef.get()) p->setActive(true);
+        if (Object* o = self.get()) o->setActive(true);
         journal.take();
         step(2);
         EXPECT_EQ(journal.only({"tick"}), "") << "not restarted by reactivation";
@@ -186,8 +186,7 @@ TEST_F(RoutineTest, RoutineThatDeactivatesItsObjectInTheRoutinePhaseStopsToo) {
     other.startRoutine(ticker(journal, "b"));
     journal.take();
     step();
-    EXPECT_EQ(journal.only({"before", "after", "freed", "tick"}),
-              "r.before r.after r.freed b.tick")
+    EXPECT_EQ(journal.only({"before", "after", "freed", "tick"}), "r.before r.after r.freed b.tick")
         << "the other routine of the phase still runs";
     r.object().setActive(true);
     journal.take();

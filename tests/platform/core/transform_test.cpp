@@ -40,9 +40,9 @@ TEST_F(TransformTest, BedTippedSlightlyBelowLevelReads359) {
 
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
     const Vec3 cases[] = {
-        {0, 0, 0},      {10, 20, 30},   {-10, 350, 5}, {80, 45, 200},  {-80, 10, 10},
-        {45, -135, 270}, {0, 180, 0},   {0, 0, 180},   {30, 0, -90},   {-45, 720, 15},
-        {89, 1, 2},     {-89, 359, 358}, {0.001f, 0, 0}, {5, 90, 0},    {0, 270, 359.5f},
+        {0, 0, 0},       {10, 20, 30},    {-10, 350, 5},  {80, 45, 200}, {-80, 10, 10},
+        {45, -135, 270}, {0, 180, 0},     {0, 0, 180},    {30, 0, -90},  {-45, 720, 15},
+        {89, 1, 2},      {-89, 359, 358}, {0.001f, 0, 0}, {5, 90, 0},    {0, 270, 359.5f},
     };
     for (const Vec3& angles : cases) {
         SCOPED_TRACE(testing::Message() << angles.x << ", " << angles.y << ", " << angles.z);
@@ -86,8 +86,7 @@ TEST_F(TransformTest, WorldPoseGoesThroughParents) {
     expectNear(c.transform().lossyScale(), {2, 2, 2});
     expectNear(c.transform().forward(), {1, 0, 0});
     // G: up one unit in C's frame, scaled 2, rolled 30 about z then turned by P.
-    const Vec3 expected = c.transform().position() +
-                          c.transform().rotation() * Vec3(0, 2, 0);
+    const Vec3 expected = c.transform().position() + c.transform().rotation() * Vec3(0, 2, 0);
     expectNear(g.transform().position(), expected);
 
     g.transform().setPosition({5, 5, 5});
