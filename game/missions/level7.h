@@ -27,6 +27,9 @@ public:
     /// The bed is tipped (tilt 20 or more).
     bool bedTipped() const { return bedTippedOf(Rocks_GO); }
 
+    /// The heap of the load that a patch bar filled to `fill` hides, or -1 in no band.
+    static int heapToHide(float fill);
+
     void awake() override;
     void onTriggerEnter(rc::Collider& other) override;
     void onTriggerStay(rc::Collider& other) override;

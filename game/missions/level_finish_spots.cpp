@@ -1,0 +1,40 @@
+#include "game/missions/level_finish_spots.h"
+
+#include "game/missions/mission_helpers.h"
+#include "platform/physics/collider.h"
+
+namespace game {
+
+void level17finish::describe(rc::TypeBuilder<level17finish>& t) {
+    t.field("flag", &level17finish::flag)
+        .method("levelcomplete", &level17finish::levelcomplete);
+}
+
+void level17finish::levelcomplete() { mission::reportSuccess(); }
+
+void level17finish::onTriggerEnter(rc::Collider& other) {
+    if (!mission::isArrivingVehicle(other)) return;
+    if (mission::level() == 17)
+        mission::showHint(
+            "There\u2019s no Space to Dump You Can Make Space by Dig at waste Location to "
+            "Increase Dump Area",
+            5.0f);
+    if (flag) return;
+    flag = true;
+    invoke("levelcomplete", 2.0f);
+}
+
+void level25completerr::describe(rc::TypeBuilder<level25completerr>& t) {
+    t.field("flag", &level25completerr::flag)
+        .method("levelcomplete", &level25completerr::levelcomplete);
+}
+
+void level25completerr::levelcomplete() { mission::reportSuccess(); }
+
+void level25completerr::onTriggerEnter(rc::Collider& other) {
+    if (!mission::isArrivingVehicle(other) || flag) return;
+    flag = true;
+    invoke("levelcomplete", 2.0f);
+}
+
+}  // namespace game
