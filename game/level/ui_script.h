@@ -80,7 +80,6 @@ public:
     rc::Ref<rc::Object> instantiatedEnv;
     rc::Ref<rc::Object> cam15;        ///< level 14: the opening camera
     bool TIMER = false;               ///< the countdown may run
-    std::string storePageUrl;         ///< the game's store page (a build setting)
 
     // Mission verdicts.
     void SuccessFunction();
@@ -128,6 +127,7 @@ private:
     int level() const;
     rc::Object* levelRoot() const;
 
+    bool successReported_ = false;     // the first success of this mission was taken
     bool completionRecorded_ = false;  // the saved progress took this mission's success
 };
 
