@@ -19,6 +19,8 @@
 //    other party hears the exit at the start of the next fixed step, the collider's own side
 //    hears nothing. A forced overlap is kept through that (it ends only when ended or when
 //    a party is destroyed), so it enters again once both take part again.
+//  - Who hears a report and what hooks may do meanwhile: see contact_dispatcher.h. A hook
+//    that discards the scene ends the step's reports; the scene's pairs are all dropped.
 //  - A world missing from the engine is not an error: colliders then report nothing.
 
 #include <memory>
