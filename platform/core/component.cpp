@@ -5,9 +5,15 @@
 
 namespace rc {
 
-Engine& Component::engine() const { return object_->engine(); }
-Transform& Component::transform() const { return object_->transform(); }
-const std::string& Component::name() const { return object_->name(); }
+Engine& Component::engine() const {
+    return object_->engine();
+}
+Transform& Component::transform() const {
+    return object_->transform();
+}
+const std::string& Component::name() const {
+    return object_->name();
+}
 
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -21,7 +27,9 @@ void Component::setEnabled(bool enabled) {
 bool Component::invoke(std::string_view method, float delaySeconds) {
     return engine().scheduler().invoke(*this, method, delaySeconds);
 }
-void Component::cancelInvoke() { engine().scheduler().cancelInvoke(*this); }
+void Component::cancelInvoke() {
+    engine().scheduler().cancelInvoke(*this);
+}
 void Component::cancelInvoke(std::string_view method) {
     if (!method.empty()) engine().scheduler().cancelInvoke(*this, method);
 }
@@ -32,7 +40,11 @@ bool Component::isInvoking(std::string_view method) const {
 RoutineId Component::startRoutine(Routine routine) {
     return engine().scheduler().start(*this, std::move(routine));
 }
-void Component::stopRoutine(RoutineId id) { engine().scheduler().stop(id); }
-void Component::stopAllRoutines() { engine().scheduler().stopAll(*this); }
+void Component::stopRoutine(RoutineId id) {
+    engine().scheduler().stop(id);
+}
+void Component::stopAllRoutines() {
+    engine().scheduler().stopAll(*this);
+}
 
 }  // namespace rc

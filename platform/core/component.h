@@ -37,7 +37,8 @@ class Component : public std::enable_shared_from_this<Component> {
 public:
     Component() = default;
     /// Copies of a component (instantiate) keep the enabled flag, not the engine links.
-    Component(const Component& other) : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
+    Component(const Component& other)
+        : std::enable_shared_from_this<Component>(), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
     virtual ~Component() = default;
 
@@ -87,7 +88,9 @@ public:
 
     /// A weak handle to this component as its own type.
     template <class T>
-    Ref<T> refAs() { return Ref<T>(std::dynamic_pointer_cast<T>(shared_from_this())); }
+    Ref<T> refAs() {
+        return Ref<T>(std::dynamic_pointer_cast<T>(shared_from_this()));
+    }
     Ref<Component> ref() { return Ref<Component>(shared_from_this()); }
 
 private:
@@ -97,7 +100,7 @@ private:
 
     Object* object_ = nullptr;
     bool enabled_ = true;
-    bool live_ = false;       // active and enabled, onEnable delivered
+    bool live_ = false;  // active and enabled, onEnable delivered
     bool awoken_ = false;
     bool started_ = false;
     bool startQueued_ = false;

@@ -349,14 +349,18 @@ Object& Engine::instantiate(const Object& original, Object* parent) {
 
 void Engine::indexName(Object& obj, bool add) {
     auto& list = byName_[obj.name_];
-    if (add) list.push_back(&obj);
-    else std::erase(list, &obj);
+    if (add)
+        list.push_back(&obj);
+    else
+        std::erase(list, &obj);
 }
 
 void Engine::indexTag(Object& obj, bool add) {
     auto& list = byTag_[obj.tag_];
-    if (add) list.push_back(&obj);
-    else std::erase(list, &obj);
+    if (add)
+        list.push_back(&obj);
+    else
+        std::erase(list, &obj);
 }
 
 Object* Engine::find(std::string_view name) const {

@@ -19,7 +19,9 @@ size_t detail::registerProcessReset(std::function<void()> reset) {
     return key;
 }
 
-void detail::unregisterProcessReset(size_t key) { resets().erase(key); }
+void detail::unregisterProcessReset(size_t key) {
+    resets().erase(key);
+}
 
 void resetProcessState() {
     for (auto& [key, reset] : resets()) reset();

@@ -16,7 +16,8 @@ std::string FieldType::describe() const {
 
 std::string MethodInfo::signature() const {
     std::string s = name + "(";
-    for (size_t i = 0; i < params.size(); ++i) s += (i ? ", " : "") + std::string(fieldKindName(params[i]));
+    for (size_t i = 0; i < params.size(); ++i)
+        s += (i ? ", " : "") + std::string(fieldKindName(params[i]));
     return s + ")";
 }
 
@@ -65,7 +66,9 @@ bool detail::componentFromValue(const Value& v, std::shared_ptr<Component>& out,
     return false;
 }
 
-void Registry::add(const TypeInfo& type) { types_[type.name] = &type; }
+void Registry::add(const TypeInfo& type) {
+    types_[type.name] = &type;
+}
 
 const TypeInfo* Registry::find(std::string_view name) const {
     auto it = types_.find(name);

@@ -36,14 +36,14 @@ struct TypeInfo;
 
 struct FieldType {
     FieldKind kind = FieldKind::None;
-    FieldKind element = FieldKind::None;     ///< element kind of a List
-    const TypeInfo* (*target)() = nullptr;   ///< component type of a component reference
+    FieldKind element = FieldKind::None;    ///< element kind of a List
+    const TypeInfo* (*target)() = nullptr;  ///< component type of a component reference
     bool isReference() const {
         return kind == FieldKind::ObjectRef || kind == FieldKind::ComponentRef ||
                kind == FieldKind::Binding || element == FieldKind::ObjectRef ||
                element == FieldKind::ComponentRef || element == FieldKind::Binding;
     }
-    std::string describe() const;            ///< e.g. "float", "list of Image", "object"
+    std::string describe() const;  ///< e.g. "float", "list of Image", "object"
 };
 
 struct FieldInfo {
@@ -159,14 +159,18 @@ std::string mismatch(const FieldType& expected, const Value& got);
 /// The component-reference half of FieldTraits, out of line so it sees Component.
 bool componentFromValue(const Value& v, std::shared_ptr<Component>& out, std::string& error);
 template <class C>
-const TypeInfo* typeOf() { return &C::type(); }
+const TypeInfo* typeOf() {
+    return &C::type();
+}
 }  // namespace detail
 
 template <class C>
 struct FieldTraits<Ref<C>, std::enable_if_t<!std::is_same_v<C, Object>>> {
     static FieldType type() {
-        if constexpr (std::is_same_v<C, Component>) return {FieldKind::ComponentRef};
-        else return {FieldKind::ComponentRef, FieldKind::None, &detail::typeOf<C>};
+        if constexpr (std::is_same_v<C, Component>)
+            return {FieldKind::ComponentRef};
+        else
+            return {FieldKind::ComponentRef, FieldKind::None, &detail::typeOf<C>};
     }
     static Value to(const Ref<C>& v) { return Ref<Component>(v.weak().lock()); }
     static bool from(const Value& v, Ref<C>& out, std::string& error) {
@@ -208,9 +212,9 @@ struct FieldTraits<std::vector<E>> {
         for (size_t i = 0; i < list->size(); ++i) {
             E item{};  // not result[i]: std::vector<bool> hands out proxies
             if (!FieldTraits<E>::from((*list)[i], item, error)) {
-                error = "entry " + std::to_string(i) + ": " +
-                        (error.empty() ? detail::mismatch(FieldTraits<E>::type(), (*list)[i])
-                                       : error);
+                error =
+                    "entry " + std::to_string(i) + ": " +
+                    (error.empty() ? detail::mismatch(FieldTraits<E>::type(), (*list)[i]) : error);
                 return false;
             }
             result.push_back(std::move(item));
@@ -226,13 +230,17 @@ using Bare = std::remove_cvref_t<A>;
 
 template <class A>
 constexpr FieldKind paramKind() {
-    if constexpr (std::is_same_v<Bare<A>, int>) return FieldKind::Int;
-    else if constexpr (std::is_same_v<Bare<A>, float>) return FieldKind::Float;
-    else if constexpr (std::is_same_v<Bare<A>, bool>) return FieldKind::Bool;
+    if constexpr (std::is_same_v<Bare<A>, int>)
+        return FieldKind::Int;
+    else if constexpr (std::is_same_v<Bare<A>, float>)
+        return FieldKind::Float;
+    else if constexpr (std::is_same_v<Bare<A>, bool>)
+        return FieldKind::Bool;
     else if constexpr (std::is_same_v<Bare<A>, std::string> ||
                        std::is_same_v<Bare<A>, std::string_view>)
         return FieldKind::String;
-    else static_assert(sizeof(A) == 0, "method arguments are int, float, bool or string");
+    else
+        static_assert(sizeof(A) == 0, "method arguments are int, float, bool or string");
 }
 
 template <class A>
@@ -325,7 +333,9 @@ private:
 class Registry {
 public:
     template <class T>
-    void add() { add(T::type()); }
+    void add() {
+        add(T::type());
+    }
     void add(const TypeInfo& type);
 
     const TypeInfo* find(std::string_view name) const;

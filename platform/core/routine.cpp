@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/core/scheduler.h"
 #include "platform/core/object.h"
+#include "platform/core/scheduler.h"
 #include "platform/core/time.h"
 
 namespace rc {
@@ -46,7 +46,9 @@ detail::WaitAwaiter waitSeconds(float seconds) {
 detail::WaitAwaiter waitRealSeconds(float seconds) {
     return waitOf(RoutineWait::Kind::RealSeconds, seconds);
 }
-detail::WaitAwaiter waitFrame() { return waitOf(RoutineWait::Kind::Frame, 0); }
+detail::WaitAwaiter waitFrame() {
+    return waitOf(RoutineWait::Kind::Frame, 0);
+}
 detail::WaitAwaiter waitUntil(std::function<bool()> condition) {
     return waitOf(RoutineWait::Kind::Until, 0, std::move(condition));
 }

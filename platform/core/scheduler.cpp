@@ -13,7 +13,9 @@
 
 namespace rc {
 
-Scheduler::~Scheduler() { clear(); }
+Scheduler::~Scheduler() {
+    clear();
+}
 
 bool Scheduler::invoke(Component& c, std::string_view method, float delaySeconds) {
     const MethodInfo* m = c.typeInfo().method(method);
@@ -47,7 +49,8 @@ RoutineId Scheduler::start(Component& owner, Routine routine) {
     if (!h) return 0;
     // As in engines of this kind, a routine cannot start on an inactive object.
     if (!owner.object_ || !owner.object_->activeInHierarchy() || owner.destroyed_) {
-        std::fprintf(stderr, "roadcrew: %s cannot start a routine: its object is inactive or destroyed\n",
+        std::fprintf(stderr,
+                     "roadcrew: %s cannot start a routine: its object is inactive or destroyed\n",
                      owner.typeInfo().name.c_str());
         h.destroy();
         return 0;
@@ -70,8 +73,10 @@ RoutineId Scheduler::start(Component& owner, Routine routine) {
 void Scheduler::stop(RoutineId id) {
     for (auto& e : routines_) {
         if (e->id != id || e->done) continue;
-        if (e->running) e->stopRequested = true;
-        else finish(*e);
+        if (e->running)
+            e->stopRequested = true;
+        else
+            finish(*e);
     }
     compact();
 }
@@ -80,26 +85,33 @@ void Scheduler::stopAll(Component& owner) {
     if (owner.routineCount_ == 0) return;
     for (auto& e : routines_) {
         if (e->ownerRaw != &owner || e->done) continue;
-        if (e->running) e->stopRequested = true;
-        else finish(*e);
+        if (e->running)
+            e->stopRequested = true;
+        else
+            finish(*e);
     }
     compact();
 }
 
 size_t Scheduler::runningRoutines() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
-                                             [](auto& e) { return !e->done; }));
+    return static_cast<size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](auto& e) { return !e->done; }));
 }
 
 bool Scheduler::due(const Entry& e) const {
     const RoutineWait& w = e.handle.promise().wait;
     if (time_.frameCount() < w.frame) return false;
     switch (w.kind) {
-        case RoutineWait::Kind::ScaledSeconds: return time_.timePrecise() >= w.until;
-        case RoutineWait::Kind::RealSeconds: return time_.unscaledTimePrecise() >= w.until;
-        case RoutineWait::Kind::Frame: return true;
-        case RoutineWait::Kind::Until: return !w.condition || w.condition();
-        case RoutineWait::Kind::None: return true;
+        case RoutineWait::Kind::ScaledSeconds:
+            return time_.timePrecise() >= w.until;
+        case RoutineWait::Kind::RealSeconds:
+            return time_.unscaledTimePrecise() >= w.until;
+        case RoutineWait::Kind::Frame:
+            return true;
+        case RoutineWait::Kind::Until:
+            return !w.condition || w.condition();
+        case RoutineWait::Kind::None:
+            return true;
     }
     return true;
 }
@@ -166,8 +178,10 @@ void Scheduler::clear() {
     for (auto& inv : dueNow_) inv.cancelled = true;
     for (auto& e : routines_) {
         if (e->done) continue;
-        if (e->running) e->stopRequested = true;
-        else finish(*e);
+        if (e->running)
+            e->stopRequested = true;
+        else
+            finish(*e);
     }
     compact();
 }

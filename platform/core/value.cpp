@@ -9,34 +9,56 @@ namespace rc {
 
 const char* fieldKindName(FieldKind kind) {
     switch (kind) {
-        case FieldKind::None: return "none";
-        case FieldKind::Bool: return "bool";
-        case FieldKind::Int: return "int";
-        case FieldKind::Float: return "float";
-        case FieldKind::String: return "string";
-        case FieldKind::Vector3: return "vector3";
-        case FieldKind::Rgba: return "color";
-        case FieldKind::ObjectRef: return "object";
-        case FieldKind::ComponentRef: return "component";
-        case FieldKind::Binding: return "binding";
-        case FieldKind::List: return "list";
+        case FieldKind::None:
+            return "none";
+        case FieldKind::Bool:
+            return "bool";
+        case FieldKind::Int:
+            return "int";
+        case FieldKind::Float:
+            return "float";
+        case FieldKind::String:
+            return "string";
+        case FieldKind::Vector3:
+            return "vector3";
+        case FieldKind::Rgba:
+            return "color";
+        case FieldKind::ObjectRef:
+            return "object";
+        case FieldKind::ComponentRef:
+            return "component";
+        case FieldKind::Binding:
+            return "binding";
+        case FieldKind::List:
+            return "list";
     }
     return "?";
 }
 
 FieldKind Value::kind() const {
     switch (data.index()) {
-        case 1: return FieldKind::Bool;
-        case 2: return FieldKind::Int;
-        case 3: return FieldKind::Float;
-        case 4: return FieldKind::String;
-        case 5: return FieldKind::Vector3;
-        case 6: return FieldKind::Rgba;
-        case 7: return FieldKind::ObjectRef;
-        case 8: return FieldKind::ComponentRef;
-        case 9: return FieldKind::Binding;
-        case 10: return FieldKind::List;
-        default: return FieldKind::None;
+        case 1:
+            return FieldKind::Bool;
+        case 2:
+            return FieldKind::Int;
+        case 3:
+            return FieldKind::Float;
+        case 4:
+            return FieldKind::String;
+        case 5:
+            return FieldKind::Vector3;
+        case 6:
+            return FieldKind::Rgba;
+        case 7:
+            return FieldKind::ObjectRef;
+        case 8:
+            return FieldKind::ComponentRef;
+        case 9:
+            return FieldKind::Binding;
+        case 10:
+            return FieldKind::List;
+        default:
+            return FieldKind::None;
     }
 }
 

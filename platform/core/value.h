@@ -15,7 +15,17 @@ class Component;
 
 /// What a reflected field holds. List fields name their element kind separately.
 enum class FieldKind {
-    None, Bool, Int, Float, String, Vector3, Rgba, ObjectRef, ComponentRef, Binding, List
+    None,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vector3,
+    Rgba,
+    ObjectRef,
+    ComponentRef,
+    Binding,
+    List
 };
 
 const char* fieldKindName(FieldKind kind);
@@ -58,7 +68,9 @@ struct Value {
 
     FieldKind kind() const;
     template <class T>
-    const T* as() const { return std::get_if<T>(&data); }
+    const T* as() const {
+        return std::get_if<T>(&data);
+    }
     bool isNull() const { return std::holds_alternative<std::monostate>(data); }
     /// A number as float (ints widen); false if the value is not a number.
     bool toFloat(float& out) const;
