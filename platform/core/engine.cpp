@@ -421,11 +421,13 @@ void Engine::runStarts() {
     }
 }
 
-void Engine::runList(UpdateList& list, int Component::*slot, void (Component::*hook)()) {
+// The hook is a template argument so the call compiles to a plain virtual call.
+template <void (Component::*Hook)()>
+void Engine::runList(UpdateList& list, int Component::*slot) {
     const size_t n = list.items.size();
     for (size_t i = 0; i < n && i < list.items.size(); ++i) {  // clearScene empties it
         Component* c = list.items[i];
-        if (c) (c->*hook)();
+        if (c) (c->*Hook)();
     }
     listCompact(list, slot);
 }
@@ -437,14 +439,14 @@ void Engine::frame(double realSeconds) {
     const int steps = time_.takeFixedSteps();
     for (int s = 0; s < steps; ++s) {
         time_.setInFixedStep(true);
-        runList(fixedUpdates_, &Component::fixedSlot_, &Component::fixedUpdate);
+        runList<&Component::fixedUpdate>(fixedUpdates_, &Component::fixedSlot_);
         for (auto& sys : systems_) sys->fixedStep(Time::kFixedDelta);
         time_.setInFixedStep(false);
     }
-    runList(updates_, &Component::updateSlot_, &Component::update);
+    runList<&Component::update>(updates_, &Component::updateSlot_);
     for (auto& sys : systems_) sys->update(time_.deltaTime());
     scheduler_.run();
-    runList(lateUpdates_, &Component::lateSlot_, &Component::lateUpdate);
+    runList<&Component::lateUpdate>(lateUpdates_, &Component::lateSlot_);
     for (auto& sys : systems_) sys->lateUpdate(time_.deltaTime());
     flushDestroyed();
     for (auto& sys : systems_) sys->endFrame();

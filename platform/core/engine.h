@@ -147,7 +147,8 @@ private:
     void indexName(Object& obj, bool add);
     void indexTag(Object& obj, bool add);
     void runStarts();
-    void runList(UpdateList& list, int Component::*slot, void (Component::*hook)());
+    template <void (Component::*Hook)()>
+    void runList(UpdateList& list, int Component::*slot);
     std::shared_ptr<Object> cloneTree(const Object& src, Object* parent,
                                       std::unordered_map<const Object*, Object*>& objects,
                                       std::unordered_map<const Component*, Component*>& comps);
