@@ -1,0 +1,59 @@
+#include "game/vehicles/tool_support.h"
+
+#include "game/level/runtimeinstruction.h"
+#include "game/level/ui_script.h"
+#include "platform/anim/animator.h"
+#include "platform/core/engine.h"
+#include "platform/services/navigation_hud.h"
+
+namespace game {
+
+void reportSuccess() {
+    if (UIScript* ui = UIScript::instance.get().get()) ui->SuccessFunction();
+}
+
+void showHint(const std::string& text, float seconds) {
+    if (runtimeinstruction* hints = runtimeinstruction::instance.get().get())
+        hints->showins(text, seconds);
+}
+
+rc::Object* childAt(rc::Object* parent, size_t index) {
+    return parent ? parent->child(index) : nullptr;
+}
+
+float localAngleZ(const rc::Object* o) {
+    return o ? o->transform().localEulerAngles().z : 0.0f;
+}
+
+void refreshTagged(rc::Engine& engine, std::string_view tag, std::vector<rc::Ref<rc::Object>>& out) {
+    out.clear();
+    for (rc::Object* o : engine.findAllWithTag(tag)) out.push_back(o->ref());
+}
+
+void openParking(const std::string& hint, const rc::Ref<rc::Object>& parking,
+                 const rc::Ref<rc::Object>& vehicle) {
+    showHint(hint, 2);
+    setActive(parking, true);
+    rc::Object* spot = parking.get();
+    auto* hud = vehicle ? vehicle->getComponent<rc::NavigationHud>() : nullptr;
+    if (spot && hud) hud->addNavigationTarget(*spot);
+}
+
+void leverPress(rc::Animator* anim, float direction) {
+    if (!anim) return;
+    anim->setFloat("Direction", direction);
+    anim->setEnabled(true);
+}
+
+void leverRelease(rc::Animator* anim) {
+    if (anim) anim->setEnabled(false);
+}
+
+rc::Ref<rc::Animator> ownAnimator(rc::Component& self) {
+    for (const auto& c : self.object().components())
+        if (auto a = std::dynamic_pointer_cast<rc::Animator>(c); a && !a->isDestroyed())
+            return rc::Ref<rc::Animator>(a);
+    return {};
+}
+
+}  // namespace game

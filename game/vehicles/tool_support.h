@@ -1,0 +1,55 @@
+#pragma once
+// Small helpers the vehicle tools share: reaching the level controller and the hint panel
+// (either may be absent in a level, which does nothing), children by index, and the
+// press/release pattern of an animated tool (bed, blade, mast).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/ref.h"
+
+namespace rc {
+class Animator;
+class Engine;
+class Component;
+}  // namespace rc
+
+namespace game {
+
+/// Ends the mission in success through the level controller; nothing without one.
+void reportSuccess();
+/// Shows a hint on the hint panel for `seconds`; nothing without a panel.
+void showHint(const std::string& text, float seconds);
+
+/// Child `index` of `parent`, or nullptr when either is missing.
+rc::Object* childAt(rc::Object* parent, size_t index);
+inline rc::Object* childAt(const rc::Ref<rc::Object>& parent, size_t index) {
+    return childAt(parent.get(), index);
+}
+/// Activates or deactivates `o` if it is there.
+inline void setActive(rc::Object* o, bool active) {
+    if (o) o->setActive(active);
+}
+inline void setActive(const rc::Ref<rc::Object>& o, bool active) { setActive(o.get(), active); }
+inline bool isActive(const rc::Object* o) { return o && o->activeInHierarchy(); }
+
+/// The local rotation about z (degrees, [0, 360)) of `o`; 0 without an object.
+float localAngleZ(const rc::Object* o);
+
+/// Fills `out` with the active objects tagged `tag`.
+void refreshTagged(rc::Engine& engine, std::string_view tag, std::vector<rc::Ref<rc::Object>>& out);
+/// Shows `hint` for 2 s, activates the parking spot and adds it as the navigation target of
+/// the HUD on `vehicle` (when there is one).
+void openParking(const std::string& hint, const rc::Ref<rc::Object>& parking,
+                 const rc::Ref<rc::Object>& vehicle);
+
+/// An animated tool's buttons: a press sets "Direction" (1 raise, -1 lower) and runs the
+/// controller, a release freezes it where it is.
+void leverPress(rc::Animator* anim, float direction);
+void leverRelease(rc::Animator* anim);
+/// The animation controller on the component's own object, as a handle.
+rc::Ref<rc::Animator> ownAnimator(rc::Component& self);
+
+}  // namespace game
