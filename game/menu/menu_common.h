@@ -1,0 +1,31 @@
+#pragma once
+// Small helpers the menu scripts share: the click sound, the music source, and moving a
+// widget whose layout lives in its RectTransform.
+
+#include "platform/core/engine.h"
+#include "platform/core/math.h"
+
+namespace rc {
+class AudioSource;
+class Image;
+}  // namespace rc
+
+namespace game::menu {
+
+/// Plays the audio source of the object named "ClickSound"; nothing if the scene has none.
+void playClickSound(rc::Engine& engine);
+
+/// The audio source of the object named "AudioSource" (the music), or nullptr.
+rc::AudioSource* findMusicSource(rc::Engine& engine);
+
+/// Adds 0.2 to a volume bar's fill when it is below 1 (the bar clamps to 0..1).
+void stepUp(rc::Image* bar);
+/// Takes 0.2 from a volume bar's fill when it is above 0.
+void stepDown(rc::Image* bar);
+
+/// Moves a UI object to a world position. The widget is drawn from its RectTransform, so
+/// the same offset is added to its anchored position: menu scenes keep a widget's transform
+/// position and its anchored position in step (reference pixels), and this keeps them so.
+void moveWidget(rc::Object& widget, rc::Vec3 worldPosition);
+
+}  // namespace game::menu
