@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "game/level/scene_loader.h"
+#include "game/menu/build_config.h"
 #include "game/menu/enable_respective_panel.h"
 #include "game/state/general.h"
 #include "game/state/saved_progress.h"
@@ -413,7 +414,9 @@ void UIScript::Stars(int num) {
 }
 
 void UIScript::RateUs() {
-    if (auto* opener = engine().findSystem<rc::UrlOpener>()) opener->open("https://example.invalid");
+    const std::string& url = buildConfig().storePage;
+    if (url.empty()) return;  // the build's settings were unreadable (already reported)
+    if (auto* opener = engine().findSystem<rc::UrlOpener>()) opener->open(url);
 }
 
 void UIScript::NoThanks() { setActive(rateUsPopup, false); }
