@@ -11,7 +11,9 @@
 //
 // A routine runs its first step at once, inside startRoutine. It belongs to the component
 // that started it and stops (its frame destroyed) when that component's object is
-// deactivated or destroyed. Waits resume in the frame's routine phase, after update.
+// deactivated or destroyed. Waits resume in the frame's routine phase, after update, and
+// never in the frame they began in; one begun between frames (in an awake at scene load)
+// may end in the very next frame.
 
 #include <coroutine>
 #include <cstdint>
