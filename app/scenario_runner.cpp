@@ -32,11 +32,12 @@ struct CommandError {
 
 class Runner {
 public:
-    Runner(const ScenarioScript& script, std::string savePath, std::ostream& out)
-        : script_(script), savePath_(std::move(savePath)), out_(out) {}
+    Runner(const ScenarioScript& script, std::string savePath, std::ostream& out,
+           const std::vector<rc::SceneEntry>& scenes)
+        : script_(script), savePath_(std::move(savePath)), out_(out), scenes_(scenes) {}
 
     ScenarioTally run() {
-        session_ = std::make_unique<Session>(savePath_);
+        session_ = std::make_unique<Session>(savePath_, scenes_);
         for (const ScenarioCommand& c : script_.commands) {
             current_ = &c;
             std::string error;
@@ -117,7 +118,7 @@ private:
         }
         if (v == "restart") {
             session_.reset();
-            session_ = std::make_unique<Session>(savePath_);
+            session_ = std::make_unique<Session>(savePath_, scenes_);
             return true;
         }
         if (v == "advance") {
@@ -353,6 +354,7 @@ private:
     const ScenarioScript& script_;
     std::string savePath_;
     std::ostream& out_;
+    const std::vector<rc::SceneEntry>& scenes_;
     std::unique_ptr<Session> session_;
     const ScenarioCommand* current_ = nullptr;
     ScenarioTally tally_;
@@ -368,11 +370,12 @@ bool keepsSave(const ScenarioScript& s) {
 }  // namespace
 
 ScenarioTally runScenario(const ScenarioScript& script, const std::string& savePath,
-                          std::ostream& out) {
-    return Runner(script, savePath, out).run();
+                          std::ostream& out, const std::vector<rc::SceneEntry>& scenes) {
+    return Runner(script, savePath, out, scenes).run();
 }
 
-int runScenarioFiles(const std::vector<std::string>& files, std::ostream& out) {
+int runScenarioFiles(const std::vector<std::string>& files, std::ostream& out,
+                     const std::vector<rc::SceneEntry>& scenes) {
     namespace fs = std::filesystem;
     std::string dirTemplate = (fs::temp_directory_path() / "roadcrew-scenario-XXXXXX").string();
     if (!mkdtemp(dirTemplate.data())) {
@@ -392,7 +395,7 @@ int runScenarioFiles(const std::vector<std::string>& files, std::ostream& out) {
         }
         if (save.empty() || !keepsSave(parsed.script))
             save = dir / ("save-" + std::to_string(++saveNumber) + ".db");
-        ScenarioTally t = runScenario(parsed.script, save.string(), out);
+        ScenarioTally t = runScenario(parsed.script, save.string(), out, scenes);
         total.passed += t.passed;
         total.failed += t.failed;
     }

@@ -24,7 +24,7 @@ const std::vector<rc::SceneEntry>& buildScenes() {
     return scenes;
 }
 
-Session::Session(const std::string& savePath) {
+Session::Session(const std::string& savePath, const std::vector<rc::SceneEntry>& scenes) {
     rc::resetProcessState();
     engine_ = std::make_unique<rc::Engine>();
     rc::Engine& e = *engine_;
@@ -34,8 +34,11 @@ Session::Session(const std::string& savePath) {
     e.addSystem<rc::AudioSystem>(e);
     e.addSystem<rc::UiSystem>(e);
     rc::addServiceSystems(e);
-    auto& scenes = e.addSystem<rc::SceneManager>(e, componentRegistry());
-    scenes.setBuildList(buildScenes());
+    auto& manager = e.addSystem<rc::SceneManager>(e, componentRegistry());
+    manager.setBuildList(scenes);
+    // Headless runs wait for the loading thread at the end of each frame, so a run takes
+    // the same frames on every machine.
+    manager.setWaitForWorker(true);
 }
 
 Session::~Session() {
@@ -56,7 +59,11 @@ bool Session::loadNow(const std::string& name, std::string& error) {
     return true;
 }
 
-bool Session::launch(std::string& error) { return loadNow(buildScenes().front().name, error); }
+bool Session::launch(std::string& error) {
+    const auto& list = engine_->system<rc::SceneManager>().buildList();
+    if (list.empty()) return error = "the build has no scenes", false;
+    return loadNow(list.front().name, error);
+}
 
 bool Session::startLevel(int level, std::string& error) {
     if (const rc::StaticField* f = staticFields().find("General.CurrentLevel")) {

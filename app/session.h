@@ -6,8 +6,11 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "platform/core/engine.h"
 #include "platform/core/static_fields.h"
+#include "platform/scene/scene_manager.h"
 
 namespace rc {
 class SettingsStore;
@@ -15,11 +18,15 @@ class SettingsStore;
 
 namespace app {
 
+/// The game's own scenes: "Splash" (build index 0), "Menu", "GamePlay".
+const std::vector<rc::SceneEntry>& buildScenes();
+
 class Session {
 public:
     /// Opens (or creates) the save at `savePath`; the process state is reset first, as a
-    /// program start does.
-    explicit Session(const std::string& savePath);
+    /// program start does. `scenes` replaces the game's build list (tests).
+    explicit Session(const std::string& savePath,
+                     const std::vector<rc::SceneEntry>& scenes = buildScenes());
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
