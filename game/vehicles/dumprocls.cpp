@@ -1,7 +1,6 @@
 #include "game/vehicles/dumprocls.h"
 
 #include "game/level/door_enable.h"
-#include "game/missions/bed_tilt.h"
 #include "game/vehicles/manager.h"
 #include "game/vehicles/tool_support.h"
 #include "platform/physics/collider.h"
@@ -46,9 +45,9 @@ void dumprocls::onTriggerEnter(rc::Collider& other) {
 
 void dumprocls::onTriggerStay(rc::Collider& other) {
     const bool rear = isRearTrigger(other);
-    const float tilt = bedTiltOf(Mud_GO);
-    if (rear && tilt >= kBedTippedDegrees) setActive(mudParticles, true);
-    else if (tilt < kBedTippedDegrees) setActive(mudParticles, false);
+    const bool bedTipped = tipped(bedTilt(Mud_GO));
+    if (rear && bedTipped) setActive(mudParticles, true);
+    else if (!bedTipped) setActive(mudParticles, false);
 
     if (!rear) return;
     Manager* holder = Manager::instance.get().get();

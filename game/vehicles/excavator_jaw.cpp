@@ -11,6 +11,10 @@ namespace {
 constexpr float kFill[] = {0.2f, 0.4f, 0.6f, 0.8f, 1.0f};  // by the count before the dump
 }
 
+bool inDumpWindow(float angle) { return angleAtLeast(angle, 75.0f) && angleAtMost(angle, 85.0f); }
+
+bool inPickUpRange(float angle) { return angleAtMost(angle, 75.0f) || angleAtLeast(angle, 85.0f); }
+
 void ExcavatorJaw::describe(rc::TypeBuilder<ExcavatorJaw>& t) {
     t.field("num", &ExcavatorJaw::num)
         .field("flag", &ExcavatorJaw::flag)
@@ -57,7 +61,7 @@ void ExcavatorJaw::onTriggerStay(rc::Collider& other) {
         }
     }
 
-    if (o.compareTag("rocksBundle") && !flag && (angle <= 75.0f || angle >= 85.0f)) {
+    if (o.compareTag("rocksBundle") && !flag && inPickUpRange(angle)) {
         flag = true;
         setActive(childAt(outsideRocks, static_cast<size_t>(num)), false);
         setActive(object().child(0), true);

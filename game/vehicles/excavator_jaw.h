@@ -18,7 +18,9 @@ class Collider;
 namespace game {
 
 /// The bucket angle (local z, degrees) that drops a load: 75 to 85, both included.
-inline bool inDumpWindow(float angle) { return angle >= 75.0f && angle <= 85.0f; }
+bool inDumpWindow(float angle);
+/// The bucket angle that takes a bundle: at most 75 or at least 85.
+bool inPickUpRange(float angle);
 
 class ExcavatorJaw : public rc::Behaviour<ExcavatorJaw> {
 public:

@@ -3,6 +3,7 @@
 #include "game/missions/level4.h"
 #include "game/missions/level7.h"
 #include "game/vehicles/manager.h"
+#include "game/vehicles/tool_support.h"
 #include "platform/physics/box_collider.h"
 #include "platform/visual/mesh_renderer.h"
 
@@ -18,12 +19,12 @@ WorkingPart workingPartOf(std::string_view name) {
 
 bool mudBedTipped() {
     const Level4* l = Level4::instance.get().get();
-    return l && l->bedTipped();
+    return l && tipped(bedTilt(l->Mud_GO));
 }
 
 bool rockBedTipped() {
     const Level7* l = Level7::instance.get().get();
-    return l && l->bedTipped();
+    return l && tipped(bedTilt(l->Rocks_GO));
 }
 
 void markPatch(rc::Object& patch, Manager& holder, const PatchLook& look) {

@@ -25,6 +25,11 @@ float localAngleZ(const rc::Object* o) {
     return o ? o->transform().localEulerAngles().z : 0.0f;
 }
 
+float bedTilt(const rc::Ref<rc::Object>& load) {
+    rc::Object* o = load.get();
+    return o ? localAngleZ(o->parent()) : 0.0f;
+}
+
 void refreshTagged(rc::Engine& engine, std::string_view tag, std::vector<rc::Ref<rc::Object>>& out) {
     out.clear();
     for (rc::Object* o : engine.findAllWithTag(tag)) out.push_back(o->ref());

@@ -38,6 +38,20 @@ inline bool isActive(const rc::Object* o) { return o && o->activeInHierarchy(); 
 /// The local rotation about z (degrees, [0, 360)) of `o`; 0 without an object.
 float localAngleZ(const rc::Object* o);
 
+/// Angles read back from a rotation carry float noise of about 1e-5 degrees (a bed set to
+/// 20 reads 19.999998), so the tools' angle bounds allow this much.
+inline constexpr float kAngleSlack = 1e-3f;
+/// `angle` is at least / at most `bound` degrees, within the read-back noise.
+inline bool angleAtLeast(float angle, float bound) { return angle >= bound - kAngleSlack; }
+inline bool angleAtMost(float angle, float bound) { return angle <= bound + kAngleSlack; }
+
+/// The tilt (degrees, [0, 360)) of the dump truck bed carrying `load`: the bed is the load's
+/// parent. 0 without a load or bed.
+float bedTilt(const rc::Ref<rc::Object>& load);
+/// The bed counts as tipped from 20 degrees on.
+inline constexpr float kTippedDegrees = 20.0f;
+inline bool tipped(float tilt) { return angleAtLeast(tilt, kTippedDegrees); }
+
 /// Fills `out` with the active objects tagged `tag`.
 void refreshTagged(rc::Engine& engine, std::string_view tag, std::vector<rc::Ref<rc::Object>>& out);
 /// Shows `hint` for 2 s, activates the parking spot and adds it as the navigation target of

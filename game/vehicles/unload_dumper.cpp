@@ -1,6 +1,5 @@
 #include "game/vehicles/unload_dumper.h"
 
-#include "game/missions/bed_tilt.h"
 #include "game/vehicles/tool_support.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
@@ -28,7 +27,7 @@ int UnloadDumper::unloadStep(float seconds) {
     return 3;
 }
 
-float UnloadDumper::bedTilt() const { return bedTiltOf(Mud_GO); }
+float UnloadDumper::bedTilt() const { return game::bedTilt(Mud_GO); }
 
 void UnloadDumper::showFrame(bool shown) {
     if (rc::Object* bar = parkingBar.get()) setActive(bar->parent(), shown);
@@ -46,17 +45,17 @@ void UnloadDumper::update() {
 }
 
 void UnloadDumper::onTriggerEnter(rc::Collider& other) {
-    if (other.object().name() == "DumperBackTrigger" && bedTilt() >= kBedTippedDegrees) {
+    if (other.object().name() == "DumperBackTrigger" && tipped(bedTilt())) {
         parkFlag = true;
         showFrame(true);
     }
 }
 
 void UnloadDumper::onTriggerStay(rc::Collider& other) {
-    const bool tipped = bedTilt() >= kBedTippedDegrees;
-    if (other.object().name() == "DumperBackTrigger" && tipped) {
+    const bool bedTipped = tipped(bedTilt());
+    if (other.object().name() == "DumperBackTrigger" && bedTipped) {
         unloadingStep(other);
-    } else if (!tipped) {
+    } else if (!bedTipped) {
         setActive(mudParticles, false);
         parkFlag = false;
         showFrame(false);
