@@ -4,14 +4,18 @@
 
 namespace game {
 
+bool LoaderFrame(float progress, rc::Image* bar) {
+    if (bar) bar->setFillAmount(bar->fillAmount() + progress);
+    return progress == 0.9f;
+}
+
 rc::Routine LoadSceneBehindBar(rc::Engine& engine, std::string sceneName, rc::Ref<rc::Image> bar) {
     co_await rc::waitFrame();
     auto* scenes = engine.findSystem<rc::SceneManager>();
     if (!scenes) co_return;
     rc::SceneOperationPtr load = scenes->loadSceneAsync(sceneName, false);
     while (!load->isDone()) {
-        if (rc::Image* image = bar.get()) image->setFillAmount(image->fillAmount() + load->progress());
-        if (load->progress() == 0.9f) load->setAllowSceneActivation(true);
+        if (LoaderFrame(load->progress(), bar.get())) load->setAllowSceneActivation(true);
         co_await rc::waitFrame();
     }
 }

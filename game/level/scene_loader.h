@@ -22,6 +22,10 @@ namespace game {
 /// without a scene manager, or a name the build does not know, ends the routine at once.
 rc::Routine LoadSceneBehindBar(rc::Engine& engine, std::string sceneName, rc::Ref<rc::Image> bar);
 
+/// One frame of the loader: adds `progress` to the bar's fill (clamped by the bar) and
+/// says whether the scene may now activate (the load stands at 0.9, held back).
+bool LoaderFrame(float progress, rc::Image* bar);
+
 /// Starts loading the scene at `buildIndex` with activation allowed, waits one frame, ends.
 rc::Routine LoadSceneByIndex(rc::Engine& engine, int buildIndex);
 

@@ -289,7 +289,9 @@ void UIScript::FailFunction() {
 void UIScript::Dia_Success() {
     const int l = level();
     setAudioPaused(true);
-    invoke("ShowRatePopup", 1.25f);
+    // The success dialog stops scaled time, so the popup and its answers count real seconds:
+    // they then appear over the dialog instead of never coming due.
+    afterRealSeconds(1.25f, &UIScript::ShowRatePopup);
     auto* store = engine().findSystem<rc::SettingsStore>();
     if (store && !completionRecorded_) saved::recordCompletedMission(*store, l, score);
     setActive(btn_pause, false);
@@ -406,11 +408,20 @@ void UIScript::Stars(int num) {
     setActive(rateGroup, false);
     if (rc::Text* text = rateUsResponse.get()) text->setText("Thank You!");
     if (num > 3) {
-        invoke("RateUs", 1.2f);
-        invoke("NoThanks", 0.5f);
+        afterRealSeconds(1.2f, &UIScript::RateUs);
+        afterRealSeconds(0.5f, &UIScript::NoThanks);
     } else {
-        invoke("NoThanks", 1.25f);
+        afterRealSeconds(1.25f, &UIScript::NoThanks);
     }
+}
+
+rc::Routine UIScript::RealTimeCall(float seconds, void (UIScript::*method)()) {
+    co_await rc::waitRealSeconds(seconds);
+    (this->*method)();
+}
+
+void UIScript::afterRealSeconds(float seconds, void (UIScript::*method)()) {
+    startRoutine(RealTimeCall(seconds, method));
 }
 
 void UIScript::RateUs() {

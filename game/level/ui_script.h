@@ -117,6 +117,8 @@ public:
 
 private:
     rc::Routine Typing();
+    rc::Routine RealTimeCall(float seconds, void (UIScript::*method)());
+    void afterRealSeconds(float seconds, void (UIScript::*method)());
     void placeWalker();
     void playClick();
     void playNamed(const char* objectName);
