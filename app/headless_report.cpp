@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "game/level/ui_script.h"
 #include "platform/ui/text.h"
 
 namespace app {
@@ -22,6 +23,7 @@ void HeadlessReport::observe(rc::Engine& engine, const std::string& sceneName) {
     if (sceneName != scene_) {
         scene_ = sceneName;
         texts_.clear();
+        dialogs_.clear();
         out_ << timeStamp(engine) << "scene " << sceneName << "\n";
     }
     std::set<std::string> live;
@@ -31,6 +33,11 @@ void HeadlessReport::observe(rc::Engine& engine, const std::string& sceneName) {
             const std::string path = o.path();
             live.insert(path);
             Seen& s = texts_[path];
+            if (!s.known) {
+                s.known = true;
+                s.initial = t->text();
+                s.printed = s.initial;
+            }
             if (!s.visible || t->text() != s.text) {
                 s.text = t->text();
                 s.stableFrames = 0;
@@ -43,10 +50,27 @@ void HeadlessReport::observe(rc::Engine& engine, const std::string& sceneName) {
         for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
     };
     for (auto& r : engine.roots()) walk(*r);
+    if (game::UIScript* ui = game::UIScript::instance->get()) {
+        const std::pair<const char*, rc::Object*> panels[] = {
+            {"objective", ui->objective.get()},     {"pause", ui->dia_pause.get()},
+            {"settings", ui->dia_settings.get()},   {"success", ui->dia_success.get()},
+            {"failure", ui->dia_failed.get()},      {"rate us", ui->rateUsPopup.get()},
+        };
+        for (auto [name, panel] : panels) {
+            const bool open = panel && panel->activeInHierarchy();
+            bool& was = dialogs_[name];
+            if (open && !was) {
+                out_ << timeStamp(engine) << "dialog " << name << " opens\n";
+                if (std::string_view(name) == "success") out_ << timeStamp(engine) << "verdict: success\n";
+                if (std::string_view(name) == "failure") out_ << timeStamp(engine) << "verdict: failure\n";
+            }
+            was = open;
+        }
+    }
     for (auto& [path, s] : texts_)
         if (!live.count(path)) {
             s.visible = false;
-            s.printed.clear();
+            s.printed = s.initial;
         }
 }
 

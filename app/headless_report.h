@@ -1,7 +1,8 @@
 #pragma once
 // What the headless runner prints: one plain line for each thing a player would see
-// change — the scene, and every on-screen text once it has settled (a typed objective
-// once it is complete, each hint, the countdown as it ticks).
+// change — the scene, every on-screen text once it has settled (a typed objective once it
+// is complete, each hint, the countdown as it ticks), each of the level controller's
+// dialogs as it opens, and the verdict.
 
 #include <map>
 #include <ostream>
@@ -22,12 +23,15 @@ private:
     struct Seen {
         std::string text;     // what is on screen now
         std::string printed;  // what was last printed
+        std::string initial;  // what the scene loaded with: labels that never change stay quiet
+        bool known = false;
         int stableFrames = 0;
         bool visible = false;
     };
     std::ostream& out_;
     std::string scene_;
     std::map<std::string, Seen> texts_;  // by object path
+    std::map<std::string, bool> dialogs_;  // the level controller's panels, open or not
 };
 
 }  // namespace app
