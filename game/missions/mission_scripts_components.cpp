@@ -16,6 +16,7 @@
 #include "game/missions/level6.h"
 #include "game/missions/level6pb.h"
 #include "game/missions/level7.h"
+#include "game/missions/level9.h"
 #include "game/missions/level_finish_spots.h"
 #include "game/missions/level_gates.h"
 #include "game/missions/levelcompleter24.h"
@@ -36,6 +37,7 @@ void registerMissionScriptComponents(rc::Registry& registry) {
     registry.add<Level6>();
     registry.add<Level6PB>();
     registry.add<Level7>();
+    registry.add<Level9>();
     registry.add<level21>();
     // Arrival spots and parking.
     registry.add<Park>();

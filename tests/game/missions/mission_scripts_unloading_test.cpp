@@ -7,6 +7,8 @@
 #include "game/missions/level4.h"
 #include "game/missions/level6.h"
 #include "game/missions/level7.h"
+#include "game/missions/level9.h"
+#include "game/vehicles/crusher.h"
 #include "game/vehicles/dumper_rocks_counter.h"
 #include "platform/physics/driving_controller.h"
 #include "platform/ui/image.h"
@@ -323,6 +325,44 @@ objects:
     drive.brakeInput = 0;
     step();
     EXPECT_EQ(drive.brakeInput, 0.0f) << "the completion runs once";
+}
+
+class Level9Test : public MissionFixture {};
+
+TEST_F(Level9Test, FiveCrushedRocksWaitForTheNextEntryOfAnyCollider) {
+    addController();
+    load(R"(
+objects:
+  - name: Crusher
+    components: [{type: Crusher}, {type: DrivingController, speed: 12}]
+  - name: Anything
+    components: [{type: BoxCollider}]
+  - name: Another
+    components: [{type: BoxCollider}]
+  - name: Spot
+    components:
+      - {type: BoxCollider, isTrigger: true}
+      - {type: Level9, cr: /Crusher, counterTarget: 99}
+)");
+    frames(1);
+    auto& spot = get<game::Level9>("/Spot");
+    EXPECT_EQ(spot.counterTarget, 5) << "set before the first frame";
+    auto& crusher = get<game::Crusher>("/Crusher");
+    crusher.counter = 4;
+    touch("/Anything", "/Spot");
+    step();
+    EXPECT_FALSE(succeeded()) << "4 rocks";
+    crusher.counter = 5;
+    advance(1.0);
+    EXPECT_FALSE(succeeded()) << "staying is not entering";
+    touch("/Another", "/Spot");
+    step();
+    EXPECT_TRUE(succeeded());
+    EXPECT_TRUE(spot.flag);
+    auto& drive = get<rc::DrivingController>("/Crusher");
+    EXPECT_EQ(drive.speed, 0.0f);
+    EXPECT_EQ(drive.brakeInput, 1.0f);
+    EXPECT_EQ(drive.handbrakeInput, 1.0f);
 }
 
 }  // namespace
