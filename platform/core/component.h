@@ -65,7 +65,7 @@ public:
     bool enabled() const { return enabled_; }
     void setEnabled(bool enabled);
     /// Enabled, on an object active in the hierarchy, and not destroyed.
-    bool isActiveAndEnabled() const { return live_; }
+    bool isActiveAndEnabled() const { return live_ && !destroyed_; }
     bool isDestroyed() const { return destroyed_; }
 
     Object& object() const { return *object_; }
