@@ -57,6 +57,18 @@ objects:
     /// Exactly `n` physics steps: frames of 0.02 s, one step each.
     void steps(int n) { frames(n, 50); }
 
+    /// Calls a method by name on the component of that type name, as a button would.
+    void call(const std::string& path, const std::string& type, const std::string& method) {
+        for (const auto& c : at(path).components()) {
+            if (c->typeInfo().name != type) continue;
+            const rc::MethodInfo* m = c->typeInfo().method(method);
+            ASSERT_NE(m, nullptr) << type << " has no method " << method;
+            m->call(*c, {});
+            return;
+        }
+        FAIL() << path << " has no " << type;
+    }
+
     bool active(const std::string& path) { return at(path).activeInHierarchy(); }
     /// Sets the local rotation about z (degrees) of the object at `path`.
     void tilt(const std::string& path, float degrees) {

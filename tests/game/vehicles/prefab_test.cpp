@@ -1,0 +1,190 @@
+// The vehicle and road-piece prefabs: each loads, and carries the parts, names, tags and
+// colliders the tools address; the animated parts move through their buttons.
+
+#include "game/vehicles/bulldozer.h"
+#include "game/vehicles/crusher.h"
+#include "game/vehicles/dumper.h"
+#include "game/vehicles/excavator_jaw.h"
+#include "game/vehicles/folklifter.h"
+#include "game/vehicles/lifting.h"
+#include "game/vehicles/roller.h"
+#include "game/vehicles/tool_support.h"
+#include "platform/anim/particle_system.h"
+#include "platform/audio/audio_source.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/driving_controller.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/vehicle_camera.h"
+#include "platform/services/mesh_explosion.h"
+#include "platform/services/minimap_marker.h"
+#include "tests/game/vehicles/vehicle_fixture.h"
+
+namespace {
+
+class PrefabTest : public VehicleFixture {
+protected:
+    void place(const std::string& prefab) {
+        load("objects:\n  - {prefab: " + prefab + "}\n");
+        frames(1);
+    }
+    /// A trigger volume, on an object with that name under `root`.
+    void expectTrigger(const std::string& path, const std::string& tag = "Untagged") {
+        SCOPED_TRACE(path);
+        rc::BoxCollider* box = at(path).getComponent<rc::BoxCollider>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isTrigger);
+        EXPECT_TRUE(box->enabled());
+        EXPECT_EQ(at(path).tag(), tag);
+    }
+};
+
+TEST_F(PrefabTest, EveryVehicleDrivesWithItsOwnCameraAndBodyAndWaitsHeldStill) {
+    for (const char* name : {"Excavator", "DumpTruck", "Bulldozer", "RoadRoller", "Forklift",
+                             "StoneCrusher", "ConcreteMixer", "RoadCleaner"}) {
+        SCOPED_TRACE(name);
+        engine().clearScene();
+        place(name);
+        const std::string root = std::string("/") + name;
+        auto& drive = get<rc::DrivingController>(root);
+        EXPECT_FALSE(drive.enabled());
+        EXPECT_EQ(drive.cameraConfig.get(), &get<rc::VehicleCamera>(root));
+        EXPECT_TRUE(get<rc::Rigidbody>(root).isKinematic);
+        EXPECT_FALSE(get<rc::BoxCollider>(root).isTrigger);
+        EXPECT_NE(at(root).findChild("Cabin"), nullptr);
+    }
+}
+
+TEST_F(PrefabTest, TheExcavatorBucketHasItsLoadsInTheirPlaces) {
+    place("Excavator");
+    const std::string bucket = "/Excavator/ArmBase/Boom/Stick/Bucket";
+    expectTrigger(bucket);
+    ASSERT_EQ(at(bucket).childCount(), 9u);
+    EXPECT_EQ(at(bucket).child(0)->name(), "RockLoad");
+    EXPECT_NE(at(bucket).child(1)->getComponent<rc::ParticleSystem>(), nullptr);
+    EXPECT_EQ(at(bucket).child(8)->name(), "MudLoad");
+    for (size_t i : {0u, 1u, 2u, 3u, 4u, 5u, 8u}) EXPECT_FALSE(at(bucket).child(i)->activeSelf()) << i;
+    EXPECT_FALSE(get<game::ExcavatorJaw>(bucket).enabled());
+    // The turn buttons swing the base.
+    call("/Excavator", "parentRoration", "RightTurn_Pressed");
+    advance(1);
+    EXPECT_NEAR(at("/Excavator/ArmBase").transform().localEulerAngles().y, 10, 0.3);
+}
+
+TEST_F(PrefabTest, TheDumpTruckBedTipsWhileTheRaiseButtonIsHeldAndStaysOnRelease) {
+    place("DumpTruck");
+    expectTrigger("/DumpTruck/DumperBackTrigger");
+    expectTrigger("/DumpTruck/DumperTrigger");
+    expectTrigger("/DumpTruck/BedArea", "dumperArea");
+    expectTrigger("/DumpTruck/Bed/LoadingVolume");
+    // The rear trigger's parent carries the truck's body.
+    EXPECT_NE(at("/DumpTruck/DumperBackTrigger").parent()->getComponent<rc::Rigidbody>(), nullptr);
+    EXPECT_EQ(at("/DumpTruck/Bed/Rocks-Dumper").childCount(), 5u);
+    EXPECT_EQ(at("/DumpTruck/Bed/MudLoad").childCount(), 7u);
+    EXPECT_EQ(at("/DumpTruck/Bed/RockLoad").childCount(), 5u);
+
+    auto& truck = get<game::Dumper>("/DumpTruck");
+    const rc::Ref<rc::Object> load = at("/DumpTruck/Bed/MudLoad").ref();
+    advance(1);
+    EXPECT_NEAR(game::bedTilt(load), 0, 1e-3);  // at rest until a button is held
+    truck.OnPressed_UP();
+    advance(0.8);
+    truck.OnReleased_UP();
+    const float half = game::bedTilt(load);
+    EXPECT_GT(half, 5);
+    EXPECT_FALSE(game::tipped(half));
+    advance(1);
+    EXPECT_NEAR(game::bedTilt(load), half, 1e-3);
+    truck.OnPressed_UP();
+    advance(1);
+    EXPECT_TRUE(game::tipped(game::bedTilt(load)));
+    truck.OnReleased_UP();
+    truck.OnPressed_Down();
+    advance(5);
+    EXPECT_NEAR(game::bedTilt(load), 0, 1e-3);
+}
+
+TEST_F(PrefabTest, TheBladeAndTheMastMoveOnlyWhileTheirButtonsAreHeld) {
+    place("Bulldozer");
+    expectTrigger("/Bulldozer/BladeArm/Hook");
+    auto& dozer = get<game::Bulldozer>("/Bulldozer");
+    rc::Transform& arm = at("/Bulldozer/BladeArm").transform();
+    dozer.OnPressed_UP();
+    advance(0.5);
+    dozer.OnReleased_UP();
+    const float x = arm.localEulerAngles().x;
+    EXPECT_NEAR(x, 10, 0.5);
+    advance(0.5);
+    EXPECT_FLOAT_EQ(arm.localEulerAngles().x, x);
+
+    engine().clearScene();
+    place("Forklift");
+    auto& lift = get<game::folklifter>("/Forklift");
+    lift.OnPressed_UP();
+    advance(0.5);
+    lift.OnReleased_UP();
+    EXPECT_NEAR(at("/Forklift/Mast").transform().localEulerAngles().x, 3, 0.3);
+    // The fork slides up to its limit and stops.
+    auto& fork = get<game::lifting>("/Forklift/Mast/Fork");
+    fork.pointerdown_liftup();
+    advance(3);
+    const float y = at("/Forklift/Mast/Fork").transform().localPosition().y;
+    EXPECT_GT(y, 0.638f);
+    EXPECT_LT(y, 0.638f + 0.5f / 60 + 1e-4f);
+}
+
+TEST_F(PrefabTest, TheRollerCrusherMixerAndCleanerCarryTheirWorkingParts) {
+    place("RoadRoller");
+    expectTrigger("/RoadRoller/FW");
+    expectTrigger("/RoadRoller/RW");
+    expectTrigger("/RoadRoller/Clearing");
+    auto& tool = get<game::Roller>("/RoadRoller/Tool");
+    tool.OnPressed_Down();
+    advance(2);
+    EXPECT_NEAR(at("/RoadRoller/Tool").transform().localPosition().y, 0.3, 1e-3);
+
+    engine().clearScene();
+    place("StoneCrusher");
+    EXPECT_NE(at("/StoneCrusher/Crusher_New").getComponent<rc::AudioSource>(), nullptr);
+    EXPECT_FALSE(get<rc::BoxCollider>("/StoneCrusher/Crusher_New").isTrigger);
+    auto& crusher = get<game::Crusher>("/StoneCrusher");
+    crusher.setEffects(true);
+    for (const char* fx : {"/StoneCrusher/LeftRoller/Sparks", "/StoneCrusher/RightRoller/Sparks",
+                           "/StoneCrusher/UpperRoller/DustLeft", "/StoneCrusher/UpperRoller/DustRight",
+                           "/StoneCrusher/UpperRoller/Chips"})
+        EXPECT_TRUE(active(fx)) << fx;
+
+    engine().clearScene();
+    place("ConcreteMixer");
+    expectTrigger("/ConcreteMixer/ejectionArea");
+    EXPECT_EQ(at("/ConcreteMixer/ejectionArea").child(0)->name(), "Pour");
+
+    engine().clearScene();
+    place("RoadCleaner");
+    expectTrigger("/RoadCleaner/Collector");
+}
+
+TEST_F(PrefabTest, TheRoadPiecesCarryTheirTagsAndBodies) {
+    load(R"(
+objects:
+  - {prefab: RoadPatch}
+  - {prefab: MudHeap}
+  - {prefab: LooseRock}
+  - {prefab: CrushableRock}
+  - {prefab: Hole}
+  - {prefab: RocksOutside}
+)");
+    frames(1);
+    expectTrigger("/Patch");
+    expectTrigger("/MudHeap", "mud");
+    expectTrigger("/Hole", "Ejectmixer2");
+    EXPECT_FLOAT_EQ(at("/Hole").child(0)->transform().localScale().x, 10);
+    EXPECT_EQ(at("/Rock").tag(), "snowyRock");
+    EXPECT_FALSE(get<rc::Rigidbody>("/Rock").isKinematic);
+    EXPECT_NE(at("/Rock").getComponent<rc::MinimapMarker>(), nullptr);
+    EXPECT_NE(at("/CrushableRock").getComponent<rc::MeshExplosion>(), nullptr);
+    EXPECT_FALSE(active("/CrushableRock/HealthBar"));
+    ASSERT_EQ(at("/Rocks-Outside").childCount(), 5u);
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(at("/Rocks-Outside").child(i)->tag(), "rocksBundle");
+}
+
+}  // namespace
