@@ -4,6 +4,7 @@
 #include "game/vehicles/bulldozer.h"
 #include "game/vehicles/crusher.h"
 #include "game/vehicles/dumper.h"
+#include "game/vehicles/dumper_rocks_counter.h"
 #include "game/vehicles/excavator_jaw.h"
 #include "game/vehicles/folklifter.h"
 #include "game/vehicles/lifting.h"
@@ -81,6 +82,14 @@ TEST_F(PrefabTest, TheDumpTruckBedTipsWhileTheRaiseButtonIsHeldAndStaysOnRelease
     EXPECT_EQ(at("/DumpTruck/Bed/Rocks-Dumper").childCount(), 5u);
     EXPECT_EQ(at("/DumpTruck/Bed/MudLoad").childCount(), 7u);
     EXPECT_EQ(at("/DumpTruck/Bed/RockLoad").childCount(), 5u);
+
+    // A loose rock falling into the bed is both loaded and counted.
+    load("objects:\n  - {prefab: LooseRock}\n");
+    touch("/DumpTruck/Bed/LoadingVolume", "/Rock");
+    steps(1);
+    EXPECT_FALSE(at("/Rock").activeSelf());
+    EXPECT_TRUE(active("/DumpTruck/Bed/Rocks-Dumper/Load0"));
+    EXPECT_EQ(get<game::DumperRocksCounter>("/DumpTruck/Bed/LoadingVolume").counter, 1);
 
     auto& truck = get<game::Dumper>("/DumpTruck");
     const rc::Ref<rc::Object> load = at("/DumpTruck/Bed/MudLoad").ref();
