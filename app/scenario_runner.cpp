@@ -73,15 +73,15 @@ private:
     }
 
     // "Component.field" → (component on the object, field name)
-    rc::Component* componentField(rc::Object& o, const std::string& spec, std::string& field,
+    rc::Component* componentField(rc::Object& o, const std::string& componentDotField, std::string& field,
                                   std::string& error) {
-        const auto dot = spec.find('.');
+        const auto dot = componentDotField.find('.');
         if (dot == std::string::npos) {
-            error = "write Component.field, not " + spec;
+            error = "write Component.field, not " + componentDotField;
             return nullptr;
         }
-        const std::string type = spec.substr(0, dot);
-        field = spec.substr(dot + 1);
+        const std::string type = componentDotField.substr(0, dot);
+        field = componentDotField.substr(dot + 1);
         rc::Component* c = componentByName(o, type);
         if (!c) error = o.path() + " has no " + type;
         return c;
