@@ -11,12 +11,18 @@ void controlswitinginpark::describe(rc::TypeBuilder<controlswitinginpark>& t) {
     t.field("dimmingpanel", &controlswitinginpark::dimmingpanel)
         .field("excavtororigl", &controlswitinginpark::excavtororigl)
         .field("excavtordummy", &controlswitinginpark::excavtordummy)
-        .field("orignldumper", &controlswitinginpark::orignldumper).optional()
-        .field("dummydumper", &controlswitinginpark::dummydumper).optional()
-        .field("posexcavator", &controlswitinginpark::posexcavator).optional()
-        .field("left", &controlswitinginpark::left).optional()
-        .field("right", &controlswitinginpark::right).optional()
-        .field("folkcontrols", &controlswitinginpark::folkcontrols).optional();
+        .field("orignldumper", &controlswitinginpark::orignldumper)
+        .optional()
+        .field("dummydumper", &controlswitinginpark::dummydumper)
+        .optional()
+        .field("posexcavator", &controlswitinginpark::posexcavator)
+        .optional()
+        .field("left", &controlswitinginpark::left)
+        .optional()
+        .field("right", &controlswitinginpark::right)
+        .optional()
+        .field("folkcontrols", &controlswitinginpark::folkcontrols)
+        .optional();
 }
 
 void controlswitinginpark::start() {

@@ -40,44 +40,82 @@ void newexcavator::describe(rc::TypeBuilder<newexcavator>& t) {
         .field("count20", &newexcavator::count20)
         .field("count21", &newexcavator::count21);
     // Each level wires only the references its own stages use.
-    t.field("detector", &newexcavator::detector).optional()
-        .field("detecctorseven", &newexcavator::detecctorseven).optional()
-        .field("detecctoreight", &newexcavator::detecctoreight).optional()
-        .field("detecctornine", &newexcavator::detecctornine).optional()
-        .field("detecctor17", &newexcavator::detecctor17).optional()
-        .field("detecctor20", &newexcavator::detecctor20).optional()
-        .field("detecctor21", &newexcavator::detecctor21).optional()
-        .field("left", &newexcavator::left).optional()
-        .field("right", &newexcavator::right).optional()
-        .field("ThirdPerson", &newexcavator::ThirdPerson).optional()
-        .field("TPSCAM", &newexcavator::TPSCAM).optional()
-        .field("tpscanvas", &newexcavator::tpscanvas).optional()
-        .field("drvcanvas", &newexcavator::drvcanvas).optional()
-        .field("DRVCAN", &newexcavator::DRVCAN).optional()
-        .field("excacvator", &newexcavator::excacvator).optional()
-        .field("dummyexcav", &newexcavator::dummyexcav).optional()
-        .field("dumperorignl", &newexcavator::dumperorignl).optional()
-        .field("thismission", &newexcavator::thismission).optional()
-        .field("newmissionlevelseven", &newexcavator::newmissionlevelseven).optional()
-        .field("mud7", &newexcavator::mud7).optional()
-        .field("mud", &newexcavator::mud).optional()
-        .field("folklifter", &newexcavator::folklifter).optional()
-        .field("carlevel8", &newexcavator::carlevel8).optional()
-        .field("lvlcurrnt", &newexcavator::lvlcurrnt).optional()
-        .field("cameraanim", &newexcavator::cameraanim).optional()
-        .field("nextmission", &newexcavator::nextmission).optional()
-        .field("dimingpanel", &newexcavator::dimingpanel).optional()
-        .field("rock1", &newexcavator::rock1).optional()
-        .field("rock2", &newexcavator::rock2).optional()
-        .field("rock3", &newexcavator::rock3).optional()
-        .field("rock4", &newexcavator::rock4).optional()
-        .field("rock117", &newexcavator::rock117).optional()
-        .field("rock217", &newexcavator::rock217).optional()
-        .field("rock317", &newexcavator::rock317).optional()
-        .field("wastebag1", &newexcavator::wastebag1).optional()
-        .field("wastebag2", &newexcavator::wastebag2).optional()
-        .field("nextmission17", &newexcavator::nextmission17).optional()
-        .field("cam17", &newexcavator::cam17).optional();
+    t.field("detector", &newexcavator::detector)
+        .optional()
+        .field("detecctorseven", &newexcavator::detecctorseven)
+        .optional()
+        .field("detecctoreight", &newexcavator::detecctoreight)
+        .optional()
+        .field("detecctornine", &newexcavator::detecctornine)
+        .optional()
+        .field("detecctor17", &newexcavator::detecctor17)
+        .optional()
+        .field("detecctor20", &newexcavator::detecctor20)
+        .optional()
+        .field("detecctor21", &newexcavator::detecctor21)
+        .optional()
+        .field("left", &newexcavator::left)
+        .optional()
+        .field("right", &newexcavator::right)
+        .optional()
+        .field("ThirdPerson", &newexcavator::ThirdPerson)
+        .optional()
+        .field("TPSCAM", &newexcavator::TPSCAM)
+        .optional()
+        .field("tpscanvas", &newexcavator::tpscanvas)
+        .optional()
+        .field("drvcanvas", &newexcavator::drvcanvas)
+        .optional()
+        .field("DRVCAN", &newexcavator::DRVCAN)
+        .optional()
+        .field("excacvator", &newexcavator::excacvator)
+        .optional()
+        .field("dummyexcav", &newexcavator::dummyexcav)
+        .optional()
+        .field("dumperorignl", &newexcavator::dumperorignl)
+        .optional()
+        .field("thismission", &newexcavator::thismission)
+        .optional()
+        .field("newmissionlevelseven", &newexcavator::newmissionlevelseven)
+        .optional()
+        .field("mud7", &newexcavator::mud7)
+        .optional()
+        .field("mud", &newexcavator::mud)
+        .optional()
+        .field("folklifter", &newexcavator::folklifter)
+        .optional()
+        .field("carlevel8", &newexcavator::carlevel8)
+        .optional()
+        .field("lvlcurrnt", &newexcavator::lvlcurrnt)
+        .optional()
+        .field("cameraanim", &newexcavator::cameraanim)
+        .optional()
+        .field("nextmission", &newexcavator::nextmission)
+        .optional()
+        .field("dimingpanel", &newexcavator::dimingpanel)
+        .optional()
+        .field("rock1", &newexcavator::rock1)
+        .optional()
+        .field("rock2", &newexcavator::rock2)
+        .optional()
+        .field("rock3", &newexcavator::rock3)
+        .optional()
+        .field("rock4", &newexcavator::rock4)
+        .optional()
+        .field("rock117", &newexcavator::rock117)
+        .optional()
+        .field("rock217", &newexcavator::rock217)
+        .optional()
+        .field("rock317", &newexcavator::rock317)
+        .optional()
+        .field("wastebag1", &newexcavator::wastebag1)
+        .optional()
+        .field("wastebag2", &newexcavator::wastebag2)
+        .optional()
+        .field("nextmission17", &newexcavator::nextmission17)
+        .optional()
+        .field("cam17", &newexcavator::cam17)
+        .optional();
     t.method("animations", &newexcavator::animations)
         .method("comeoutVehicle", &newexcavator::comeoutVehicle)
         .method("nextmission17func", &newexcavator::nextmission17func)
@@ -99,9 +137,13 @@ const newexcavator::LevelParams* newexcavator::paramsFor(int level) {
     return nullptr;
 }
 
-rc::Object* newexcavator::dropZone(const LevelParams& p) const { return (this->*p.zone).get(); }
+rc::Object* newexcavator::dropZone(const LevelParams& p) const {
+    return (this->*p.zone).get();
+}
 
-int& newexcavator::counter(const LevelParams& p) { return this->*p.count; }
+int& newexcavator::counter(const LevelParams& p) {
+    return this->*p.count;
+}
 
 void newexcavator::start() {
     Level7mudonoff = false;
@@ -119,8 +161,10 @@ void newexcavator::onTriggerEnter(rc::Collider& other) {
 
     if (!gravel) {
         int load = -1;
-        if (touched.compareTag("gravell")) load = p->gravelLoad;
-        else if (p->mudLoad >= 0 && touched.compareTag("mud")) load = p->mudLoad;
+        if (touched.compareTag("gravell"))
+            load = p->gravelLoad;
+        else if (p->mudLoad >= 0 && touched.compareTag("mud"))
+            load = p->mudLoad;
         if (load >= 0) pickUp(touched, *p, static_cast<size_t>(load));
     }
     // A pick-up sets `gravel`, but the picked-up object is no drop zone, so one contact
@@ -164,63 +208,75 @@ void newexcavator::growHeap(rc::Object& zone, float x, float y, float z) {
 
 void newexcavator::stageStep(int level, int c, rc::Object& zone) {
     switch (level) {
-    case 5:
-        if (c == 3) staging::reportSuccess();
-        break;
-    case 6:
-    case 19:
-        // Level 19 grows the same three heaps as level 6 and wins on the third.
-        if (c == 0) growHeap(zone, 100.8f, 68.9f, 64.2f);
-        else if (c == 1) growHeap(zone, 129.7857f, 126.4605f, 76.69293f);
-        else if (c == 2 && level == 19) {
-            growHeap(zone, 162.6776f, 183.7242f, 77.21703f);
-            staging::reportSuccess();
-        } else if (c == 2) {
-            setActive(newmissionlevelseven, true);
-            Level7mudonoff = true;
-            growHeap(zone, 162.6776f, 183.7242f, 77.21703f);
-            setActive(dimingpanel, true);
-            setActive(mud7, true);
-            staging::addNavigationTarget(dumperorignl, newmissionlevelseven);
-            levelSixHandOver();
-        }
-        break;
-    case 7:
-        if (c == 1) accidentEpisode();
-        else if (c == 3) staging::reportSuccess();
-        break;
-    case 8:
-        if (c == 0) setActive(rock1, true);
-        else if (c == 1) setActive(rock2, true);
-        else if (c == 2) setActive(rock3, true);
-        else if (c == 3) {
-            setActive(rock4, true);
-            staging::reportSuccess();
-        }
-        break;
-    case 16:
-        if (c == 0) setActive(rock117, true);
-        else if (c == 1) setActive(rock217, true);
-        else if (c == 2) {
-            staging::showHint("someonethrough cement bags on road GO and load it to dumper", 5);
-            setActive(rock317, true);
-            invoke("nextmission17func", 1);
-        } else if (c == 3) setActive(wastebag1, true);
-        else if (c == 4) {
-            setActive(wastebag2, true);
-            staging::reportSuccess();
-        }
-        break;
-    case 20:
-        if (c == 0) growHeap(zone, 75.8f, 20.9f, 75.2f);
-        else if (c == 1) growHeap(zone, 150.7857f, 35.4605f, 150.69293f);
-        else if (c == 2) {
-            growHeap(zone, 200.6776f, 55.7242f, 200.21703f);
-            staging::reportSuccess();
-        }
-        break;
-    default:
-        break;
+        case 5:
+            if (c == 3) staging::reportSuccess();
+            break;
+        case 6:
+        case 19:
+            // Level 19 grows the same three heaps as level 6 and wins on the third.
+            if (c == 0)
+                growHeap(zone, 100.8f, 68.9f, 64.2f);
+            else if (c == 1)
+                growHeap(zone, 129.7857f, 126.4605f, 76.69293f);
+            else if (c == 2 && level == 19) {
+                growHeap(zone, 162.6776f, 183.7242f, 77.21703f);
+                staging::reportSuccess();
+            } else if (c == 2) {
+                setActive(newmissionlevelseven, true);
+                Level7mudonoff = true;
+                growHeap(zone, 162.6776f, 183.7242f, 77.21703f);
+                setActive(dimingpanel, true);
+                setActive(mud7, true);
+                staging::addNavigationTarget(dumperorignl, newmissionlevelseven);
+                levelSixHandOver();
+            }
+            break;
+        case 7:
+            if (c == 1)
+                accidentEpisode();
+            else if (c == 3)
+                staging::reportSuccess();
+            break;
+        case 8:
+            if (c == 0)
+                setActive(rock1, true);
+            else if (c == 1)
+                setActive(rock2, true);
+            else if (c == 2)
+                setActive(rock3, true);
+            else if (c == 3) {
+                setActive(rock4, true);
+                staging::reportSuccess();
+            }
+            break;
+        case 16:
+            if (c == 0)
+                setActive(rock117, true);
+            else if (c == 1)
+                setActive(rock217, true);
+            else if (c == 2) {
+                staging::showHint("someonethrough cement bags on road GO and load it to dumper", 5);
+                setActive(rock317, true);
+                invoke("nextmission17func", 1);
+            } else if (c == 3)
+                setActive(wastebag1, true);
+            else if (c == 4) {
+                setActive(wastebag2, true);
+                staging::reportSuccess();
+            }
+            break;
+        case 20:
+            if (c == 0)
+                growHeap(zone, 75.8f, 20.9f, 75.2f);
+            else if (c == 1)
+                growHeap(zone, 150.7857f, 35.4605f, 150.69293f);
+            else if (c == 2) {
+                growHeap(zone, 200.6776f, 55.7242f, 200.21703f);
+                staging::reportSuccess();
+            }
+            break;
+        default:
+            break;
     }
 }
 

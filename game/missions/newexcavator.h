@@ -49,30 +49,30 @@ public:
     rc::Ref<rc::Object> detecctor20;
     rc::Ref<rc::Object> detecctor21;
 
-    rc::Ref<rc::Object> left, right;  ///< steering buttons of the control canvas
-    rc::Ref<rc::Object> ThirdPerson;  ///< the walker
-    rc::Ref<rc::Object> TPSCAM;       ///< the walker's camera
-    rc::Ref<rc::Object> tpscanvas;    ///< the walker's control canvas (child 0: its controls)
-    rc::Ref<rc::Object> drvcanvas;    ///< the common driving controls
-    rc::Ref<rc::Canvas> DRVCAN;       ///< drawn at sorting order 2 after the level-6 hand-over
-    rc::Ref<rc::Object> excacvator;   ///< the working excavator
-    rc::Ref<rc::Object> dummyexcav;   ///< its dummy
-    rc::Ref<rc::Object> dumperorignl; ///< level 6: the working dump truck
-    rc::Ref<rc::Object> thismission;  ///< level 6: the excavator stage's objects
+    rc::Ref<rc::Object> left, right;   ///< steering buttons of the control canvas
+    rc::Ref<rc::Object> ThirdPerson;   ///< the walker
+    rc::Ref<rc::Object> TPSCAM;        ///< the walker's camera
+    rc::Ref<rc::Object> tpscanvas;     ///< the walker's control canvas (child 0: its controls)
+    rc::Ref<rc::Object> drvcanvas;     ///< the common driving controls
+    rc::Ref<rc::Canvas> DRVCAN;        ///< drawn at sorting order 2 after the level-6 hand-over
+    rc::Ref<rc::Object> excacvator;    ///< the working excavator
+    rc::Ref<rc::Object> dummyexcav;    ///< its dummy
+    rc::Ref<rc::Object> dumperorignl;  ///< level 6: the working dump truck
+    rc::Ref<rc::Object> thismission;   ///< level 6: the excavator stage's objects
     rc::Ref<rc::Object> newmissionlevelseven;  ///< level 6: the dump-truck stage's target
-    rc::Ref<rc::Object> mud7;         ///< level 6: mud shown at the hand-over
-    rc::Ref<rc::Object> mud;          ///< its collider is off during the level-7 episode
-    rc::Ref<rc::Object> folklifter;   ///< level 7: gets the accident target
-    rc::Ref<rc::Object> carlevel8;    ///< level 7: the accident marker
-    rc::Ref<rc::Object> lvlcurrnt;    ///< level 7: the excavator stage's objects
-    rc::Ref<rc::Object> cameraanim;   ///< level 7: the camera that shows the accident
-    rc::Ref<rc::Object> nextmission;  ///< level 7: the forklift stage's objects
-    rc::Ref<rc::Object> dimingpanel;  ///< full-screen dimming panel
+    rc::Ref<rc::Object> mud7;                  ///< level 6: mud shown at the hand-over
+    rc::Ref<rc::Object> mud;                   ///< its collider is off during the level-7 episode
+    rc::Ref<rc::Object> folklifter;            ///< level 7: gets the accident target
+    rc::Ref<rc::Object> carlevel8;             ///< level 7: the accident marker
+    rc::Ref<rc::Object> lvlcurrnt;             ///< level 7: the excavator stage's objects
+    rc::Ref<rc::Object> cameraanim;            ///< level 7: the camera that shows the accident
+    rc::Ref<rc::Object> nextmission;           ///< level 7: the forklift stage's objects
+    rc::Ref<rc::Object> dimingpanel;           ///< full-screen dimming panel
     rc::Ref<rc::Object> rock1, rock2, rock3, rock4;  ///< level 8: rock piles
     rc::Ref<rc::Object> rock117, rock217, rock317;   ///< level 16: piles
     rc::Ref<rc::Object> wastebag1, wastebag2;        ///< level 16: waste bags
-    rc::Ref<rc::Object> nextmission17;  ///< level 16: the interlude's objects
-    rc::Ref<rc::Object> cam17;          ///< level 16: the interlude's camera
+    rc::Ref<rc::Object> nextmission17;               ///< level 16: the interlude's objects
+    rc::Ref<rc::Object> cam17;                       ///< level 16: the interlude's camera
 
     void start() override;
     void onTriggerEnter(rc::Collider& other) override;

@@ -12,8 +12,10 @@ void parkdeploy::describe(rc::TypeBuilder<parkdeploy>& t) {
         .field("dummy_deploy", &parkdeploy::dummy_deploy)
         .field("roller", &parkdeploy::roller)
         .field("rollerdummy", &parkdeploy::rollerdummy)
-        .field("folklifter", &parkdeploy::folklifter).optional()
-        .field("folklifterdummy", &parkdeploy::folklifterdummy).optional()
+        .field("folklifter", &parkdeploy::folklifter)
+        .optional()
+        .field("folklifterdummy", &parkdeploy::folklifterdummy)
+        .optional()
         .field("dimmingpanel", &parkdeploy::dimmingpanel)
         .field("nextpoint", &parkdeploy::nextpoint);
 }

@@ -15,11 +15,11 @@ public:
     static constexpr const char* kTypeName = "parkdeploy";
     static void describe(rc::TypeBuilder<parkdeploy>& t);
 
-    rc::Ref<rc::Object> deploy_truck, dummy_deploy;     ///< working deploy truck, its dummy
-    rc::Ref<rc::Object> roller, rollerdummy;            ///< working roller, its dummy
-    rc::Ref<rc::Object> folklifter, folklifterdummy;    ///< working forklift, its dummy
-    rc::Ref<rc::Object> dimmingpanel;                   ///< full-screen dimming panel
-    rc::Ref<rc::Object> nextpoint;                      ///< the next point's objects
+    rc::Ref<rc::Object> deploy_truck, dummy_deploy;   ///< working deploy truck, its dummy
+    rc::Ref<rc::Object> roller, rollerdummy;          ///< working roller, its dummy
+    rc::Ref<rc::Object> folklifter, folklifterdummy;  ///< working forklift, its dummy
+    rc::Ref<rc::Object> dimmingpanel;                 ///< full-screen dimming panel
+    rc::Ref<rc::Object> nextpoint;                    ///< the next point's objects
 
     void start() override;
     void onTriggerEnter(rc::Collider& other) override;

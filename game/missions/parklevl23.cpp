@@ -19,6 +19,8 @@ void parklevl23::onTriggerEnter(rc::Collider& other) {
     invoke("camoff", 3);
 }
 
-void parklevl23::camoff() { staging::reportSuccess(); }
+void parklevl23::camoff() {
+    staging::reportSuccess();
+}
 
 }  // namespace game

@@ -14,8 +14,10 @@ void parkroller::describe(rc::TypeBuilder<parkroller>& t) {
         .field("folklifter", &parkroller::folklifter)
         .field("dummyfolklifter", &parkroller::dummyfolklifter)
         .field("nextpark", &parkroller::nextpark)
-        .field("drvcamexcvator", &parkroller::drvcamexcvator).optional()
-        .field("drvcamdeploy", &parkroller::drvcamdeploy).optional();
+        .field("drvcamexcvator", &parkroller::drvcamexcvator)
+        .optional()
+        .field("drvcamdeploy", &parkroller::drvcamdeploy)
+        .optional();
 }
 
 void parkroller::onTriggerEnter(rc::Collider& other) {

@@ -73,7 +73,9 @@ void reportSuccess() {
     if (UIScript* controller = UIScript::instance.get().get()) controller->SuccessFunction();
 }
 
-int currentLevel() { return General::CurrentLevel; }
+int currentLevel() {
+    return General::CurrentLevel;
+}
 
 int savedInt(const rc::Component& from, const char* key) {
     auto* store = from.engine().findSystem<rc::SettingsStore>();

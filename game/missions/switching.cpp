@@ -8,10 +8,14 @@ namespace game {
 
 void switching::describe(rc::TypeBuilder<switching>& t) {
     // Level 15 only counts; the level-4 stage objects are wired where that stage lives.
-    t.field("parking", &switching::parking).optional()
-        .field("thisobj", &switching::thisobj).optional()
-        .field("buldozer", &switching::buldozer).optional()
-        .field("arrow", &switching::arrow).optional();
+    t.field("parking", &switching::parking)
+        .optional()
+        .field("thisobj", &switching::thisobj)
+        .optional()
+        .field("buldozer", &switching::buldozer)
+        .optional()
+        .field("arrow", &switching::arrow)
+        .optional();
 }
 
 void switching::awake() {
@@ -27,8 +31,10 @@ void switching::awake() {
 void switching::onTriggerEnter(rc::Collider& other) {
     if (other.object().name() != "Cube") return;
     const int level = staging::currentLevel();
-    if (level == 4) count += 1;
-    else if (level == 15) count2 += 1;
+    if (level == 4)
+        count += 1;
+    else if (level == 15)
+        count2 += 1;
 }
 
 void switching::update() {

@@ -25,10 +25,10 @@ public:
     static inline rc::ProcessStatic<int> count{0};   ///< cubes counted in level index 4
     static inline rc::ProcessStatic<int> count2{0};  ///< cubes counted in level index 15
 
-    rc::Ref<rc::Object> parking;  ///< level 4: the garage marker
-    rc::Ref<rc::Object> thisobj;  ///< level 4: the clearing stage's object, destroyed at its end
-    rc::Ref<rc::Object> buldozer; ///< level 4: receives the garage target
-    rc::Ref<rc::Object> arrow;    ///< level 4: the clearing stage's guide arrow
+    rc::Ref<rc::Object> parking;   ///< level 4: the garage marker
+    rc::Ref<rc::Object> thisobj;   ///< level 4: the clearing stage's object, destroyed at its end
+    rc::Ref<rc::Object> buldozer;  ///< level 4: receives the garage target
+    rc::Ref<rc::Object> arrow;     ///< level 4: the clearing stage's guide arrow
 
     void awake() override;
     void update() override;

@@ -17,7 +17,9 @@ void breaktut::describe(rc::TypeBuilder<breaktut>& t) {
         .method("firstpress", &breaktut::firstpress);
 }
 
-void breaktut::start() { btn = rc::Color{1, 1, 1, 1}; }
+void breaktut::start() {
+    btn = rc::Color{1, 1, 1, 1};
+}
 
 void breaktut::firstpress() {
     if (staging::currentLevel() != 0 || savedInt(*this, saved::kBreak) != 0) return;

@@ -16,10 +16,10 @@ public:
     static constexpr const char* kTypeName = "breaktut";
     static void describe(rc::TypeBuilder<breaktut>& t);
 
-    rc::Color btn;                 ///< the button's normal colour; white from the first frame
-    rc::Ref<rc::Object> hndimg;    ///< the hand pointing at the brake
-    rc::Ref<rc::Object> textimg;   ///< this step's instruction picture
-    rc::Ref<rc::Object> mission;   ///< activated on the press: the mission begins
+    rc::Color btn;                ///< the button's normal colour; white from the first frame
+    rc::Ref<rc::Object> hndimg;   ///< the hand pointing at the brake
+    rc::Ref<rc::Object> textimg;  ///< this step's instruction picture
+    rc::Ref<rc::Object> mission;  ///< activated on the press: the mission begins
 
     void start() override;
     void update() override;

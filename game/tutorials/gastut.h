@@ -20,8 +20,8 @@ public:
     static constexpr const char* kTypeName = "gastut";
     static void describe(rc::TypeBuilder<gastut>& t);
 
-    rc::Color btn;       ///< the button's normal colour; white from the first frame
-    bool GAS2 = false;   ///< the second stage has been shown by this script
+    rc::Color btn;                       ///< the button's normal colour; white from the first frame
+    bool GAS2 = false;                   ///< the second stage has been shown by this script
     rc::Ref<rc::Object> hndimg;          ///< the hand pointing at the accelerator
     rc::Ref<rc::Object> textimg;         ///< this step's instruction picture
     rc::Ref<rc::Object> NEXTIMG;         ///< the brake button: image and highlight

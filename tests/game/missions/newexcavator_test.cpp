@@ -133,17 +133,26 @@ objects:
 
 const char* kBucket = "/Stage/excacvator/Bucket";
 
-std::string zoneOf(int level) { return "/Zones/Z" + std::to_string(level); }
+std::string zoneOf(int level) {
+    return "/Zones/Z" + std::to_string(level);
+}
 
 int& counterOf(game::newexcavator& e, int level) {
     switch (level) {
-    case 5: return e.countsix;
-    case 6: return e.countseven;
-    case 7: return e.counteightr;
-    case 8: return e.countnine;
-    case 16: return e.count17;
-    case 19: return e.count20;
-    default: return e.count21;
+        case 5:
+            return e.countsix;
+        case 6:
+            return e.countseven;
+        case 7:
+            return e.counteightr;
+        case 8:
+            return e.countnine;
+        case 16:
+            return e.count17;
+        case 19:
+            return e.count20;
+        default:
+            return e.count21;
     }
 }
 
@@ -188,7 +197,9 @@ struct StageRow {
     rc::Vec3 heap{1, 1, 1};          // the heap's scale a second later
 };
 
-void PrintTo(const StageRow& r, std::ostream* os) { *os << "level " << r.level << " c " << r.c; }
+void PrintTo(const StageRow& r, std::ostream* os) {
+    *os << "level " << r.level << " c " << r.c;
+}
 
 class ExcavatorStageTable : public ExcavatorStages,
                             public ::testing::WithParamInterface<StageRow> {};
@@ -207,29 +218,30 @@ TEST_P(ExcavatorStageTable, DropRunsTheStepOfItsCounterValue) {
 
 INSTANTIATE_TEST_SUITE_P(
     Levels, ExcavatorStageTable,
-    ::testing::Values(
-        StageRow{5, 0, false, {}}, StageRow{5, 2, false, {}}, StageRow{5, 3, true, {}},
-        StageRow{5, 4, false, {}},
-        StageRow{6, 0, false, {}, {100.8f, 68.9f, 64.2f}},
-        StageRow{6, 1, false, {}, {129.7857f, 126.4605f, 76.69293f}},
-        StageRow{6, 2, false, {"newmissionlevelseven", "dimingpanel", "mud7"},
-                 {162.6776f, 183.7242f, 77.21703f}},
-        StageRow{6, 3, false, {}},
-        StageRow{7, 0, false, {}}, StageRow{7, 1, false, {"carlevel8", "cameraanim"}},
-        StageRow{7, 2, false, {}}, StageRow{7, 3, true, {}},
-        StageRow{8, 0, false, {"rock1"}}, StageRow{8, 1, false, {"rock2"}},
-        StageRow{8, 2, false, {"rock3"}}, StageRow{8, 3, true, {"rock4"}},
-        StageRow{8, 4, false, {}},
-        StageRow{16, 0, false, {"rock117"}}, StageRow{16, 1, false, {"rock217"}},
-        StageRow{16, 2, false, {"rock317"}}, StageRow{16, 3, false, {"wastebag1"}},
-        StageRow{16, 4, true, {"wastebag2"}}, StageRow{16, 5, false, {}},
-        StageRow{19, 0, false, {}, {100.8f, 68.9f, 64.2f}},
-        StageRow{19, 1, false, {}, {129.7857f, 126.4605f, 76.69293f}},
-        StageRow{19, 2, true, {}, {162.6776f, 183.7242f, 77.21703f}},
-        StageRow{20, 0, false, {}, {75.8f, 20.9f, 75.2f}},
-        StageRow{20, 1, false, {}, {150.7857f, 35.4605f, 150.69293f}},
-        StageRow{20, 2, true, {}, {200.6776f, 55.7242f, 200.21703f}},
-        StageRow{20, 3, false, {}}));
+    ::testing::Values(StageRow{5, 0, false, {}}, StageRow{5, 2, false, {}},
+                      StageRow{5, 3, true, {}}, StageRow{5, 4, false, {}},
+                      StageRow{6, 0, false, {}, {100.8f, 68.9f, 64.2f}},
+                      StageRow{6, 1, false, {}, {129.7857f, 126.4605f, 76.69293f}},
+                      StageRow{6,
+                               2,
+                               false,
+                               {"newmissionlevelseven", "dimingpanel", "mud7"},
+                               {162.6776f, 183.7242f, 77.21703f}},
+                      StageRow{6, 3, false, {}}, StageRow{7, 0, false, {}},
+                      StageRow{7, 1, false, {"carlevel8", "cameraanim"}}, StageRow{7, 2, false, {}},
+                      StageRow{7, 3, true, {}}, StageRow{8, 0, false, {"rock1"}},
+                      StageRow{8, 1, false, {"rock2"}}, StageRow{8, 2, false, {"rock3"}},
+                      StageRow{8, 3, true, {"rock4"}}, StageRow{8, 4, false, {}},
+                      StageRow{16, 0, false, {"rock117"}}, StageRow{16, 1, false, {"rock217"}},
+                      StageRow{16, 2, false, {"rock317"}}, StageRow{16, 3, false, {"wastebag1"}},
+                      StageRow{16, 4, true, {"wastebag2"}}, StageRow{16, 5, false, {}},
+                      StageRow{19, 0, false, {}, {100.8f, 68.9f, 64.2f}},
+                      StageRow{19, 1, false, {}, {129.7857f, 126.4605f, 76.69293f}},
+                      StageRow{19, 2, true, {}, {162.6776f, 183.7242f, 77.21703f}},
+                      StageRow{20, 0, false, {}, {75.8f, 20.9f, 75.2f}},
+                      StageRow{20, 1, false, {}, {150.7857f, 35.4605f, 150.69293f}},
+                      StageRow{20, 2, true, {}, {200.6776f, 55.7242f, 200.21703f}},
+                      StageRow{20, 3, false, {}}));
 
 // ---- Pick-up and drop. ----
 
@@ -390,7 +402,8 @@ TEST_F(ExcavatorStages, LevelSevenCountsTwoDropsAndTheWalkersExitThenWinsAfterTh
     EXPECT_FALSE(active("/Stage/excacvator"));
     EXPECT_FALSE(active("/Canvas"));
     EXPECT_FALSE(active("/Stage/cameraanim"));
-    for (const char* shown : {"ThirdPerson", "TPSCAM", "tpscanvas", "tpscanvas/Controls", "nextmission"})
+    for (const char* shown :
+         {"ThirdPerson", "TPSCAM", "tpscanvas", "tpscanvas/Controls", "nextmission"})
         EXPECT_TRUE(active(std::string("/Stage/") + shown)) << shown;
     EXPECT_TRUE(get<rc::BoxCollider>("/Stage/mud").enabled());
     EXPECT_FALSE(succeeded());

@@ -53,7 +53,8 @@ objects:
     /// step; leave() ends it at the step after.
     void touch(const std::string& a, const std::string& b) {
         std::string error;
-        ASSERT_TRUE(engine().system<rc::PhysicsWorld>().forceOverlap(at(a), at(b), &error)) << error;
+        ASSERT_TRUE(engine().system<rc::PhysicsWorld>().forceOverlap(at(a), at(b), &error))
+            << error;
     }
     void leave(const std::string& a, const std::string& b) {
         ASSERT_TRUE(engine().system<rc::PhysicsWorld>().endOverlap(at(a), at(b)));

@@ -159,8 +159,9 @@ TEST_F(AlertSwitchTest, LevelFourAlertSendsThePlayerToTheBulldozer) {
     EXPECT_TRUE(active("/Drv"));
     EXPECT_TRUE(active("/Task"));
     EXPECT_FALSE(active("/Walker"));
-    EXPECT_EQ(hint(),
-              "hey driver  accident occur dumper truck throw some stone on road go and clear the road ");
+    EXPECT_EQ(
+        hint(),
+        "hey driver  accident occur dumper truck throw some stone on road go and clear the road ");
 }
 
 TEST_F(AlertSwitchTest, NothingElseSwitches) {
@@ -219,7 +220,9 @@ protected:
     void push(int cubes, const char* into = "/Stage/Goal") {
         for (int i = 0; i < cubes; ++i) contact("/Cube", into);
     }
-    bool stageRunning() { return engine().findPath("/Stage/Clearing") != nullptr && !active("/Garage"); }
+    bool stageRunning() {
+        return engine().findPath("/Stage/Clearing") != nullptr && !active("/Garage");
+    }
 };
 
 TEST_F(CubeSwitchTest, NineCubesKeepTheStageAndTheTenthEndsIt) {
@@ -414,7 +417,8 @@ TEST_F(ParkPointTest, TheWrongParkPointForTheLevelDoesNothing) {
         int level;
         const char* who;
     };
-    for (Case c : {Case{6, "/forklifter"}, Case{7, "/Trolly"}, Case{5, "/Trolly"}, Case{8, "/forklifter"}}) {
+    for (Case c :
+         {Case{6, "/forklifter"}, Case{7, "/Trolly"}, Case{5, "/Trolly"}, Case{8, "/forklifter"}}) {
         SCOPED_TRACE(c.who + std::to_string(c.level));
         engine().clearScene();
         build(c.level);
@@ -433,7 +437,9 @@ struct GateCase {
     bool shown;
 };
 
-void PrintTo(const GateCase& c, std::ostream* os) { *os << "gas2 " << c.gas2; }
+void PrintTo(const GateCase& c, std::ostream* os) {
+    *os << "gas2 " << c.gas2;
+}
 
 class MissionGate : public StagingFixture, public ::testing::WithParamInterface<GateCase> {};
 

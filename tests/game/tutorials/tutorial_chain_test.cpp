@@ -95,7 +95,9 @@ protected:
         get<rc::Button>("/Drv/" + button).release();
     }
     int key(const char* name) { return store().getInt(name); }
-    bool pulsing(const std::string& button) { return get<rc::Animator>("/Drv/" + button).enabled(); }
+    bool pulsing(const std::string& button) {
+        return get<rc::Animator>("/Drv/" + button).enabled();
+    }
     bool shown(const std::string& button) { return imageOn("/Drv/" + button); }
     rc::Color colour(const std::string& button) { return get<rc::Image>("/Drv/" + button).color; }
 };
@@ -241,7 +243,8 @@ TEST_F(TutorialChain, NothingIsTaughtOutsideLevelZero) {
 void loadInto(app::Session& session, const std::string& yaml) {
     rc::SceneLoadOptions options;
     options.prefabDir = std::string(ROADCREW_SOURCE_DIR) + "/assets/prefabs";
-    rc::SceneParseResult r = rc::parseSceneText(yaml, "test.yaml", app::componentRegistry(), options);
+    rc::SceneParseResult r =
+        rc::parseSceneText(yaml, "test.yaml", app::componentRegistry(), options);
     ASSERT_TRUE(r.ok()) << rc::joinSceneErrors(r.errors);
     rc::instantiateScene(session.engine(), r.scene);
 }
@@ -258,7 +261,8 @@ TEST(TutorialAcrossRuns, EveryStepIsRememberedAfterARestart) {
         loadInto(first, kCanvas);
         first.frame(1.0 / 60);
         for (const char* button : {"Gas", "Brake", "Gas", "Left", "Right", "Horn"}) {
-            auto* b = first.engine().findPath(std::string("/Drv/") + button)->getComponent<rc::Button>();
+            auto* b =
+                first.engine().findPath(std::string("/Drv/") + button)->getComponent<rc::Button>();
             b->press();
             b->release();
             first.frame(1.0 / 60);
@@ -267,7 +271,8 @@ TEST(TutorialAcrossRuns, EveryStepIsRememberedAfterARestart) {
 
     app::Session second(save);
     EXPECT_EQ(game::General::CurrentLevel, 0) << "a new run starts from a reset";
-    for (const char* k : kKeys) EXPECT_EQ(second.store().getInt(k), k == std::string("gas2") ? 2 : 1) << k;
+    for (const char* k : kKeys)
+        EXPECT_EQ(second.store().getInt(k), k == std::string("gas2") ? 2 : 1) << k;
     loadInto(second, kCanvas);
     second.frame(1.0 / 60);
     rc::Engine& e = second.engine();
@@ -278,7 +283,8 @@ TEST(TutorialAcrossRuns, EveryStepIsRememberedAfterARestart) {
         EXPECT_TRUE(image(button)->enabled()) << button;
     EXPECT_FALSE(e.findPath("/Drv/GasHand")->activeSelf());
     EXPECT_FALSE(e.findPath("/Drv/Gas")->getComponent<rc::Animator>()->enabled());
-    EXPECT_FALSE(e.findPath("/Drv/BrakeHand")->activeSelf()) << "the brake hand is hidden every frame";
+    EXPECT_FALSE(e.findPath("/Drv/BrakeHand")->activeSelf())
+        << "the brake hand is hidden every frame";
     EXPECT_EQ(image("/Drv/Gas")->color, kWhite);
     EXPECT_EQ(image("/Drv/Left")->color, kLeftColour);
 
