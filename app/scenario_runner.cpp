@@ -315,28 +315,39 @@ private:
             check(found == a[1], "expected scene \"" + a[1] + "\", found \"" + found + "\"");
             return true;
         }
-        if (what == "event") {
-            if (!need(c, 2, "expect event \"Name\" [param=value ...]", error)) return false;
+        if (what == "event" || (what == "no" && a.size() >= 2 && a[1] == "event")) {
+            // expect event "Name" [p=v ...]  /  expect no event "Name" [p=v ...]
+            const bool wanted = what == "event";
+            const size_t first = wanted ? 1 : 2;
+            if (a.size() <= first)
+                return error = "usage: expect [no] event \"Name\" [param=value ...]", false;
+            const std::string& name = a[first];
             auto& analytics = session_->engine().system<rc::Analytics>();
             std::vector<std::pair<std::string, int>> params;
-            for (size_t i = 2; i < a.size(); ++i) {
+            for (size_t i = first + 1; i < a.size(); ++i) {
                 const auto eq = a[i].find('=');
                 if (eq == std::string::npos) return error = "write param=value, not " + a[i], false;
                 params.emplace_back(a[i].substr(0, eq), std::atoi(a[i].c_str() + eq + 1));
             }
             bool seen = false;
             for (const auto& e : analytics.events()) {
-                if (e.name != a[1]) continue;
+                if (e.name != name) continue;
                 bool all = true;
                 for (auto& [k, val] : params) all = all && e.param(k) == val;
                 if (all) seen = true;
             }
             std::string found;
             for (const auto& e : analytics.events()) found += (found.empty() ? "" : ", ") + e.name;
-            check(seen, "expected the event \"" + a[1] + "\"" +
-                            (params.empty() ? "" : " with those parameters") + ", found [" +
-                            found + "]");
+            check(seen == wanted, std::string(wanted ? "expected" : "expected no") + " event \"" +
+                                      name + "\"" +
+                                      (params.empty() ? "" : " with those parameters") +
+                                      ", found [" + found + "]");
             return true;
+        }
+        if (what == "timescale") {
+            if (!need(c, 3, "expect timescale OP VALUE", error)) return false;
+            return compareAndCheck(rc::Value(session_->engine().time().timeScale()), a[1],
+                                   parseScenarioValue(a[2], c.quoted[2]), "the time scale", error);
         }
         error = "unknown expectation '" + what + "'";
         return false;
