@@ -50,6 +50,10 @@ void Collider::awake() {
     }
 }
 
+void Collider::onEnable() {
+    if (PhysicsWorld* w = world()) w->colliderJoined(*this);
+}
+
 void Collider::onDisable() {
     if (PhysicsWorld* w = world()) w->colliderGone(*this);
 }

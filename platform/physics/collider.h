@@ -42,6 +42,7 @@ public:
 
     /// Reports a layer outside 0..31 with the object's path and uses layer 0.
     void awake() override;
+    void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
 

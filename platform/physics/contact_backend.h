@@ -9,6 +9,8 @@
 
 namespace rc {
 
+class Collider;
+
 class ContactBackend {
 public:
     virtual ~ContactBackend() = default;
@@ -18,6 +20,16 @@ public:
     /// may repeat and come in any order; the world filters and sorts them. The pointers
     /// must be colliders the backend saw alive in this step.
     virtual void collectPairs(std::vector<ColliderPair>& out) = 0;
+
+    /// A collider started taking part (enabled, its object activated).
+    virtual void colliderJoined(Collider& /*collider*/) {}
+    /// A collider stopped taking part or is being destroyed; forget every pointer to it.
+    virtual void colliderLeft(Collider& /*collider*/) {}
+    /// The scene is being discarded: drop everything.
+    virtual void sceneUnloading() {}
+    /// True when the backend moves rigid bodies itself (driving and walking controllers
+    /// then hand it their inputs instead of moving the object).
+    virtual bool movesBodies() const { return false; }
 };
 
 }  // namespace rc

@@ -7,6 +7,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/physics/vehicle_camera.h"
+#include "platform/physics/walker_controller.h"
 
 namespace rc {
 
@@ -19,6 +20,7 @@ void registerPhysicsComponents(Registry& registry) {
     registry.add<Rigidbody>();
     registry.add<DrivingController>();
     registry.add<VehicleCamera>();
+    registry.add<WalkerController>();
 }
 
 }  // namespace rc

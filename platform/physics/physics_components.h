@@ -5,7 +5,7 @@
 
 namespace rc {
 
-/// Adds Collider and its shapes, Rigidbody, DrivingController and VehicleCamera.
+/// Adds Collider and its shapes, Rigidbody, DrivingController, VehicleCamera and WalkerController.
 void registerPhysicsComponents(Registry& registry);
 
 }  // namespace rc

@@ -120,6 +120,7 @@ void PhysicsWorld::deliverPendingExits() {
 }
 
 void PhysicsWorld::sceneUnloading() {
+    if (backend_) backend_->sceneUnloading();
     dispatcher_.abandon();
     contacts_.clear();
     forced_.clear();
@@ -128,7 +129,12 @@ void PhysicsWorld::sceneUnloading() {
 
 // ---- from the colliders ----------------------------------------------------------------
 
+void PhysicsWorld::colliderJoined(Collider& collider) {
+    if (backend_) backend_->colliderJoined(collider);
+}
+
 void PhysicsWorld::colliderGone(Collider& collider) {
+    if (backend_) backend_->colliderLeft(collider);
     // Exits owed to this collider are void: a side that stopped taking part hears nothing.
     std::erase_if(pendingExits_,
                   [&](const PendingExit& e) { return e.receiver.lock().get() == &collider; });
@@ -148,6 +154,7 @@ void PhysicsWorld::colliderGone(Collider& collider) {
 }
 
 void PhysicsWorld::colliderDestroyed(Collider& collider) {
+    if (backend_) backend_->colliderLeft(collider);
     std::erase_if(forced_,
                   [&](const ForcedPair& p) { return p.a == &collider || p.b == &collider; });
 }

@@ -46,6 +46,8 @@ public:
 
     /// The detection backend; nullptr leaves only forced overlaps.
     void setBackend(std::unique_ptr<ContactBackend> backend) { backend_ = std::move(backend); }
+    /// True when the backend moves rigid bodies (see ContactBackend::movesBodies).
+    bool movesBodies() const { return backend_ && backend_->movesBodies(); }
     ContactBackend* backend() const { return backend_.get(); }
 
     // Forced overlaps, kept until ended.
@@ -77,6 +79,8 @@ public:
     void sceneUnloading() override;
 
     // From Collider's lifecycle.
+    /// The collider started taking part: the backend gets to know it.
+    void colliderJoined(Collider& collider);
     /// The collider stopped taking part: its pairs end, the other parties' exits are queued.
     void colliderGone(Collider& collider);
     /// The collider is being destroyed: its forced overlaps end too.

@@ -1,0 +1,79 @@
+#pragma once
+// The Bullet backend: real bodies, shapes and contacts under the contact set.
+//
+// Each fixed step:
+//  1. the scene goes into Bullet: colliders that joined get shapes (scaled by their
+//     objects' lossy scale), colliders whose body, shape or trigger flag changed are rebuilt,
+//     static colliders, triggers and kinematic bodies take their objects' poses, a dynamic
+//     body moved or given a velocity by a script is teleported or pushed, the driving and
+//     walking controllers' inputs are applied;
+//  2. Bullet steps 0.02 s;
+//  3. dynamic bodies write their poses and velocities back to their objects, triggers that
+//     ride on a body follow it, and detection runs at these final poses so that the pairs
+//     handed to the contact set are those of the poses the scripts will see.
+//
+// A rigid body is one Bullet body whose compound shape holds every solid collider on its
+// object and its descendants (down to the next rigid body); parts that move relative to the
+// body (an excavator's arm, a truck's bed) move their child shapes. Triggers are objects
+// without contact response, each on its own. A pair needs a rigid body on at least one side:
+// two colliders that never move are never checked against each other. Kinematic bodies,
+// resting bodies and every trigger stay awake, so stay reports never stop.
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/core/math.h"
+#include "platform/physics/contact_backend.h"
+
+namespace rc {
+
+class PhysicsWorld;
+class Rigidbody;
+class WalkerController;
+
+class BulletBackend : public ContactBackend {
+public:
+    explicit BulletBackend(PhysicsWorld& world);
+    ~BulletBackend() override;
+    BulletBackend(const BulletBackend&) = delete;
+    BulletBackend& operator=(const BulletBackend&) = delete;
+
+    void step(float dt) override;
+    void collectPairs(std::vector<ColliderPair>& out) override;
+    void colliderJoined(Collider& collider) override;
+    void colliderLeft(Collider& collider) override;
+    void sceneUnloading() override;
+    bool movesBodies() const override { return true; }
+
+    // From WalkerController's lifecycle.
+    void walkerJoined(WalkerController& walker);
+    void walkerLeft(WalkerController& walker);
+
+    /// Metres per second squared; (0, -9.81, 0) at start.
+    void setGravity(Vec3 g);
+
+    /// Where the time of the steps went, when timing is on (benchmarks).
+    struct Timing {
+        double syncIn = 0;   ///< seconds putting the scene into Bullet
+        double bullet = 0;   ///< seconds inside Bullet: the step and the final detection
+        double syncOut = 0;  ///< seconds writing poses back
+        double pairs = 0;    ///< seconds reading the pairs out of the manifolds
+        uint64_t steps = 0;
+    };
+    void setTiming(bool on);
+    const Timing& timing() const;
+
+    // Counts, for tests.
+    size_t colliderCount() const;  ///< colliders in the Bullet world
+    size_t bodyCount() const;      ///< rigid bodies simulated (with at least one solid)
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+/// Installs the Bullet backend on a physics world; returns the world.
+PhysicsWorld& useBulletPhysics(PhysicsWorld& world);
+
+}  // namespace rc

@@ -1,0 +1,41 @@
+#pragma once
+// Bullet shapes for the colliders (private to the Bullet backend).
+//
+// Sizes are scaled by the object's lossy scale (absolute values). A mesh collider on a
+// static object is a triangle mesh of its primitive; on a moving body, or marked convex, it
+// is the primitive's convex hull, which is what Bullet can move.
+
+#include <memory>
+#include <string>
+
+#include "platform/core/math.h"
+
+class btCollisionShape;
+class btTriangleMesh;
+
+namespace rc {
+
+class Collider;
+
+/// What a shape was made from; a different key means the shape must be made again.
+struct ShapeKey {
+    int kind = -1;
+    Vec3 size{0, 0, 0};
+    Vec3 scale{1, 1, 1};
+    int direction = 1;
+    bool hull = false;
+    std::string mesh;
+    bool operator==(const ShapeKey&) const = default;
+};
+
+struct BuiltShape {
+    std::unique_ptr<btTriangleMesh> mesh;  // a triangle mesh shape's triangles: outlive it
+    std::unique_ptr<btCollisionShape> shape;
+};
+
+/// The key of the collider's shape now; `moving` is true for colliders of a rigid body.
+ShapeKey shapeKeyOf(const Collider& collider, Vec3 lossyScale, bool moving);
+/// A new Bullet shape for the key.
+BuiltShape buildShape(const ShapeKey& key);
+
+}  // namespace rc
