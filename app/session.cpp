@@ -5,6 +5,7 @@
 #include "app/registry.h"
 #include "platform/anim/tween_system.h"
 #include "platform/audio/audio_system.h"
+#include "platform/core/data_path.h"
 #include "platform/core/process_state.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_manager.h"
@@ -17,9 +18,9 @@ namespace app {
 const std::vector<rc::SceneEntry>& buildScenes() {
     // Build index 0 is the scene a player's launch opens.
     static const std::vector<rc::SceneEntry> scenes = {
-        {"Splash", "assets/scenes/splash.yaml"},
-        {"Menu", "assets/scenes/menu.yaml"},
-        {"GamePlay", "assets/scenes/gameplay.yaml"},
+        {"Splash", rc::dataPath("assets/scenes/splash.yaml")},
+        {"Menu", rc::dataPath("assets/scenes/menu.yaml")},
+        {"GamePlay", rc::dataPath("assets/scenes/gameplay.yaml")},
     };
     return scenes;
 }
@@ -34,7 +35,9 @@ Session::Session(const std::string& savePath, const std::vector<rc::SceneEntry>&
     e.addSystem<rc::AudioSystem>(e);
     e.addSystem<rc::UiSystem>(e);
     rc::addServiceSystems(e);
-    auto& manager = e.addSystem<rc::SceneManager>(e, componentRegistry());
+    rc::SceneLoadOptions load;
+    load.prefabDir = rc::dataPath("assets/prefabs");
+    auto& manager = e.addSystem<rc::SceneManager>(e, componentRegistry(), load);
     manager.setBuildList(scenes);
     // Headless runs wait for the loading thread at the end of each frame, so a run takes
     // the same frames on every machine.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/data_path.h"
 #include "platform/core/process_state.h"
 #include "platform/services/url_opener.h"
 
@@ -88,7 +89,7 @@ const BuildConfig& buildConfig() {
     static const BuildConfig empty;
     Current& c = current_.get();
     if (!c.config) {
-        BuildConfigResult loaded = loadBuildConfig(c.file);
+        BuildConfigResult loaded = loadBuildConfig(rc::dataPath(c.file));
         if (!loaded.config) {
             std::fprintf(stderr, "build settings: %s\n", loaded.error.c_str());
             loaded.config = BuildConfig{};
