@@ -7,18 +7,24 @@
 namespace game {
 
 const dtectrock::Clearing* dtectrock::clearingFor(int level) {
-    static constexpr Clearing kLevel10{"mud", 0.00714286f};           // one 140th
-    static constexpr Clearing kLevel12{"Ejectmixer2", 0.02f};         // one 50th
-    static constexpr Clearing kLevel14{"mud", 0.01851852f};           // one 54th
+    static constexpr Clearing kLevel10{"mud", 0.00714286f};    // one 140th
+    static constexpr Clearing kLevel12{"Ejectmixer2", 0.02f};  // one 50th
+    static constexpr Clearing kLevel14{"mud", 0.01851852f};    // one 54th
     switch (level) {
-        case 10: return &kLevel10;
-        case 12: return &kLevel12;
-        case 14: return &kLevel14;
-        default: return nullptr;
+        case 10:
+            return &kLevel10;
+        case 12:
+            return &kLevel12;
+        case 14:
+            return &kLevel14;
+        default:
+            return nullptr;
     }
 }
 
-void dtectrock::start() { mission::setBarFill(bar, 0.0f); }
+void dtectrock::start() {
+    mission::setBarFill(bar, 0.0f);
+}
 
 void dtectrock::onTriggerEnter(rc::Collider& other) {
     const Clearing* clearing = clearingFor(mission::level());

@@ -5,6 +5,7 @@
 
 namespace game {
 
+// clang-format off
 void follkdetect::describe(rc::TypeBuilder<follkdetect>& t) {
     t.field("folk", &follkdetect::folk)
         .field("detect", &follkdetect::detect).optional()
@@ -15,6 +16,7 @@ void follkdetect::describe(rc::TypeBuilder<follkdetect>& t) {
         .field("parkin13", &follkdetect::parkin13).optional()
         .field("parkin24", &follkdetect::parkin24).optional();
 }
+// clang-format on
 
 void follkdetect::onTriggerEnter(rc::Collider& other) {
     rc::Object& entering = other.object();

@@ -12,7 +12,9 @@ void Level2::describe(rc::TypeBuilder<Level2>& t) {
         .method("StartFunction", &Level2::StartFunction);
 }
 
-void Level2::awake() { mission::setActive(d, false); }
+void Level2::awake() {
+    mission::setActive(d, false);
+}
 
 void Level2::SettingUpExc() {
     mission::setActive(stoppageGO, true);

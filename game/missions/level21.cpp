@@ -8,6 +8,8 @@ void level21::describe(rc::TypeBuilder<level21>& t) {
     t.field("mudParticles", &level21::mudParticles).field("Mud_GO", &level21::Mud_GO);
 }
 
-void level21::onTriggerStay(rc::Collider& other) { mission::pourRule(other, Mud_GO, mudParticles); }
+void level21::onTriggerStay(rc::Collider& other) {
+    mission::pourRule(other, Mud_GO, mudParticles);
+}
 
 }  // namespace game

@@ -25,9 +25,9 @@ public:
     rc::Ref<rc::Object> left;             ///< excavator control shown at the hand-over
     rc::Ref<rc::Object> right;            ///< excavator control shown at the hand-over
     rc::Ref<rc::Object> dimmingpanel;
-    rc::Ref<rc::Object> arrow;            ///< guiding arrow
-    rc::Ref<rc::Object> particle;         ///< dust effect, stopped at the hand-over
-    bool park = false;                    ///< the hand-over has happened
+    rc::Ref<rc::Object> arrow;     ///< guiding arrow
+    rc::Ref<rc::Object> particle;  ///< dust effect, stopped at the hand-over
+    bool park = false;             ///< the hand-over has happened
 
     void start() override;
     void update() override;

@@ -8,7 +8,9 @@ namespace game {
 
 namespace {
 // Levels 0 and 20 use the spot only for the pouring effect: no heaps, no panel.
-bool heapsInPlay() { return !mission::levelIs({0, 20}); }
+bool heapsInPlay() {
+    return !mission::levelIs({0, 20});
+}
 }  // namespace
 
 void Level4::describe(rc::TypeBuilder<Level4>& t) {
@@ -23,7 +25,9 @@ int Level4::heapToHide(float fill) {
     return -1;
 }
 
-void Level4::awake() { instance = refAs<Level4>(); }
+void Level4::awake() {
+    instance = refAs<Level4>();
+}
 
 void Level4::start() {
     if (DoorEnable* door = DoorEnable::instance->get()) door->i = 0;  // board the dump truck

@@ -15,7 +15,9 @@ void Level6::describe(rc::TypeBuilder<Level6>& t) {
         .field("flag", &Level6::flag);
 }
 
-void Level6::start() { mission::setActive(RocksDumper, true); }
+void Level6::start() {
+    mission::setActive(RocksDumper, true);
+}
 
 void Level6::onTriggerStay(rc::Collider& other) {
     if (flag || mission::nameOf(other) != "DumperTrigger") return;

@@ -20,10 +20,10 @@ public:
     /// Rocks in the bed that complete the mission.
     static constexpr int kRocksNeeded = 18;
 
-    rc::Ref<Dumper> dmp;                 ///< the dump truck; its object carries the controller
-    rc::Ref<DumperRocksCounter> drc;     ///< rocks loaded in the bed
-    rc::Ref<rc::Object> RocksDumper;     ///< the rock load shown in the bed from the start
-    bool flag = false;                   ///< success has been reported
+    rc::Ref<Dumper> dmp;              ///< the dump truck; its object carries the controller
+    rc::Ref<DumperRocksCounter> drc;  ///< rocks loaded in the bed
+    rc::Ref<rc::Object> RocksDumper;  ///< the rock load shown in the bed from the start
+    bool flag = false;                ///< success has been reported
 
     void start() override;
     void onTriggerStay(rc::Collider& other) override;

@@ -8,10 +8,14 @@
 namespace game {
 
 void Level9::describe(rc::TypeBuilder<Level9>& t) {
-    t.field("cr", &Level9::cr).field("counterTarget", &Level9::counterTarget).field("flag", &Level9::flag);
+    t.field("cr", &Level9::cr)
+        .field("counterTarget", &Level9::counterTarget)
+        .field("flag", &Level9::flag);
 }
 
-void Level9::start() { counterTarget = 5; }
+void Level9::start() {
+    counterTarget = 5;
+}
 
 // Any collider's entry checks the count; reaching it between entries waits for the next.
 void Level9::onTriggerEnter(rc::Collider& /*other*/) {

@@ -6,11 +6,12 @@
 namespace game {
 
 void level17finish::describe(rc::TypeBuilder<level17finish>& t) {
-    t.field("flag", &level17finish::flag)
-        .method("levelcomplete", &level17finish::levelcomplete);
+    t.field("flag", &level17finish::flag).method("levelcomplete", &level17finish::levelcomplete);
 }
 
-void level17finish::levelcomplete() { mission::reportSuccess(); }
+void level17finish::levelcomplete() {
+    mission::reportSuccess();
+}
 
 void level17finish::onTriggerEnter(rc::Collider& other) {
     if (!mission::isArrivingVehicle(other)) return;
@@ -29,7 +30,9 @@ void level25completerr::describe(rc::TypeBuilder<level25completerr>& t) {
         .method("levelcomplete", &level25completerr::levelcomplete);
 }
 
-void level25completerr::levelcomplete() { mission::reportSuccess(); }
+void level25completerr::levelcomplete() {
+    mission::reportSuccess();
+}
 
 void level25completerr::onTriggerEnter(rc::Collider& other) {
     if (!mission::isArrivingVehicle(other) || flag) return;

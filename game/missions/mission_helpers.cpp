@@ -1,8 +1,8 @@
 #include "game/missions/mission_helpers.h"
 
 #include "game/level/runtimeinstruction.h"
-#include "game/missions/bed_tilt.h"
 #include "game/level/ui_script.h"
+#include "game/missions/bed_tilt.h"
 #include "game/state/general.h"
 #include "game/vehicles/manager.h"
 #include "platform/physics/collider.h"
@@ -11,7 +11,9 @@
 
 namespace game::mission {
 
-int level() { return General::CurrentLevel; }
+int level() {
+    return General::CurrentLevel;
+}
 
 bool levelIs(std::initializer_list<int> levels) {
     const int current = level();
@@ -20,7 +22,9 @@ bool levelIs(std::initializer_list<int> levels) {
     return false;
 }
 
-const std::string& nameOf(const rc::Collider& other) { return other.object().name(); }
+const std::string& nameOf(const rc::Collider& other) {
+    return other.object().name();
+}
 
 bool nameIs(const rc::Collider& other, std::initializer_list<std::string_view> names) {
     const std::string& n = nameOf(other);
@@ -38,7 +42,8 @@ void reportSuccess() {
 }
 
 void showHint(const std::string& text, float seconds) {
-    if (runtimeinstruction* hints = runtimeinstruction::instance->get()) hints->showins(text, seconds);
+    if (runtimeinstruction* hints = runtimeinstruction::instance->get())
+        hints->showins(text, seconds);
 }
 
 void addNavigationTarget(const rc::Ref<rc::Object>& vehicle, const rc::Ref<rc::Object>& target) {
@@ -74,8 +79,10 @@ float progressFill() {
 void pourRule(const rc::Collider& other, const rc::Ref<rc::Object>& load,
               const rc::Ref<rc::Object>& particles) {
     const bool tipped = bedTippedOf(load);
-    if (nameOf(other) == "DumperBackTrigger" && tipped) setActive(particles, true);
-    else if (!tipped) setActive(particles, false);
+    if (nameOf(other) == "DumperBackTrigger" && tipped)
+        setActive(particles, true);
+    else if (!tipped)
+        setActive(particles, false);
 }
 
 void showControl(const rc::Ref<rc::Object>& control) {

@@ -16,8 +16,8 @@ public:
         t.field("levelindex", &onobject::levelindex).field("to_on", &onobject::to_on);
     }
 
-    int levelindex = 0;          ///< the level index in which `to_on` is shown
-    rc::Ref<rc::Object> to_on;   ///< the object shown or hidden
+    int levelindex = 0;         ///< the level index in which `to_on` is shown
+    rc::Ref<rc::Object> to_on;  ///< the object shown or hidden
 
     void start() override { mission::setActive(to_on, levelindex == mission::level()); }
 };

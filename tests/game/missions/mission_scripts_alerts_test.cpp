@@ -137,10 +137,10 @@ TEST_F(MixerAlertTest, APausedMissionHoldsTheReveal) {
 struct ForkCase {
     int level;
     const char* tag;
-    bool fork0, fork1;     // own children 0 and 1 afterwards
+    bool fork0, fork1;               // own children 0 and 1 afterwards
     std::vector<std::string> shown;  // objects activated
-    const char* target;    // navigation target added (nullptr: none)
-    const char* hint;      // hint shown (nullptr: none)
+    const char* target;              // navigation target added (nullptr: none)
+    const char* hint;                // hint shown (nullptr: none)
     bool enteringHidden;
 };
 
@@ -169,10 +169,12 @@ objects:
         parkin13: /Parkin13
         parkin24: /Parkin24
     children:
-      - {name: Load0, active: )") + (std::string(c.tag) == "alert" ? "true" : "false") + R"(}
+      - {name: Load0, active: )") +
+         (std::string(c.tag) == "alert" ? "true" : "false") + R"(}
       - {name: Load1, active: false}
   - name: Entering
-    tag: )" + c.tag + R"(
+    tag: )" +
+         c.tag + R"(
     components: [{type: BoxCollider}]
   - {name: Detect, active: false}
   - {name: Detect24, active: false}
@@ -193,10 +195,14 @@ objects:
                   std::find(c.shown.begin(), c.shown.end(), o) != c.shown.end())
             << o;
     rc::Object* target = get<rc::NavigationHud>("/Forklift").latestTarget();
-    if (c.target) EXPECT_EQ(target, &at(std::string("/") + c.target));
-    else EXPECT_EQ(target, nullptr);
-    if (c.hint) EXPECT_EQ(hintText(), c.hint);
-    else EXPECT_FALSE(hintShown());
+    if (c.target)
+        EXPECT_EQ(target, &at(std::string("/") + c.target));
+    else
+        EXPECT_EQ(target, nullptr);
+    if (c.hint)
+        EXPECT_EQ(hintText(), c.hint);
+    else
+        EXPECT_FALSE(hintShown());
     EXPECT_EQ(!active("/Entering"), c.enteringHidden);
 }
 
@@ -268,7 +274,9 @@ objects:
         frames(1);
     }
     float patchScale() { return at("/Pour/Patch").transform().localScale().x; }
-    void tiltBed(float degrees) { at("/Truck/Bed").transform().setLocalEulerAngles({0, 0, degrees}); }
+    void tiltBed(float degrees) {
+        at("/Truck/Bed").transform().setLocalEulerAngles({0, 0, degrees});
+    }
     bool handedOver() { return get<game::level21triger>("/Pour").park; }
 };
 

@@ -147,7 +147,8 @@ objects:
 };
 
 const char* kNoSpace =
-    "There\u2019s no Space to Dump You Can Make Space by Dig at waste Location to Increase Dump Area";
+    "There\u2019s no Space to Dump You Can Make Space by Dig at waste Location to Increase Dump "
+    "Area";
 
 TEST_F(FinishSpotTest, Level17ShowsTheDumpSpaceHintAndCompletesTwoSecondsLater) {
     playLevel(17);

@@ -31,7 +31,8 @@ objects:
   - name: Detector
     components:
       - {type: BoxCollider, isTrigger: true}
-      - )" + detector + "\n" + list;
+      - )" +
+           detector + "\n" + list;
 }
 
 class ClearingTest : public MissionFixture {

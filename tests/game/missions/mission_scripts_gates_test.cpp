@@ -33,12 +33,12 @@ TEST_P(GateTest, ShowsItsObjectExactlyInItsLevels) {
 INSTANTIATE_TEST_SUITE_P(
     Gates, GateTest,
     ::testing::Values(GateCase{"objectonnnn", {22, 23}}, GateCase{"onobjjjjj", {17, 20}},
-                      GateCase{"bulldozeroff", {0, 1, 2, 6, 7, 8, 9, 10, 11, 12, 13, 14, 16,
-                                                17, 18, 19, 20, 21, 22, 23, 24}},
+                      GateCase{"bulldozeroff", {0,  1,  2,  6,  7,  8,  9,  10, 11, 12, 13,
+                                                14, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
                       GateCase{"onobj", {0, 1, 2, 3, 4, 9, 10, 11, 12, 13, 14, 15, 17, 19, 20}},
                       // Without the level-6 mud switched on, the mud gate hides everywhere.
                       GateCase{"object70nof", {}}),
-    [](const auto& info) { return std::string(info.param.type); });
+    [](const auto& gate) { return std::string(gate.param.type); });
 
 class GateRuleTest : public MissionFixture {};
 

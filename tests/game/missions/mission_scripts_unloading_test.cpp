@@ -22,7 +22,8 @@ namespace {
 // `extraRoots`.
 std::string unloadingScene(int heaps, const std::string& spot, const std::string& extraRoots = "") {
     std::string load;
-    for (int h = 0; h < heaps; ++h) load += "              - {name: H" + std::to_string(h) + ", active: false}\n";
+    for (int h = 0; h < heaps; ++h)
+        load += "              - {name: H" + std::to_string(h) + ", active: false}\n";
     return "\nobjects:\n" + extraRoots + R"(
   - name: Canvas
     children:
@@ -50,7 +51,8 @@ std::string unloadingScene(int heaps, const std::string& spot, const std::string
   - name: Spot
     components:
       - {type: BoxCollider, isTrigger: true}
-      - )" + spot + R"(
+      - )" +
+           spot + R"(
     children:
       - {name: Particles, active: false}
 )";
@@ -61,11 +63,14 @@ const char* kLevel7 = "{type: Level7, Rocks_GO: /Truck/Bed/Load, mudParticles: /
 
 class UnloadingTest : public MissionFixture {
 protected:
-    void tiltBed(float degrees) { at("/Truck/Bed").transform().setLocalEulerAngles({0, 0, degrees}); }
+    void tiltBed(float degrees) {
+        at("/Truck/Bed").transform().setLocalEulerAngles({0, 0, degrees});
+    }
     void setFill(float f) { get<rc::Image>("/Canvas/Panel/Bar").setFillAmount(f); }
     std::vector<bool> heaps(int n) {
         std::vector<bool> out;
-        for (int h = 0; h < n; ++h) out.push_back(at("/Truck/Bed/Load/H" + std::to_string(h)).activeSelf());
+        for (int h = 0; h < n; ++h)
+            out.push_back(at("/Truck/Bed/Load/H" + std::to_string(h)).activeSelf());
         return out;
     }
     bool particles() { return at("/Spot/Particles").activeSelf(); }
@@ -121,10 +126,10 @@ TEST_P(Level7BandTest, StayHidesTheHeapOfTheBand) {
 INSTANTIATE_TEST_SUITE_P(Bands, Level7BandTest,
                          ::testing::Values(BandCase{0.19f, -1}, BandCase{0.2f, 4},
                                            BandCase{0.39f, 4}, BandCase{0.395f, -1},
-                                           BandCase{0.4f, 3}, BandCase{0.59f, 3},
-                                           BandCase{0.6f, 2}, BandCase{0.79f, 2},
-                                           BandCase{0.8f, 1}, BandCase{0.99f, 1},
-                                           BandCase{0.995f, -1}, BandCase{1.0f, 0}));
+                                           BandCase{0.4f, 3}, BandCase{0.59f, 3}, BandCase{0.6f, 2},
+                                           BandCase{0.79f, 2}, BandCase{0.8f, 1},
+                                           BandCase{0.99f, 1}, BandCase{0.995f, -1},
+                                           BandCase{1.0f, 0}));
 
 TEST_F(UnloadingTest, Level4TwoPatchesHideHeapsTwoAndZeroAsTheBarFills) {
     playLevel(1);
@@ -250,7 +255,8 @@ TEST_F(UnloadingTest, Level7PanelAndLeaveOnlyForTheRearTrigger) {
 }
 
 TEST_F(UnloadingTest, Level21OnlyPours) {
-    load(unloadingScene(1, "{type: level21, Mud_GO: /Truck/Bed/Load, mudParticles: /Spot/Particles}"));
+    load(unloadingScene(1,
+                        "{type: level21, Mud_GO: /Truck/Bed/Load, mudParticles: /Spot/Particles}"));
     frames(1);
     touch("/Truck/DumperBackTrigger", "/Spot");
     tiltBed(45);
