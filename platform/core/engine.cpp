@@ -283,6 +283,8 @@ std::shared_ptr<Object> Engine::cloneTree(const Object& src, Object* parent,
     obj->dormant_ = true;
     obj->transform_.localPosition_ = src.transform_.localPosition_;
     obj->transform_.localRotation_ = src.transform_.localRotation_;
+    obj->transform_.eulerHint_ = src.transform_.eulerHint_;
+    obj->transform_.hasEulerHint_ = src.transform_.hasEulerHint_;
     obj->transform_.localScale_ = src.transform_.localScale_;
     obj->parent_ = parent;
     indexName(*obj, true);

@@ -1,5 +1,7 @@
 #include "platform/core/transform.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/object.h"
@@ -41,7 +43,11 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(Quat world) {
     const Transform* p = parentOf(*this);
-    localRotation_ = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    const Quat local = glm::normalize(p ? glm::inverse(p->rotation()) * world : world);
+    // Setting the rotation it already has (a copy placed at its original's pose) keeps the
+    // angles it was given.
+    if (std::fabs(glm::dot(local, localRotation_)) < 0.99999994f) hasEulerHint_ = false;
+    localRotation_ = local;
 }
 
 Vec3 Transform::lossyScale() const {

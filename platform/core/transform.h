@@ -15,13 +15,24 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     void setLocalPosition(Vec3 p) { localPosition_ = p; }
     Quat localRotation() const { return localRotation_; }
-    void setLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void setLocalRotation(Quat q) {
+        localRotation_ = glm::normalize(q);
+        hasEulerHint_ = false;
+    }
     Vec3 localScale() const { return localScale_; }
     void setLocalScale(Vec3 s) { localScale_ = s; }
 
-    /// Local Euler angles in degrees, each in [0, 360).
-    Vec3 localEulerAngles() const { return eulerFromQuat(localRotation_); }
-    void setLocalEulerAngles(Vec3 degrees) { localRotation_ = quatFromEuler(degrees); }
+    /// Local Euler angles in degrees, each in [0, 360). Angles set through
+    /// setLocalEulerAngles read back exactly as set (wrapped), not through the quaternion,
+    /// so a bed set to 20 degrees reads 20, not 19.9999981.
+    Vec3 localEulerAngles() const {
+        return hasEulerHint_ ? eulerHint_ : eulerFromQuat(localRotation_);
+    }
+    void setLocalEulerAngles(Vec3 degrees) {
+        localRotation_ = quatFromEuler(degrees);
+        eulerHint_ = {wrapDegrees(degrees.x), wrapDegrees(degrees.y), wrapDegrees(degrees.z)};
+        hasEulerHint_ = true;
+    }
 
     Vec3 position() const;
     void setPosition(Vec3 world);
@@ -53,6 +64,8 @@ private:
     Object* owner_;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
+    Vec3 eulerHint_{0, 0, 0};  // the angles last set, valid while hasEulerHint_
+    bool hasEulerHint_ = true;
     Vec3 localScale_{1, 1, 1};
 };
 

@@ -38,6 +38,23 @@ TEST_F(TransformTest, BedTippedSlightlyBelowLevelReads359) {
     EXPECT_NEAR(bed.transform().localEulerAngles().z, 25, 1e-3);
 }
 
+TEST_F(TransformTest, AnglesSetReadBackExactlyUntilTheRotationChangesOtherwise) {
+    // Thresholds such as "tipped at 20 degrees or more" and a dump window of 75..85 compare
+    // angles that scripts and tweens set; they must not read 19.9999981.
+    Object& bed = engine.createObject("Bed");
+    for (float z : {20.0f, 75.0f, 85.0f, -1.0f, 380.0f}) {
+        bed.transform().setLocalEulerAngles({0, 0, z});
+        EXPECT_EQ(bed.transform().localEulerAngles().z, wrapDegrees(z)) << z;
+    }
+    Object& copy = engine.instantiate(bed);
+    EXPECT_EQ(copy.transform().localEulerAngles().z, 20.0f);  // wrapped 380
+    bed.transform().setLocalRotation(quatFromEuler({0, 0, 30}));
+    EXPECT_NEAR(bed.transform().localEulerAngles().z, 30, 1e-3);
+    bed.transform().setLocalEulerAngles({0, 0, 40});
+    bed.transform().rotate({0, 0, 5});
+    EXPECT_NEAR(bed.transform().localEulerAngles().z, 45, 1e-3);
+}
+
 TEST_F(TransformTest, EulerAnglesRoundTrip) {
     const Vec3 cases[] = {
         {0, 0, 0},       {10, 20, 30},    {-10, 350, 5},  {80, 45, 200}, {-80, 10, 10},
