@@ -133,7 +133,7 @@ struct Walker {
     WalkerController* walker = nullptr;
     std::weak_ptr<Component> ref;
     uint64_t order = 0;
-    std::unique_ptr<btCapsuleShape> shape;
+    std::unique_ptr<btCapsuleShapeZ> shape;
     std::unique_ptr<btPairCachingGhostObject> ghost;
     std::unique_ptr<btKinematicCharacterController> character;
     Vec3 pos{NAN};
@@ -167,12 +167,29 @@ struct PairFilter : btOverlapFilterCallback {
         const Body* b0 = bodyOf(o0);
         const Body* b1 = bodyOf(o1);
         if (b0 && b0 == b1) return false;
-        if (o0->getUserIndex() == kTagEntry && o1->getUserIndex() == kTagEntry) {
-            auto* e0 = static_cast<const Entry*>(o0->getUserPointer());
-            auto* e1 = static_cast<const Entry*>(o1->getUserPointer());
-            if (!world->layers().collides(e0->collider->layer, e1->collider->layer)) return false;
+        return layersPair(o0, o1);
+    }
+    /// Some collider on one side has a layer that pairs with some collider on the other.
+    bool layersPair(const btCollisionObject* o0, const btCollisionObject* o1) const {
+        uint32_t l0 = layersOf(o0), l1 = layersOf(o1);
+        if (l0 == ~0u || l1 == ~0u) return true;
+        for (int a = 0; a < 32; ++a) {
+            if (!((l0 >> a) & 1u)) continue;
+            for (int b = 0; b < 32; ++b)
+                if (((l1 >> b) & 1u) && world->layers().collides(a, b)) return true;
         }
-        return true;
+        return false;
+    }
+    static uint32_t layersOf(const btCollisionObject* o) {
+        auto bit = [](const Entry* e) {
+            const int l = e->collider->layer;
+            return l >= 0 && l < 32 ? uint32_t{1} << l : uint32_t{1};
+        };
+        if (o->getUserIndex() == kTagEntry) return bit(static_cast<const Entry*>(o->getUserPointer()));
+        if (o->getUserIndex() != kTagBody) return ~0u;  // the walker's character
+        uint32_t mask = 0;
+        for (const Entry* e : static_cast<const Body*>(o->getUserPointer())->solids) mask |= bit(e);
+        return mask ? mask : ~0u;
     }
     static const Body* bodyOf(const btCollisionObject* o) {
         if (o->getUserIndex() == kTagBody) return static_cast<const Body*>(o->getUserPointer());
@@ -322,6 +339,9 @@ struct BulletBackend::Impl {
     }
 
     Body& bodyFor(Rigidbody& rb) {
+        if (auto it = bodies.find(&rb); it != bodies.end() &&
+                                        it->second->owner.lock().get() != &rb)
+            removeBody(*it->second);  // a new body where a freed one was
         auto& slot = bodies[&rb];
         if (!slot) {
             slot = std::make_unique<Body>();
@@ -446,6 +466,10 @@ struct BulletBackend::Impl {
             }
         } else {
             body.setCollisionFlags(flags);
+            if (b.kinematic) {  // from rest, or as a script set it
+                body.setLinearVelocity(bt(b.vel = rb.velocity));
+                body.setAngularVelocity(bt(b.angVel = rb.angularVelocity));
+            }
             btVector3 inertia(0, 0, 0);
             b.compound->calculateLocalInertia(mass, inertia);
             body.setMassProps(mass, inertia);
@@ -611,14 +635,18 @@ struct BulletBackend::Impl {
                 steer = glm::radians(angle) * in.steer;
             }
         }
+        // The drive pushes the chassis at its centre while a wheel has ground under it: the
+        // acceleration is then what the tuning says whatever the load, and no wheel order
+        // makes a straight run pull to one side. The wheels carry, steer and brake.
+        bool grounded = false;
         for (int i = 0; i < v.getNumWheels(); ++i) {
             const bool front = i < 2;
-            const float wheelBrake = brake + (front ? 0 : handbrake);
-            // Bullet only brakes a wheel that has no engine force.
-            v.applyEngineForce(wheelBrake > 0 ? 0 : engine / 4, i);
-            v.setBrake(wheelBrake, i);
+            v.applyEngineForce(0, i);
+            v.setBrake(brake + (front ? 0 : handbrake), i);
             v.setSteeringValue(front ? steer : 0, i);
+            grounded = grounded || v.getWheelInfo(i).m_raycastInfo.m_isInContact;
         }
+        if (grounded && engine != 0) body.applyCentralForce(forward * engine);
     }
 
     void reportSpeeds() {
@@ -641,7 +669,8 @@ struct BulletBackend::Impl {
         k->ref = w.weak_from_this();
         k->order = nextOrder++;
         const float r = std::max(0.05f, w.radius);
-        k->shape = std::make_unique<btCapsuleShape>(r, std::max(0.0f, w.height - 2 * r));
+        // The character turns its ghost so that its local z points up; a z capsule stands.
+        k->shape = std::make_unique<btCapsuleShapeZ>(r, std::max(0.0f, w.height - 2 * r));
         k->ghost = std::make_unique<btPairCachingGhostObject>();
         k->ghost->setCollisionShape(k->shape.get());
         k->ghost->setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
@@ -672,8 +701,10 @@ struct BulletBackend::Impl {
     void walkersIn() {
         for (auto& k : walkers) {
             const Vec3 p = k->walker->transform().position();
-            if (p != k->pos) {  // placed by a script
-                k->character->warp(bt(p));
+            if (p != k->pos) {  // placed by a script; keeps the ghost's upright turn
+                btTransform x = k->ghost->getWorldTransform();
+                x.setOrigin(bt(p));
+                k->ghost->setWorldTransform(x);
                 k->pos = p;
             }
             k->character->setWalkDirection(bt(k->walker->stepMove()));

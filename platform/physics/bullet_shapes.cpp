@@ -129,6 +129,7 @@ BuiltShape buildShape(const ShapeKey& k) {
                 if (k.mesh == "plane") hull->addPoint(btVector3(0, -0.01f, 0), false);
                 hull->recalcLocalAabb();
                 hull->optimizeConvexHull();
+                hull->setMargin(0.01f);  // a hull's margin lies outside its points
                 out.shape = std::move(hull);
             } else {
                 out.mesh = std::make_unique<btTriangleMesh>();

@@ -1,0 +1,211 @@
+// Bodies, shapes and contacts on the Bullet backend: resting, scaling, triggers entered and
+// left by a moving body at the steps the geometry says, kinematic freezing and following,
+// colliders leaving the world and coming back.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/physics/capsule_collider.h"
+#include "platform/physics/mesh_collider.h"
+#include "platform/physics/sphere_collider.h"
+#include "tests/platform/physics/bullet_fixture.h"
+
+namespace rc::phystest {
+namespace {
+
+TEST_F(BulletTest, ShapesFallOntoTheGroundAndRestAtTheirScaledSize) {
+    ground();
+    struct Case {
+        const char* name;
+        Vec3 scale;
+        float restY;  // centre height when resting on y = 0
+    };
+    const Case cases[] = {
+        {"unit box", {1, 1, 1}, 0.5f},
+        {"box scaled up", {2, 3, 2}, 1.5f},
+        {"sphere of radius 0.5 scaled by 2", {2, 2, 2}, 1.0f},
+        {"capsule lying along x", {1, 1, 1}, 0.5f},
+        {"convex cylinder mesh scaled to 0.5", {0.5f, 0.5f, 0.5f}, 0.25f},
+    };
+    std::vector<Object*> made;
+    float x = -20;
+    for (const Case& c : cases) {
+        Object& o = engine.createObject(c.name);
+        o.transform().setPosition({x += 6, c.restY + 0.3f, 0});
+        o.transform().setLocalScale(c.scale);
+        const std::string n = c.name;
+        if (n.starts_with("sphere")) o.addComponent<SphereCollider>();
+        else if (n.starts_with("capsule")) o.addComponent<CapsuleCollider>().direction = 0;
+        else if (n.starts_with("convex")) o.addComponent<MeshCollider>().mesh = "cylinder";
+        else o.addComponent<BoxCollider>();
+        body(o, 10);
+        made.push_back(&o);
+    }
+    seconds(4);
+    for (size_t i = 0; i < made.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_NEAR(made[i]->transform().position().y, cases[i].restY, 0.03f);
+        EXPECT_LT(glm::length(made[i]->getComponent<Rigidbody>()->velocity), 0.05f);
+    }
+}
+
+TEST_F(BulletTest, ARestingBodyCollidesOnceAndStaysEveryStep) {
+    Object& g = ground();
+    auto& gl = g.addComponent<ContactLog>();
+    gl.log = &log;
+    Object& crate = box("Crate", {0, 2, 0});
+    body(crate, 5);
+    seconds(3);
+    EXPECT_EQ(count("Crate:CollisionEnter:Ground"), 1);
+    EXPECT_EQ(count("Ground:CollisionEnter:Crate"), 1);
+    EXPECT_EQ(count("Crate:CollisionExit:Ground"), 0);
+    log.clear();
+    steps(50);  // resting: no sleep cuts the stays off
+    EXPECT_EQ(count("Crate:CollisionStay:Ground"), 50);
+    EXPECT_TRUE(world->touching(*crate.getComponent<Collider>(), *g.getComponent<Collider>()));
+}
+
+TEST_F(BulletTest, AMovingBodyEntersStaysAndLeavesATriggerAtTheGeometricSteps) {
+    // A 2 x 2 x 4 truck slides along z at 5 m/s without gravity through a 1 m thick gate
+    // at z = 10: they overlap while |z - 10| < 2.5.
+    box("Gate", {0, 0, 10}, {4, 4, 1}, true);
+    Object& truck = box("Truck", {0, 0, 0}, {2, 2, 4});
+    Rigidbody& rb = body(truck, 1000, false);
+    rb.velocity = {0, 0, 5};
+    int entered = -1, exited = -1, stays = 0, overlapping = 0;
+    int firstOverlap = -1, lastOverlap = -1;
+    for (int s = 0; s < 200; ++s) {
+        steps(1);
+        const float z = truck.transform().position().z;
+        const bool overlap = std::fabs(z - 10) < 2.5f - 1e-3f;
+        const bool clear = std::fabs(z - 10) > 2.5f + 1e-3f;
+        if (overlap) {
+            ++overlapping;
+            if (firstOverlap < 0) firstOverlap = s;
+            lastOverlap = s;
+        }
+        for (const auto& l : log) {
+            if (l == "Gate:TriggerEnter:Truck") entered = s;
+            if (l == "Gate:TriggerExit:Truck") exited = s;
+            if (l == "Gate:TriggerStay:Truck") ++stays;
+        }
+        if (!overlap && !clear) {  // right on the edge: either answer is fine
+            log.clear();
+            continue;
+        }
+        const bool reported = world->touching(*truck.getComponent<Collider>(),
+                                              *engine.find("Gate")->getComponent<Collider>());
+        EXPECT_EQ(reported, overlap) << "step " << s << " z " << z;
+        log.clear();
+    }
+    EXPECT_EQ(entered, firstOverlap);
+    EXPECT_EQ(exited, lastOverlap + 1);
+    EXPECT_EQ(stays, overlapping - 1);
+    EXPECT_NEAR(truck.transform().position().z, 20, 0.01f);  // the trigger never pushed
+}
+
+TEST_F(BulletTest, MakingABodyKinematicFreezesItAndThenItFollowsItsTransform) {
+    Object& truck = box("Truck", {0, 0, 0}, {2, 2, 4});
+    Rigidbody& rb = body(truck, 1000, false);
+    rb.velocity = {3, 0, 4};
+    seconds(1);
+    ASSERT_GT(truck.transform().position().z, 3.9f);
+    rb.isKinematic = true;
+    const Vec3 at = truck.transform().position();
+    seconds(1);
+    EXPECT_EQ(truck.transform().position(), at);
+    EXPECT_EQ(rb.velocity, Vec3(0));
+
+    // A kinematic body is where its script puts it: a crate dropped on its roof rests there.
+    truck.transform().setPosition({0, 0, 0});
+    Object& crate = box("Crate", {0, 3, 0});
+    body(crate, 10);
+    seconds(2);
+    EXPECT_NEAR(crate.transform().position().y, 1.5f, 0.03f);
+    truck.transform().setPosition({0, 1, 0});  // lifted under it
+    seconds(1);
+    EXPECT_NEAR(crate.transform().position().y, 2.5f, 0.05f);
+
+    engine.destroy(crate);
+    rb.isKinematic = false;  // back to dynamic: it moves by physics again, from rest
+    seconds(1);
+    EXPECT_LT(glm::length(truck.transform().position() - Vec3(0, 1, 0)), 1e-3f);
+}
+
+TEST_F(BulletTest, CollidersThatLeaveTheWorldReportExitAndComeBack) {
+    Object& rock = box("Rock", {0, 0, 0});
+    body(rock, 1, false);
+    box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+    struct Step {
+        const char* name;
+        void (*change)(Object& rock);
+        const char* expected;
+    };
+    const Step cases[] = {
+        {"inside", [](Object&) {}, "Rock:TriggerEnter:Zone Zone:TriggerEnter:Rock"},
+        {"collider disabled", [](Object& r) { r.getComponent<Collider>()->setEnabled(false); },
+         "Zone:TriggerExit:Rock"},
+        {"collider enabled again", [](Object& r) { r.getComponent<Collider>()->setEnabled(true); },
+         "Rock:TriggerEnter:Zone Zone:TriggerEnter:Rock"},
+        {"object deactivated", [](Object& r) { r.setActive(false); }, "Zone:TriggerExit:Rock"},
+        {"object activated again", [](Object& r) { r.setActive(true); },
+         "Rock:TriggerEnter:Zone Zone:TriggerEnter:Rock"},
+        {"moved away by a script",
+         [](Object& r) { r.transform().setPosition({10, 0, 0}); },
+         "Rock:TriggerExit:Zone Zone:TriggerExit:Rock"},
+    };
+    for (const Step& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change(rock);
+        steps(1);
+        EXPECT_EQ(take(), c.expected);
+        steps(1);
+        log.erase(std::remove_if(log.begin(), log.end(),
+                                 [](const std::string& l) { return l.find("Stay") != l.npos; }),
+                  log.end());
+        EXPECT_EQ(take(), "");
+    }
+    EXPECT_EQ(bullet->colliderCount(), 2u);
+}
+
+TEST_F(BulletTest, PartsOfOneBodyNeverPairAndStaticsNeverPairWithEachOther) {
+    // A vehicle with a trigger and a solid part of its own, standing inside a static
+    // trigger that overlaps a static wall.
+    Object& truck = box("Truck", {0, 0, 0}, {2, 2, 4});
+    auto& rb = body(truck, 1000, false);
+    rb.isKinematic = true;
+    box("BackTrigger", {0, 0, -2}, {2, 1, 1}, true, &truck);
+    box("Bed", {0, 1, -1}, {2, 0.5f, 2}, false, &truck);
+    box("Yard", {0, 0, 0}, {10, 10, 10}, true);
+    box("Wall", {3, 0, 0}, {1, 5, 10});
+    steps(2);
+    auto own = [](const std::string& name) {
+        return name == "Truck" || name == "BackTrigger" || name == "Bed";
+    };
+    for (const auto& l : log) {
+        SCOPED_TRACE(l);
+        const std::string hearer = l.substr(0, l.find(':'));
+        const std::string other = l.substr(l.rfind(':') + 1);
+        EXPECT_FALSE(own(hearer) && own(other)) << "the truck's own parts report each other";
+        EXPECT_FALSE((hearer == "Wall" && other == "Yard") || (hearer == "Yard" && other == "Wall"));
+    }
+    EXPECT_GT(count("Yard:TriggerEnter:BackTrigger"), 0);
+    EXPECT_GT(count("Yard:TriggerEnter:Bed"), 0);
+    // The truck's body hears its parts' contacts too.
+    EXPECT_GT(count("Truck:TriggerEnter:Yard"), 0);
+}
+
+TEST_F(BulletTest, LayersThatDoNotPairNeitherReportNorPush) {
+    ground();
+    world->layers().set(0, 5, false);
+    Object& ghost = box("Ghost", {0, 2, 0});
+    ghost.getComponent<Collider>()->layer = 5;
+    body(ghost, 1);
+    seconds(1.5f);
+    EXPECT_LT(ghost.transform().position().y, -1.0f);  // fell through the ground
+    EXPECT_EQ(count("Ghost:CollisionEnter:Ground"), 0);
+}
+
+}  // namespace
+}  // namespace rc::phystest
