@@ -35,7 +35,9 @@ TEST_F(LevelControllerTest, FourOrFiveStarsOpenTheStorePage) {
         EXPECT_EQ(store().getInt(game::saved::kGameRated), 1);
         advance(2);
         EXPECT_EQ(urls().opened().size(), before + (c.opens ? 1 : 0));
-        if (c.opens) EXPECT_EQ(urls().lastOpened(), game::buildConfig().storePage);
+        if (c.opens) {
+            EXPECT_EQ(urls().lastOpened(), game::buildConfig().storePage);
+        }
         EXPECT_FALSE(ui().rateUsPopup->activeSelf());
     }
 }

@@ -11,11 +11,11 @@
 #include "platform/physics/driving_controller.h"
 #include "platform/services/navigation_hud.h"
 #include "platform/ui/image.h"
-#include "tests/game/missions/mission_scripts_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
-class AlertTest : public MissionFixture {};
+class AlertTest : public GameFixture {};
 
 TEST_F(AlertTest, AccidentIsStagedOnlyInLevelFourByTheQuad) {
     const char* scene = R"(
@@ -69,7 +69,7 @@ objects:
     EXPECT_FALSE(active("/FirstTrigger"));
 }
 
-class MixerAlertTest : public MissionFixture {
+class MixerAlertTest : public GameFixture {
 protected:
     void SetUp() override {
         addHints();
@@ -148,7 +148,7 @@ const char* kGarage7 = "now go to  your garrage and put the cement in mixer";
 const char* kGarage13 = "now go to  your garrage ";
 const char* kGarage23 = "now park  folklifter in garrage and take  deploy truck to garrage";
 
-class ForkliftTest : public MissionFixture, public ::testing::WithParamInterface<ForkCase> {};
+class ForkliftTest : public GameFixture, public ::testing::WithParamInterface<ForkCase> {};
 
 TEST_P(ForkliftTest, EnteringObjectByLevelAndTag) {
     const ForkCase& c = GetParam();
@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
         ForkCase{8, "carwrecked", false, false, {}, nullptr, nullptr, false},
         ForkCase{7, "Untagged", false, false, {}, nullptr, nullptr, false}));
 
-class HandOverTest : public MissionFixture {
+class HandOverTest : public GameFixture {
 protected:
     void SetUp() override {
         addHints();
@@ -335,7 +335,7 @@ TEST_F(HandOverTest, HandsOverTheFirstFrameThePatchReachesNineTenths) {
     EXPECT_FALSE(active("/Excavator")) << "the hand-over happens once";
 }
 
-class ArrivalControlsTest : public MissionFixture {
+class ArrivalControlsTest : public GameFixture {
 protected:
     void SetUp() override {
         load(R"(

@@ -7,11 +7,11 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/services/navigation_hud.h"
 #include "platform/ui/image.h"
-#include "tests/game/missions/mission_scripts_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
-class ParkTest : public MissionFixture {
+class ParkTest : public GameFixture {
 protected:
     void SetUp() override {
         addController();
@@ -124,7 +124,7 @@ TEST_F(ParkTest, OtherCollidersAreIgnored) {
 }
 
 // The delayed completions: arrival, then success 2 s later, scheduled once.
-class FinishSpotTest : public MissionFixture {
+class FinishSpotTest : public GameFixture {
 protected:
     void SetUp() override {
         addController();
@@ -201,7 +201,7 @@ TEST_F(FinishSpotTest, Level25TwoCollidersInOneStepScheduleOnce) {
     EXPECT_FALSE(spot.isInvoking("levelcomplete")) << "no second completion pending";
 }
 
-class HandOverSpotTest : public MissionFixture {};
+class HandOverSpotTest : public GameFixture {};
 
 TEST_F(HandOverSpotTest, ForkliftStageHandsOverToTheRollerOnce) {
     load(R"(
@@ -248,7 +248,7 @@ objects:
     EXPECT_EQ(get<rc::NavigationHud>("/Roller").latestTarget(), &at("/NextPark"));
 }
 
-class Level10Test : public MissionFixture {};
+class Level10Test : public GameFixture {};
 
 TEST_F(Level10Test, OpensTheBayOnlyInLevelNineOnceTheAreaIsDone) {
     load(R"(

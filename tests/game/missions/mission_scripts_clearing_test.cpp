@@ -5,7 +5,7 @@
 #include "game/vehicles/manager.h"
 #include "game/vehicles/newmnger.h"
 #include "platform/ui/image.h"
-#include "tests/game/missions/mission_scripts_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ objects:
            detector + "\n" + list;
 }
 
-class ClearingTest : public MissionFixture {
+class ClearingTest : public GameFixture {
 protected:
     float fill() { return get<rc::Image>("/Bar/Fill").fillAmount(); }
     bool gone(const std::string& piece) { return engine().findPath("/" + piece) == nullptr; }
@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, RockDetectorTest,
                                            RockCase{3, nullptr, nullptr, 0},
                                            RockCase{11, nullptr, nullptr, 0}));
 
-class PileTest : public MissionFixture {
+class PileTest : public GameFixture {
 protected:
     void SetUp() override {
         load(R"(

@@ -5,7 +5,7 @@
 
 #include "game/missions/newexcavator.h"
 #include "platform/anim/path_mover.h"
-#include "tests/game/missions/mission_scripts_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ struct GateCase {
     std::set<int> shownIn;
 };
 
-class GateTest : public MissionFixture, public ::testing::WithParamInterface<GateCase> {};
+class GateTest : public GameFixture, public ::testing::WithParamInterface<GateCase> {};
 
 TEST_P(GateTest, ShowsItsObjectExactlyInItsLevels) {
     const GateCase& c = GetParam();
@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                       GateCase{"object70nof", {}}),
     [](const auto& gate) { return std::string(gate.param.type); });
 
-class GateRuleTest : public MissionFixture {};
+class GateRuleTest : public GameFixture {};
 
 TEST_F(GateRuleTest, OnobjectShowsItsTargetOnlyInItsLevel) {
     for (int level = 0; level < game::General::kLevelCount; ++level) {
@@ -92,7 +92,7 @@ TEST_F(GateRuleTest, ShownEveryFrameGateHidesWhenTheLevelChanges) {
     EXPECT_TRUE(at("/Gated").activeSelf());
 }
 
-class TrafficTest : public MissionFixture {
+class TrafficTest : public GameFixture {
 protected:
     void SetUp() override {
         load(R"(
@@ -142,7 +142,7 @@ TEST_F(TrafficTest, CubeNeitherStopsNorStartsTheCar) {
     EXPECT_TRUE(paused());
 }
 
-class SceneOnlyScriptsTest : public MissionFixture {};
+class SceneOnlyScriptsTest : public GameFixture {};
 
 TEST_F(SceneOnlyScriptsTest, SceneMayCarryThem) {
     load(R"(

@@ -12,7 +12,7 @@
 #include "game/vehicles/dumper_rocks_counter.h"
 #include "platform/physics/driving_controller.h"
 #include "platform/ui/image.h"
-#include "tests/game/missions/mission_scripts_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ std::string unloadingScene(int heaps, const std::string& spot, const std::string
 const char* kLevel4 = "{type: Level4, Mud_GO: /Truck/Bed/Load, mudParticles: /Spot/Particles}";
 const char* kLevel7 = "{type: Level7, Rocks_GO: /Truck/Bed/Load, mudParticles: /Spot/Particles}";
 
-class UnloadingTest : public MissionFixture {
+class UnloadingTest : public GameFixture {
 protected:
     void tiltBed(float degrees) {
         at("/Truck/Bed").transform().setLocalEulerAngles({0, 0, degrees});
@@ -295,7 +295,7 @@ TEST_F(UnloadingTest, Level3ShowsTheFourHeaps) {
     EXPECT_EQ(heaps(5), (std::vector<bool>{true, true, true, true, false}));
 }
 
-class Level6Test : public MissionFixture {};
+class Level6Test : public GameFixture {};
 
 TEST_F(Level6Test, EighteenRocksAtTheSpotBrakeTheTruckAndSucceedOnce) {
     addController();
@@ -333,7 +333,7 @@ objects:
     EXPECT_EQ(drive.brakeInput, 0.0f) << "the completion runs once";
 }
 
-class Level9Test : public MissionFixture {};
+class Level9Test : public GameFixture {};
 
 TEST_F(Level9Test, FiveCrushedRocksWaitForTheNextEntryOfAnyCollider) {
     addController();

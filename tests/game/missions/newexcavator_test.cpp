@@ -9,7 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/services/navigation_hud.h"
 #include "platform/ui/canvas.h"
-#include "tests/game/missions/staging_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -160,7 +160,7 @@ bool near(rc::Vec3 a, rc::Vec3 b, float eps = 1e-2f) {
     return std::fabs(a.x - b.x) < eps && std::fabs(a.y - b.y) < eps && std::fabs(a.z - b.z) < eps;
 }
 
-class ExcavatorStages : public StagingFixture {
+class ExcavatorStages : public GameFixture {
 protected:
     /// `more` adds root objects (YAML list items) that may refer into the scene.
     void build(int level, const std::string& more = "") {

@@ -9,7 +9,7 @@
 #include "game/missions/parkroller.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/navigation_hud.h"
-#include "tests/game/missions/staging_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -55,7 +55,7 @@ objects:
          folklifterdummy: /Truck/folkdummy, dimmingpanel: /Dim, nextpoint: /Next}
 )";
 
-class TruckParkingTest : public StagingFixture {
+class TruckParkingTest : public GameFixture {
 protected:
     void build(int level) {
         playLevel(level);
@@ -172,7 +172,7 @@ objects:
          orignltruckdeploy: /Truck, dummytruck: /TruckDummy, parking: /Parking, dimingpanel: /Dim}
 )";
 
-class ForkliftParkingTest : public StagingFixture {
+class ForkliftParkingTest : public GameFixture {
 protected:
     void build(int level) {
         playLevel(level);
@@ -243,7 +243,7 @@ objects:
     components: [{type: BoxCollider, isTrigger: true}, {type: parklevl24}]
 )";
 
-class ArrivalSpotTest : public StagingFixture {
+class ArrivalSpotTest : public GameFixture {
 protected:
     void SetUp() override {
         playLevel(22);

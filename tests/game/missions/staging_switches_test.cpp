@@ -11,7 +11,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/services/navigation_hud.h"
-#include "tests/game/missions/staging_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ objects:
           - {name: b, components: [{type: Image, enabled: false}]}
 )";
 
-class StopSpotTest : public StagingFixture {
+class StopSpotTest : public GameFixture {
 protected:
     void SetUp() override {
         load(kStopSpot);
@@ -141,7 +141,7 @@ objects:
   - {name: Walker}
 )";
 
-class AlertSwitchTest : public StagingFixture {
+class AlertSwitchTest : public GameFixture {
 protected:
     void build(int level) {
         playLevel(level);
@@ -208,7 +208,7 @@ objects:
   - {name: Arrow}
 )";
 
-class CubeSwitchTest : public StagingFixture {
+class CubeSwitchTest : public GameFixture {
 protected:
     void build(int level) {
         playLevel(level);
@@ -346,7 +346,7 @@ objects:
           - {name: b, components: [{type: Image, enabled: false}]}
 )";
 
-class ParkPointTest : public StagingFixture {
+class ParkPointTest : public GameFixture {
 protected:
     void build(int level) {
         playLevel(level);
@@ -441,7 +441,7 @@ void PrintTo(const GateCase& c, std::ostream* os) {
     *os << "gas2 " << c.gas2;
 }
 
-class MissionGate : public StagingFixture, public ::testing::WithParamInterface<GateCase> {};
+class MissionGate : public GameFixture, public ::testing::WithParamInterface<GateCase> {};
 
 TEST_P(MissionGate, ShowsTheMissionOnlyOnceTheDrivingTutorialIsDone) {
     if (GetParam().gas2 >= 0) store().setInt("gas2", GetParam().gas2);

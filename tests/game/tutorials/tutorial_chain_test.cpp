@@ -13,7 +13,7 @@
 #include "game/tutorials/tutorial.h"
 #include "platform/anim/animator.h"
 #include "platform/ui/button.h"
-#include "tests/game/missions/staging_fixture.h"
+#include "tests/game/game_fixture.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ const rc::Color kLeftColour{0.2f, 0.4f, 0.6f, 1};
 const rc::Color kRightColour{0.6f, 0.4f, 0.2f, 1};
 const char* kKeys[] = {"gas", "break", "gas2", "left", "right", "btn"};
 
-class TutorialChain : public StagingFixture {
+class TutorialChain : public GameFixture {
 protected:
     void build(int level) {
         playLevel(level);
@@ -239,16 +239,6 @@ TEST_F(TutorialChain, NothingIsTaughtOutsideLevelZero) {
 
 // ---- Remembered across runs of the game. ----
 
-// Loads a snippet into a session of its own (GameFixture's is one run only).
-void loadInto(app::Session& session, const std::string& yaml) {
-    rc::SceneLoadOptions options;
-    options.prefabDir = std::string(ROADCREW_SOURCE_DIR) + "/assets/prefabs";
-    rc::SceneParseResult r =
-        rc::parseSceneText(yaml, "test.yaml", app::componentRegistry(), options);
-    ASSERT_TRUE(r.ok()) << rc::joinSceneErrors(r.errors);
-    rc::instantiateScene(session.engine(), r.scene);
-}
-
 TEST(TutorialAcrossRuns, EveryStepIsRememberedAfterARestart) {
     const auto dir = std::filesystem::temp_directory_path() /
                      ("roadcrew-tutorial-" + std::to_string(::getpid()));
@@ -256,25 +246,25 @@ TEST(TutorialAcrossRuns, EveryStepIsRememberedAfterARestart) {
     const std::string save = (dir / "save.db").string();
 
     {
-        app::Session first(save);
+        GameWorld first(save);  // one run of the game over the save file
         game::General::CurrentLevel = 0;
-        loadInto(first, kCanvas);
-        first.frame(1.0 / 60);
+        first.load(kCanvas);
+        first.frames(1);
         for (const char* button : {"Gas", "Brake", "Gas", "Left", "Right", "Horn"}) {
             auto* b =
                 first.engine().findPath(std::string("/Drv/") + button)->getComponent<rc::Button>();
             b->press();
             b->release();
-            first.frame(1.0 / 60);
+            first.frames(1);
         }
     }  // the program ends
 
-    app::Session second(save);
+    GameWorld second(save);
     EXPECT_EQ(game::General::CurrentLevel, 0) << "a new run starts from a reset";
     for (const char* k : kKeys)
         EXPECT_EQ(second.store().getInt(k), k == std::string("gas2") ? 2 : 1) << k;
-    loadInto(second, kCanvas);
-    second.frame(1.0 / 60);
+    second.load(kCanvas);
+    second.frames(1);
     rc::Engine& e = second.engine();
     auto image = [&](const char* path) { return e.findPath(path)->getComponent<rc::Image>(); };
 
@@ -291,7 +281,7 @@ TEST(TutorialAcrossRuns, EveryStepIsRememberedAfterARestart) {
     // Presses in level index 0 change nothing.
     for (const char* button : {"Gas", "Brake", "Left", "Right", "Horn"}) {
         e.findPath(std::string("/Drv/") + button)->getComponent<rc::Button>()->press();
-        second.frame(1.0 / 60);
+        second.frames(1);
     }
     EXPECT_FALSE(e.findPath("/Mission")->activeSelf());
     EXPECT_FALSE(e.findPath("/SteerMission")->activeSelf());

@@ -163,7 +163,7 @@ TEST_F(RockBucketTest, FiveLoadsFillTheBarInStepsAndTheFifthEndsTheMission) {
     EXPECT_TRUE(active("/Canvas/Frame"));
 
     // Reported once: later dumps only move the bucket's visuals.
-    controller();
+    addController();
     dump();
     EXPECT_FALSE(succeeded());
     EXPECT_EQ(jaw().num, 4);
@@ -206,7 +206,7 @@ TEST_F(RockBucketTest, ABundleIsTakenOutsideTheDumpWindowAndAtItsEdges) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
         engine().clearScene();
-        controller();
+        addController();
         load(kRockSite);
         frames(1);
         tilt("/Bucket", c.angle);
@@ -339,7 +339,7 @@ TEST_F(MudBucketTest, FourMudLoadsEndTheMissionOnce) {
         EXPECT_EQ(succeeded(), k == 3);
     }
     EXPECT_TRUE(jaw().lvlCompleteFlag);
-    controller();
+    addController();
     cycle();
     EXPECT_EQ(jaw().num, 4);
     EXPECT_FALSE(succeeded());
@@ -354,7 +354,7 @@ TEST_F(MudBucketTest, TakingMudNeedsNoAngleButEveryOtherLevelIgnoresTheHeap) {
         SCOPED_TRACE(c.level);
         rc::resetProcessState();
         engine().clearScene();
-        controller();
+        addController();
         start(c.level);
         tilt("/Bucket", 80);
         touch("/Bucket", "/Heap");
@@ -374,12 +374,8 @@ TEST(JawChoiceTest, TheLevelChoosesWhichBucketScriptRuns) {
     } cases[] = {{5, true, false}, {1, false, true}, {0, false, false}, {3, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        struct Fixture : VehicleFixture {
-            void TestBody() override {}
-            using VehicleFixture::frames;
-            using VehicleFixture::get;
-            using VehicleFixture::load;
-        } f;
+        GameWorld f;  // a fresh world for each case
+        f.addController();
         game::General::CurrentLevel = c.level;
         f.load(R"(
 objects:

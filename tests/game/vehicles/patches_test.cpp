@@ -36,7 +36,7 @@ TEST_F(HolderTest, AHolderIsDoneAtNinetyNinePercentOfItsPatches) {
         SCOPED_TRACE(testing::Message() << c.patches << " patches, " << c.marked << " marked");
         rc::resetProcessState();
         engine().clearScene();
-        controller();
+        addController();
         load(holderScene("Manager", c.patches));
         frames(1);
         auto& holder = get<game::Manager>("/Holder");
@@ -59,7 +59,7 @@ TEST_F(HolderTest, TheOtherTwoHoldersCompleteOnlyWhenEmpty) {
             SCOPED_TRACE(testing::Message() << type << " with " << patches);
             rc::resetProcessState();
             engine().clearScene();
-            controller();
+            addController();
             load(holderScene(type, patches));
             frames(3);
             EXPECT_EQ(succeeded(), patches == 0);
@@ -149,7 +149,7 @@ protected:
     Result touchOnce(const std::string& patch, const std::string& part, int level, float bed) {
         rc::resetProcessState();
         engine().clearScene();
-        controller();
+        addController();
         playLevel(level);
         load(kPatchSite);
         frames(1);
@@ -268,7 +268,7 @@ TEST_F(PatchTest, TheFirstMissionsPatchGrowsUnderTheTippedBedAndEndsTheMissionOn
         SCOPED_TRACE(testing::Message() << "level " << c.level << " bed " << c.bed);
         rc::resetProcessState();
         engine().clearScene();
-        controller();
+        addController();
         playLevel(c.level);
         load(R"(
 objects:
@@ -298,7 +298,7 @@ objects:
         EXPECT_EQ(succeeded(), c.grows);
         EXPECT_EQ(at("/Area/Fill").transform().localScale().x >= 0.9f, c.grows);
         if (c.grows) {
-            controller();
+            addController();
             advance(0.5);
             EXPECT_FALSE(succeeded());
         }
@@ -325,7 +325,7 @@ protected:
     void play(const std::string& counter, const std::string& tag, int level, int pieces) {
         rc::resetProcessState();
         engine().clearScene();
-        controller();
+        addController();
         addHints();
         playLevel(level);
         load(piecesScene(counter, tag, pieces));

@@ -200,12 +200,8 @@ TEST(ForkTest, TheForkStopsOneStepPastEitherLimitAndMovesAlongTheWorldVertical) 
                      {0.2f, true, true, 1, 4, 0.2f},      {0.2f, true, false, 0, 4, 0.2f}};
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.start << " up " << c.up << " down " << c.down);
-            struct Fixture : VehicleFixture {
-                void TestBody() override {}
-                using VehicleFixture::at;
-                using VehicleFixture::frames;
-                using VehicleFixture::load;
-            } f;
+            GameWorld f;  // a fresh world for each case
+            f.addController();
             f.load(std::string(R"(
 objects:
   - name: Mast
@@ -423,7 +419,7 @@ TEST_F(MixerTest, EveryChuteStartsTheCountAfreshAnd55PoursEndTheMissionOnce) {
     pour("/SmallHole");
     frames(1);
     EXPECT_TRUE(succeeded());
-    controller();
+    addController();
     at("/SmallHole/Fill").transform().setLocalScale({5, 1, 5});
     pour("/SmallHole");
     frames(1);
@@ -545,7 +541,7 @@ TEST_F(CleanerTest, ReachingTheTargetStopsTheCleanerOnTheSpotAndEndsTheMissionOn
     EXPECT_FLOAT_EQ(drive.speed, 0);
     EXPECT_FLOAT_EQ(drive.brakeInput, 1);
     EXPECT_FLOAT_EQ(drive.handbrakeInput, 1);
-    controller();
+    addController();
     frames(3);
     EXPECT_FALSE(succeeded());
 }
