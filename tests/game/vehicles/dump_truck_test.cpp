@@ -202,7 +202,7 @@ TEST_F(DumpSpotTest, AShortParkTimeEndsWithPartOfTheLoadStillInTheBed) {
     EXPECT_TRUE(ground(0) && ground(1) && !ground(2));
     EXPECT_TRUE(get<rc::Rigidbody>("/Truck").isKinematic);
     EXPECT_FALSE(active("/Pour"));
-    controller();
+    addController();
     advance(1);
     EXPECT_FALSE(succeeded());
 }
@@ -264,7 +264,7 @@ TEST_F(SpreadAreaTest, TheBarFillHidesOneHeapByItsBandAndTheGapsHideNone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fill);
         engine().clearScene();
-        controller();
+        addController();
         load(kSpreadArea);
         frames(1);
         get<rc::Image>("/Panel/Bar").setFillAmount(c.fill);
