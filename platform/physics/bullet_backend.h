@@ -24,6 +24,7 @@
 
 #include "platform/core/math.h"
 #include "platform/physics/contact_backend.h"
+#include "platform/physics/physics_world.h"
 
 namespace rc {
 
@@ -72,8 +73,5 @@ public:
 private:
     std::unique_ptr<Impl> impl_;
 };
-
-/// Installs the Bullet backend on a physics world; returns the world.
-PhysicsWorld& useBulletPhysics(PhysicsWorld& world);
 
 }  // namespace rc

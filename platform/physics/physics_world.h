@@ -115,4 +115,7 @@ private:
     ContactChanges changes_;
 };
 
+/// Installs the Bullet backend (bullet_backend.h) on a physics world; returns the world.
+PhysicsWorld& useBulletPhysics(PhysicsWorld& world);
+
 }  // namespace rc
