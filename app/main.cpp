@@ -8,6 +8,9 @@
 #include "app/options.h"
 #include "app/registry.h"
 #include "app/scenario_runner.h"
+#ifdef ROADCREW_HAS_CLIENT
+#include "app/client/window.h"
+#endif
 
 #include <iostream>
 
@@ -32,8 +35,12 @@ int main(int argc, char** argv) {
         case app::Options::Mode::Scenario:
             return app::runScenarioFiles(o.files, std::cout);
         case app::Options::Mode::Window:
+#ifdef ROADCREW_HAS_CLIENT
+            return app::runWindow(o);
+#else
             std::printf("roadcrew: the windowed client is not built yet; running headless.\n");
             return app::runHeadless(o);
+#endif
         case app::Options::Mode::Headless:
             return app::runHeadless(o);
     }

@@ -30,6 +30,9 @@ Options:
   --level N          start straight in the GamePlay scene at level index N (0..24)
   --frames N         stop after N frames
   --seconds S        stop after S scaled seconds of game time
+  --width PX         window width in pixels (default 1280)
+  --height PX        window height in pixels (default 720)
+  --screenshot FILE  write the window's last frame as a PNG (with --frames N: frame N)
   --save PATH        the save database (default: $ROADCREW_SAVE, else
                      $XDG_DATA_HOME/roadcrew/save.db)
 )";
@@ -79,6 +82,17 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!v || !parseNumber(*v, s) || !(s >= 0))
                 return fail("--seconds needs a number of seconds, 0 or more");
             o.seconds = s;
+        } else if (a == "--width" || a == "--height") {
+            const std::string* v = value(a.c_str());
+            int n = 0;
+            if (!v || !parseNumber(*v, n) || n < 64 || n > 16384)
+                return fail(a + " needs a size in pixels, 64 to 16384");
+            (a == "--width" ? o.width : o.height) = n;
+        } else if (a == "--screenshot") {
+            const std::string* v = value("--screenshot");
+            if (!v || v->empty() || v->rfind("--", 0) == 0)
+                return fail("--screenshot needs a PNG file path");
+            o.screenshot = *v;
         } else if (a == "--save") {
             const std::string* v = value("--save");
             if (!v || v->empty()) return fail("--save needs a file path");

@@ -15,6 +15,9 @@ struct Options {
     std::optional<long> frames;           ///< --frames N: stop after N frames
     std::optional<double> seconds;        ///< --seconds S: stop after S scaled seconds
     std::vector<std::string> files;       ///< scenario files
+    std::optional<int> width;             ///< --width PX: window width (client)
+    std::optional<int> height;            ///< --height PX: window height (client)
+    std::optional<std::string> screenshot;  ///< --screenshot FILE: PNG of the last frame
 };
 
 struct ParseResult {

@@ -18,6 +18,17 @@ TEST(Options, UnderstandsTheDocumentedFlags) {
     EXPECT_EQ(*r.options.frames, 10);
 }
 
+TEST(Options, WindowSizeAndScreenshotKeepTheWindowMode) {
+    auto r = parseOptions({"--width", "800", "--height", "600", "--screenshot", "out.png",
+                           "--frames", "30"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.mode, Options::Mode::Window);
+    EXPECT_EQ(r.options.width, 800);
+    EXPECT_EQ(r.options.height, 600);
+    EXPECT_EQ(*r.options.screenshot, "out.png");
+    EXPECT_EQ(*r.options.frames, 30);
+}
+
 TEST(Options, ScenarioTakesItsFiles) {
     auto r = parseOptions({"scenario", "a.scn", "b.scn"});
     ASSERT_EQ(r.error, "");
@@ -41,6 +52,12 @@ TEST(Options, WrongArgumentsNameWhatIsWrong) {
         {{"--save"}, "--save"},
         {{"--bogus"}, "'--bogus'"},
         {{"scenario"}, "scenario"},
+        {{"--width"}, "--width"},
+        {{"--width", "0"}, "64 to 16384"},
+        {{"--height", "12.5"}, "--height"},
+        {{"--height", "99999"}, "64 to 16384"},
+        {{"--screenshot"}, "--screenshot"},
+        {{"--screenshot", "--frames"}, "PNG file path"},
     };
     for (const Case& c : cases) {
         auto r = parseOptions(c.args);

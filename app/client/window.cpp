@@ -1,0 +1,401 @@
+#include "app/client/window.h"
+
+// Owns SDL, the GL context and ImGui for the client's life. Input is turned into game
+// input before the engine frame, so a tap reaches the buttons in the frame it happened,
+// as on a phone; drawing follows the frame (the engine's phase 7).
+
+#include <epoxy/gl.h>
+
+#include <SDL.h>
+#include <imgui.h>
+#include <imgui_impl_opengl3.h>
+#include <imgui_impl_sdl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <map>
+#include <vector>
+
+#include "platform/audio/audio_system.h"
+#include "platform/render/camera_rig.h"
+#include "platform/render/mixer_audio_backend.h"
+#include "platform/render/scene_renderer.h"
+#include "platform/render/ui_painter.h"
+#include "platform/services/clipboard.h"
+#include "platform/services/quit_request.h"
+#include "platform/services/share.h"
+#include "platform/services/url_opener.h"
+#include "platform/store/settings_store.h"
+#include "platform/ui/ui_system.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class SdlClipboard : public rc::Clipboard {
+public:
+    bool setText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
+};
+
+using rc::render::Action;
+
+bool keyAction(SDL_Keycode k, Action& out) {
+    switch (k) {
+        case SDLK_UP: case SDLK_w: out = Action::Accelerate; return true;
+        case SDLK_DOWN: case SDLK_s: out = Action::Brake; return true;
+        case SDLK_LEFT: case SDLK_a: out = Action::SteerLeft; return true;
+        case SDLK_RIGHT: case SDLK_d: out = Action::SteerRight; return true;
+        case SDLK_SPACE: out = Action::Handbrake; return true;
+        case SDLK_e: out = Action::Door; return true;
+        case SDLK_p: out = Action::Pause; return true;
+        case SDLK_r: out = Action::ToolUp; return true;
+        case SDLK_f: out = Action::ToolDown; return true;
+        case SDLK_i: out = Action::ArmUp; return true;
+        case SDLK_k: out = Action::ArmDown; return true;
+        case SDLK_j: out = Action::ArmLeft; return true;
+        case SDLK_l: out = Action::ArmRight; return true;
+        case SDLK_o: out = Action::BucketIn; return true;
+        case SDLK_u: out = Action::BucketOut; return true;
+        case SDLK_c: out = Action::Crusher; return true;
+        case SDLK_v: out = Action::Chute; return true;
+        default: return false;
+    }
+}
+
+bool padAction(Uint8 b, Action& out) {
+    switch (b) {
+        case SDL_CONTROLLER_BUTTON_A: out = Action::Door; return true;
+        case SDL_CONTROLLER_BUTTON_X: out = Action::Handbrake; return true;
+        case SDL_CONTROLLER_BUTTON_START: out = Action::Pause; return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = Action::ToolUp; return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = Action::ToolDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = Action::ArmUp; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = Action::ArmDown; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Action::ArmLeft; return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Action::ArmRight; return true;
+        case SDL_CONTROLLER_BUTTON_Y: out = Action::BucketIn; return true;
+        default: return false;
+    }
+}
+
+}  // namespace
+
+struct Client::Impl {
+    SDL_Window* window = nullptr;
+    SDL_GLContext gl = nullptr;
+    bool imgui = false;
+    bool sdl = false;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<rc::render::SceneRenderer> renderer;  // lives inside the GL context
+    rc::render::UiPainter painter;
+    rc::render::CameraRig rig;
+    rc::render::InputMapper input;
+    SDL_GameController* pad = nullptr;
+    std::map<SDL_FingerID, int> fingers;
+    std::string lastScene;
+    const void* lastRoot = nullptr;
+    bool showStats = false, showHelp = false;
+    std::vector<float> frameMs;
+    size_t frameCursor = 0;
+    rc::render::FrameStats stats;
+    bool quit = false;
+
+    ~Impl() {
+        session.reset();  // components and audio voices before the devices go
+        renderer.reset();
+        if (pad) SDL_GameControllerClose(pad);
+        if (imgui) {
+            ImGui_ImplOpenGL3_Shutdown();
+            ImGui_ImplSDL2_Shutdown();
+            ImGui::DestroyContext();
+        }
+        if (gl) SDL_GL_DeleteContext(gl);
+        if (window) SDL_DestroyWindow(window);
+        if (sdl) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+    }
+
+    rc::Vec2 toPixels(int x, int y) const {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        return {static_cast<float>(x) * static_cast<float>(dw) / static_cast<float>(std::max(ww, 1)),
+                static_cast<float>(y) * static_cast<float>(dh) / static_cast<float>(std::max(wh, 1))};
+    }
+
+    int fingerPointer(SDL_FingerID id, bool create) {
+        if (auto it = fingers.find(id); it != fingers.end()) return it->second;
+        if (!create) return -1;
+        int n = 1;
+        for (;;) {
+            bool used = false;
+            for (auto& [f, p] : fingers) used |= p == n;
+            if (!used) break;
+            ++n;
+        }
+        fingers[id] = n;
+        return n;
+    }
+
+    void event(const SDL_Event& e) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        rc::Engine& engine = session->engine();
+        int dw = 1, dh = 1;
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        switch (e.type) {
+            case SDL_QUIT: quit = true; break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const bool down = e.type == SDL_KEYDOWN;
+                if (down && e.key.repeat) break;
+                const SDL_Keycode k = e.key.keysym.sym;
+                if (down && k == SDLK_ESCAPE) input.back(engine);
+                else if (down && k == SDLK_F3) showStats = !showStats;
+                else if (down && k == SDLK_F1) showHelp = !showHelp;
+                else if (down && k == SDLK_F11) {
+                    const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+                    SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                } else if (Action a; keyAction(k, a)) input.setAction(engine, a, down);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    input.pointerDown(engine, toPixels(e.button.x, e.button.y), 0, painter.adCloseRect());
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                    input.pointerUp(engine, toPixels(e.button.x, e.button.y), 0);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.pointerMove(engine, toPixels(e.motion.x, e.motion.y), 0);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                const rc::Vec2 p{e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh)};
+                const int id = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (id < 0) break;
+                if (e.type == SDL_FINGERDOWN) input.pointerDown(engine, p, id, painter.adCloseRect());
+                else if (e.type == SDL_FINGERMOTION) input.pointerMove(engine, p, id);
+                else {
+                    input.pointerUp(engine, p, id);
+                    fingers.erase(e.tfinger.fingerId);
+                }
+                break;
+            }
+            case SDL_CONTROLLERDEVICEADDED:
+                if (!pad) pad = SDL_GameControllerOpen(e.cdevice.which);
+                break;
+            case SDL_CONTROLLERDEVICEREMOVED:
+                if (pad && SDL_GameControllerGetAttached(pad) == SDL_FALSE) {
+                    SDL_GameControllerClose(pad);
+                    pad = nullptr;
+                    input.setAnalog(0, 0, 0);
+                }
+                break;
+            case SDL_CONTROLLERBUTTONDOWN:
+            case SDL_CONTROLLERBUTTONUP:
+                if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
+                    if (e.type == SDL_CONTROLLERBUTTONDOWN) input.back(engine);
+                } else if (Action a; padAction(e.cbutton.button, a)) {
+                    input.setAction(engine, a, e.type == SDL_CONTROLLERBUTTONDOWN);
+                }
+                break;
+            default: break;
+        }
+    }
+
+    void pollPad() {
+        if (!pad) return;
+        auto axis = [&](SDL_GameControllerAxis a) {
+            const float v = static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
+            return std::abs(v) < 0.15f ? 0.0f : v;  // dead zone
+        };
+        const float ly = axis(SDL_CONTROLLER_AXIS_LEFTY);
+        input.setAnalog(axis(SDL_CONTROLLER_AXIS_LEFTX), std::max(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), -ly),
+                        std::max(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT), ly));
+    }
+
+    void noteFrameTime(float ms) {
+        if (frameMs.size() < 120) frameMs.push_back(ms);
+        else frameMs[frameCursor++ % frameMs.size()] = ms;
+        std::vector<float> sorted = frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        stats.frameMs = ms;
+        stats.medianMs = sorted[sorted.size() / 2];
+        stats.worstMs = sorted.back();
+    }
+};
+
+Client::Client() : impl_(std::make_unique<Impl>()) {}
+Client::~Client() = default;
+
+Session& Client::session() { return *impl_->session; }
+rc::render::InputMapper& Client::input() { return impl_->input; }
+
+int Client::width() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return w;
+}
+
+int Client::height() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(impl_->window, &w, &h);
+    return h;
+}
+
+bool Client::open(const Config& config, std::string& error) {
+    Impl& m = *impl_;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+        error = std::string("no display for the game window (") + SDL_GetError() +
+                "); run `roadcrew --headless` to play without one";
+        return false;
+    }
+    m.sdl = true;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    m.window = SDL_CreateWindow("Roadcrew", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                                config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!m.window) {
+        error = std::string("the game window did not open: ") + SDL_GetError();
+        return false;
+    }
+    m.gl = SDL_GL_CreateContext(m.window);
+    if (!m.gl) {
+        error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m.window, m.gl);
+    SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGui::GetIO().IniFilename = nullptr;  // nothing of ImGui's own is saved
+    ImGui::StyleColorsDark();
+    if (!m.painter.init(kFont, error)) return false;
+    ImGui_ImplSDL2_InitForOpenGL(m.window, m.gl);
+    ImGui_ImplOpenGL3_Init("#version 330 core");
+    m.imgui = true;
+    m.renderer = std::make_unique<rc::render::SceneRenderer>();
+    if (!m.renderer->init(error)) return false;
+
+    m.session = std::make_unique<Session>(config.savePath);
+    rc::Engine& engine = m.session->engine();
+    // The session comes with the headless devices; the window swaps in the real ones. The
+    // replaced systems stay in the frame loop with nothing to do.
+    if (config.audio) {
+        auto backend = std::make_unique<rc::render::MixerAudioBackend>();
+        std::string audioError;
+        if (backend->open(audioError)) engine.addSystem<rc::AudioSystem>(engine, std::move(backend));
+        else std::cerr << "roadcrew: " << audioError << "; playing without sound\n";
+    }
+    if (config.launchUrls) engine.addSystem<rc::UrlOpener>(rc::UrlOpener::Mode::Launch);
+    engine.system<rc::Share>().setClipboard(std::make_unique<SdlClipboard>());
+    engine.system<rc::UiSystem>().setScreenSize({static_cast<float>(width()), static_cast<float>(height())});
+    return true;
+}
+
+bool Client::frame(double seconds, rc::render::Picture* capture) {
+    Impl& m = *impl_;
+    const auto began = std::chrono::steady_clock::now();
+    rc::Engine& engine = m.session->engine();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) m.event(e);
+    m.pollPad();
+    const rc::Vec2 screen{static_cast<float>(width()), static_cast<float>(height())};
+    engine.system<rc::UiSystem>().setScreenSize(screen);
+
+    m.input.beforeFrame(engine, static_cast<float>(seconds));
+    m.session->frame(seconds);
+    const void* root = engine.roots().empty() ? nullptr : engine.roots().front().get();
+    if (m.session->sceneName() != m.lastScene || root != m.lastRoot) {
+        m.lastScene = m.session->sceneName();
+        m.lastRoot = root;
+        m.input.sceneChanged();
+    }
+
+    const rc::render::View view = m.rig.update(engine, static_cast<float>(seconds));
+    m.renderer->draw(engine, view, screen);
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    m.stats.meshes = m.renderer->drawnMeshes();
+    m.painter.paint(engine, rc::render::makeViewTransform(view, screen), m.showStats ? &m.stats : nullptr);
+    if (m.showHelp) {
+        ImGui::SetNextWindowPos({screen.x * 0.5f, screen.y * 0.5f}, ImGuiCond_Always, {0.5f, 0.5f});
+        ImGui::Begin("Keys", &m.showHelp, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+        ImGui::TextUnformatted(rc::render::keyHelpText());
+        ImGui::End();
+    }
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (capture) *capture = rc::render::readFramebuffer(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    SDL_GL_SwapWindow(m.window);
+    const auto ended = std::chrono::steady_clock::now();
+    m.noteFrameTime(std::chrono::duration<float, std::milli>(ended - began).count());
+    return !m.quit && !engine.system<rc::QuitRequest>().requested();
+}
+
+int runWindow(const Options& options) {
+    Client client;
+    Client::Config config;
+    config.width = options.width.value_or(1280);
+    config.height = options.height.value_or(720);
+    config.savePath = rc::SettingsStore::resolveSavePath(options.savePath);
+    // A run that stops after a set number of frames steps fixed 1/60 s frames, so its
+    // screenshot shows the same moment on any machine.
+    const bool fixed = options.frames || options.screenshot || options.seconds;
+    config.vsync = !fixed;
+    std::string error;
+    if (!client.open(config, error)) {
+        std::cerr << "roadcrew: " << error << "\n";
+        return 1;
+    }
+    Session& session = client.session();
+    const bool started = options.level ? session.startLevel(*options.level, error) : session.launch(error);
+    if (!started) {
+        std::cerr << "roadcrew: " << error << "\n";
+        return 1;
+    }
+    rc::Engine& engine = session.engine();
+    long frame = 0;
+    auto last = std::chrono::steady_clock::now();
+    rc::render::Picture picture;
+    for (;;) {
+        const bool lastFrame = (options.frames && frame + 1 >= *options.frames) ||
+                               (options.seconds && engine.time().timePrecise() + 1.0 / 60 >= *options.seconds - 1e-9);
+        double dt = 1.0 / 60;
+        if (!fixed) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.1);
+            last = now;
+        }
+        if (options.frames && *options.frames == 0) break;
+        const bool going = client.frame(dt, lastFrame && options.screenshot ? &picture : nullptr);
+        ++frame;
+        if (!going || lastFrame) break;
+    }
+    if (options.screenshot) {
+        if (picture.width == 0) {
+            std::cerr << "roadcrew: the run ended before a frame was drawn; no screenshot\n";
+            return 1;
+        }
+        if (!rc::render::writePng(*options.screenshot, picture, error)) {
+            std::cerr << "roadcrew: " << error << "\n";
+            return 1;
+        }
+        std::cout << "screenshot " << *options.screenshot << " (" << picture.width << "x" << picture.height
+                  << ", frame " << frame << ")\n";
+    }
+    return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,277 @@
+#include "platform/render/input_mapper.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/physics/driving_controller.h"
+#include "platform/physics/walker_controller.h"
+#include "platform/render/camera_rig.h"
+#include "platform/services/advertising.h"
+#include "platform/services/back_key.h"
+#include "platform/services/joystick.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+namespace rc::render {
+
+namespace {
+
+// The on-screen buttons an action stands for, tried in order; only one of each group
+// shows at a time (each vehicle kind has its own tool buttons).
+std::vector<const char*> buttonNames(Action a) {
+    static const std::vector<const char*> names[static_cast<size_t>(Action::Count)] = {
+        {"Accelerator"},                                  // Accelerate
+        {"Brake"},                                        // Brake
+        {"Left"},                                         // SteerLeft
+        {"Right"},                                        // SteerRight
+        {},                                               // Handbrake
+        {"DoorButton"},                                   // Door
+        {"PauseButton", "Resume"},                        // Pause
+        {"BedUp", "BladeUp", "LiftUp", "RollerUp"},       // ToolUp
+        {"BedDown", "BladeDown", "LiftDown", "RollerDown"},  // ToolDown
+        {}, {}, {}, {}, {}, {},                           // the sticks
+        {"CrusherOn"},                                    // Crusher
+        {"ChuteOpen"},                                    // Chute
+    };
+    return names[static_cast<size_t>(a)];
+}
+
+// A button a finger could press now: live, interactable and not covered.
+Button* reachableButton(Engine& engine, const char* name) {
+    Object* o = engine.find(name);
+    if (!o) return nullptr;
+    Button* b = o->getComponent<Button>();
+    if (!b || !b->acceptsInput()) return nullptr;
+    auto* ui = engine.findSystem<UiSystem>();
+    return ui && ui->canReach(*b) ? b : nullptr;
+}
+
+bool heldOnScreen(Engine& engine, const char* name) {
+    Object* o = engine.find(name);
+    if (!o) return false;
+    const Button* b = o->getComponent<Button>();
+    return b && b->live() && b->pressed();
+}
+
+Rect rectOf(const Object& o) {
+    const auto* rt = o.getComponent<RectTransform>();
+    return rt ? rt->screenRect() : Rect{};
+}
+
+// The frontmost stick or steering wheel under a point, walking active objects.
+Object* grabbableAt(Engine& engine, Vec2 p, bool& wheel) {
+    Object* found = nullptr;
+    auto visit = [&](auto&& self, Object& o) -> void {
+        if (!o.activeInHierarchy()) return;
+        if (auto* j = o.getComponent<Joystick>(); j && j->isActiveAndEnabled() && rectOf(o).contains(p)) {
+            found = &o;
+            wheel = false;
+        }
+        if (auto* img = o.getComponent<Image>();
+            img && img->isActiveAndEnabled() && img->sprite == "control_wheel" && rectOf(o).contains(p)) {
+            found = &o;
+            wheel = true;
+        }
+        for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
+    };
+    for (const auto& root : engine.roots()) visit(visit, *root);
+    return found;
+}
+
+}  // namespace
+
+const char* keyHelpText() {
+    return "Arrows / WASD  drive or walk\n"
+           "Space  handbrake      E  get in (door button)\n"
+           "R / F  raise / lower the tool (bed, blade, lift, roller)\n"
+           "I / K  arm up / down    J / L  arm left / right\n"
+           "O / U  bucket in / out  C  crusher roller   V  mixer chute\n"
+           "P  pause / resume   Esc  back   F11  full screen   F3  frame time   F1  this help";
+}
+
+void InputMapper::setAction(Engine& engine, Action action, bool down) {
+    const auto i = static_cast<size_t>(action);
+    if (held_[i] == down) return;
+    held_[i] = down;
+    if (down) {
+        for (const char* name : buttonNames(action)) {
+            if (Button* b = reachableButton(engine, name)) {
+                b->press();
+                keyButtons_[i] = b->object().ref();
+                break;
+            }
+        }
+    } else if (Object* o = keyButtons_[i].get()) {
+        keyButtons_[i] = {};
+        if (Button* b = o->getComponent<Button>()) {
+            const bool over = b->acceptsInput();
+            b->release();
+            // A key let go over its button is a tap, as a finger lifted on it would be.
+            if (over && b->acceptsInput()) b->click();
+        }
+    }
+}
+
+void InputMapper::setAnalog(float steer, float throttle, float brake) {
+    auto clean = [](float v, float lo) { return std::isfinite(v) ? std::clamp(v, lo, 1.0f) : 0.0f; };
+    analogSteer_ = clean(steer, -1), analogThrottle_ = clean(throttle, 0), analogBrake_ = clean(brake, 0);
+}
+
+void InputMapper::back(Engine& engine) {
+    if (auto* b = engine.findSystem<BackKey>()) b->press();
+}
+
+bool InputMapper::pointerDown(Engine& engine, Vec2 p, int pointerId, Rect adClose) {
+    if (auto* ads = engine.findSystem<Advertising>(); ads && ads->overlay().visible()) {
+        // The sponsor overlay covers the game: only its close button answers.
+        if (adClose.contains(p)) ads->closeOverlay();
+        return true;
+    }
+    bool wheel = false;
+    if (Object* o = grabbableAt(engine, p, wheel)) {
+        const Rect r = rectOf(*o);
+        Grab g;
+        g.kind = wheel ? Grab::Kind::Wheel : Grab::Kind::Stick;
+        g.object = o->ref();
+        g.centre = r.center();
+        g.radius = std::max(1.0f, std::min(r.width(), r.height()) * 0.5f);
+        g.start = p;
+        grabs_[pointerId] = g;
+        pointerMove(engine, p, pointerId);
+        return true;
+    }
+    auto* ui = engine.findSystem<UiSystem>();
+    return ui && ui->pointerDown(p, pointerId);
+}
+
+void InputMapper::pointerMove(Engine&, Vec2 p, int pointerId) {
+    auto it = grabs_.find(pointerId);
+    if (it == grabs_.end()) return;
+    const Grab& g = it->second;
+    Object* o = g.object.get();
+    if (!o) return;
+    const Vec2 d = (p - g.centre) / g.radius;
+    if (g.kind == Grab::Kind::Stick) {
+        if (auto* j = o->getComponent<Joystick>()) j->setAxes(d.x, -d.y);
+    } else {
+        wheel_ = std::clamp((p.x - g.start.x) / g.radius, -1.0f, 1.0f);
+    }
+}
+
+void InputMapper::pointerUp(Engine& engine, Vec2 p, int pointerId) {
+    if (auto it = grabs_.find(pointerId); it != grabs_.end()) {
+        if (Object* o = it->second.object.get()) {
+            if (auto* j = o->getComponent<Joystick>(); j && it->second.kind == Grab::Kind::Stick) j->release();
+        }
+        if (it->second.kind == Grab::Kind::Wheel) wheel_ = 0;
+        grabs_.erase(it);
+        return;
+    }
+    if (auto* ui = engine.findSystem<UiSystem>()) ui->pointerUp(p, pointerId);
+}
+
+void InputMapper::keyStick(Engine& engine, const char* name, float h, float v, bool& active) {
+    Object* o = engine.find(name);
+    Joystick* j = o ? o->getComponent<Joystick>() : nullptr;
+    for (const auto& [id, g] : grabs_)
+        if (g.object.get() == o) return;  // a finger holds it
+    if (h != 0 || v != 0) {
+        if (j && j->isActiveAndEnabled()) j->setAxes(h, v);
+        active = true;
+    } else if (active) {
+        if (j) j->release();
+        active = false;
+    }
+}
+
+void InputMapper::driveVehicle(Engine& engine) {
+    Object* vehicle = followedVehicle(engine);
+    if (vehicle != vehicle_.get()) {
+        // A hand-over: the vehicle left behind keeps no throttle or steering of ours.
+        if (Object* old = vehicle_.get())
+            if (auto* dc = old->getComponent<DrivingController>()) dc->throttleInput = dc->steerInput = 0;
+        vehicle_ = vehicle ? vehicle->ref() : Ref<Object>{};
+        lastThrottle_ = lastSteer_ = lastBrake_ = lastHandbrake_ = 0;
+    }
+    if (!vehicle) return;
+    auto* dc = vehicle->getComponent<DrivingController>();
+    if (!dc) return;
+    const bool gas = held(Action::Accelerate) || heldOnScreen(engine, "Accelerator");
+    const bool brake = held(Action::Brake) || heldOnScreen(engine, "Brake");
+    float steer = (held(Action::SteerRight) || heldOnScreen(engine, "Right") ? 1.0f : 0.0f) -
+                  (held(Action::SteerLeft) || heldOnScreen(engine, "Left") ? 1.0f : 0.0f);
+    steer = std::clamp(steer + analogSteer_ + wheel_, -1.0f, 1.0f);
+    const float throttle = std::max(gas ? 1.0f : 0.0f, analogThrottle_);
+    const float brakeIn = std::max(brake ? 1.0f : 0.0f, analogBrake_);
+    const float hand = held(Action::Handbrake) ? 1.0f : 0.0f;
+    // Written when the player's input changes, so scripts that hold a vehicle with its
+    // brake keep it held until the player does something.
+    if (throttle != lastThrottle_) dc->throttleInput = lastThrottle_ = throttle;
+    if (steer != lastSteer_) dc->steerInput = lastSteer_ = steer;
+    if (brakeIn != lastBrake_) dc->brakeInput = lastBrake_ = brakeIn;
+    if (hand != lastHandbrake_) dc->handbrakeInput = lastHandbrake_ = hand;
+}
+
+void InputMapper::walk(Engine& engine, float dt) {
+    if (followedVehicle(engine)) return;
+    Object* walker = engine.findWithTag("Player");
+    if (!walker) return;
+    float forward = (held(Action::Accelerate) ? 1.0f : 0.0f) - (held(Action::Brake) ? 1.0f : 0.0f);
+    float turn = (held(Action::SteerRight) ? 1.0f : 0.0f) - (held(Action::SteerLeft) ? 1.0f : 0.0f);
+    forward = std::clamp(forward + analogThrottle_ - analogBrake_, -1.0f, 1.0f);
+    turn = std::clamp(turn + analogSteer_, -1.0f, 1.0f);
+    // The on-foot stick that turns the walker steers it too.
+    Joystick* stick = nullptr;
+    auto visit = [&](auto&& self, Object& o) -> void {
+        if (stick || !o.activeInHierarchy()) return;
+        if (auto* j = o.getComponent<Joystick>(); j && j->isActiveAndEnabled() && j->target.get() == walker)
+            stick = j;
+        for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
+    };
+    for (const auto& root : engine.roots()) visit(visit, *root);
+    if (stick) {
+        forward = std::clamp(forward + stick->vertical, -1.0f, 1.0f);
+        turn = std::clamp(turn + stick->horizontal, -1.0f, 1.0f);
+    }
+    if (auto* wc = walker->getComponent<WalkerController>(); wc && wc->isActiveAndEnabled()) {
+        wc->forwardInput = forward;
+        wc->turnInput = turn;
+        return;
+    }
+    // A walker without a controller walks on its plane by its transform, at a scaled pace
+    // so a paused game holds it.
+    const float scaled = dt * engine.time().timeScale();
+    if (scaled <= 0 || (forward == 0 && turn == 0)) return;
+    Transform& t = walker->transform();
+    t.rotate(Vec3(0, turn * 120.0f * scaled, 0));
+    Vec3 f = t.forward();
+    f.y = 0;
+    if (glm::length(f) > 1e-4f) t.setPosition(t.position() + glm::normalize(f) * forward * 4.0f * scaled);
+}
+
+void InputMapper::beforeFrame(Engine& engine, float dt) {
+    driveVehicle(engine);
+    walk(engine, dt);
+    auto axis = [&](Action plus, Action minus) {
+        return (held(plus) ? 1.0f : 0.0f) - (held(minus) ? 1.0f : 0.0f);
+    };
+    keyStick(engine, "ArmJoystick", axis(Action::ArmRight, Action::ArmLeft), axis(Action::ArmUp, Action::ArmDown),
+             armKeys_);
+    keyStick(engine, "BucketJoystick", 0, axis(Action::BucketIn, Action::BucketOut), bucketKeys_);
+}
+
+void InputMapper::sceneChanged() {
+    held_.fill(false);
+    for (auto& b : keyButtons_) b = {};
+    grabs_.clear();
+    vehicle_ = {};
+    wheel_ = 0;
+    armKeys_ = bucketKeys_ = false;
+    lastThrottle_ = lastSteer_ = lastBrake_ = lastHandbrake_ = 0;
+}
+
+}  // namespace rc::render

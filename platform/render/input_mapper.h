@@ -1,0 +1,106 @@
+#pragma once
+// Maps the player's devices onto the game: pointers (mouse, touch) onto the UI system's
+// buttons, the on-screen sticks and the steering wheel; keys and a gamepad onto the same
+// on-screen buttons (so scripts bound to them react as to a finger) and onto the inputs of
+// the vehicle the player drives or of the walker.
+//
+// Keys (the window maps them to actions):
+//   arrows / WASD  drive or walk; Space handbrake; E the door button while it shows
+//   R / F          raise / lower the vehicle's tool (bed, blade, lift, roller)
+//   I / K, J / L   excavator arm up / down, left / right;  O / U  bucket in / out
+//   C              crusher roller;  V  mixer chute
+//   P              pause or resume;  Escape  the back key
+// No SDL here: the window translates its events, tests call the methods directly.
+
+#include <array>
+#include <map>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/ui/rect.h"
+
+namespace rc {
+class Engine;
+class Object;
+class Button;
+class Joystick;
+class DrivingController;
+}  // namespace rc
+
+namespace rc::render {
+
+enum class Action {
+    Accelerate,
+    Brake,
+    SteerLeft,
+    SteerRight,
+    Handbrake,
+    Door,
+    Pause,
+    ToolUp,
+    ToolDown,
+    ArmUp,
+    ArmDown,
+    ArmLeft,
+    ArmRight,
+    BucketIn,
+    BucketOut,
+    Crusher,
+    Chute,
+    Count
+};
+
+/// The keys of the help panel, one line per action group.
+const char* keyHelpText();
+
+class InputMapper {
+public:
+    /// A key or gamepad button went down (true) or up (false).
+    void setAction(Engine& engine, Action action, bool down);
+    bool held(Action action) const { return held_[static_cast<size_t>(action)]; }
+    /// Gamepad: steering −1..1 and pedals 0..1, added to the keys.
+    void setAnalog(float steer, float throttle, float brake);
+    /// Escape or the gamepad's B: the phone's back key for the coming frame.
+    void back(Engine& engine);
+
+    /// A pointer went down at screen pixels `p`. `adClose` is the advertising overlay's
+    /// close button (empty when there is none). Returns true when something took it.
+    bool pointerDown(Engine& engine, Vec2 p, int pointerId, Rect adClose = {});
+    void pointerMove(Engine& engine, Vec2 p, int pointerId);
+    void pointerUp(Engine& engine, Vec2 p, int pointerId);
+
+    /// Pushes the held inputs into the driven vehicle, the walker and the sticks; call
+    /// once before each engine frame with the frame's real seconds.
+    void beforeFrame(Engine& engine, float dt);
+    /// The scene changed: forget what was held (the objects are gone).
+    void sceneChanged();
+
+    /// The steering wheel's turn, −1..1, while a pointer drags it.
+    float wheelSteer() const { return wheel_; }
+
+private:
+    struct Grab {
+        enum class Kind { None, Stick, Wheel } kind = Kind::None;
+        Ref<Object> object;
+        Vec2 centre{0, 0};
+        float radius = 1;
+        Vec2 start{0, 0};
+    };
+    void driveVehicle(Engine& engine);
+    void walk(Engine& engine, float dt);
+    void keyStick(Engine& engine, const char* name, float h, float v, bool& active);
+
+    std::array<bool, static_cast<size_t>(Action::Count)> held_{};
+    std::array<Ref<Object>, static_cast<size_t>(Action::Count)> keyButtons_{};  // pressed by a key
+    std::map<int, Grab> grabs_;
+    float analogSteer_ = 0, analogThrottle_ = 0, analogBrake_ = 0;
+    float wheel_ = 0;
+    bool armKeys_ = false, bucketKeys_ = false;
+    // What the client last wrote into the driven vehicle, so a script's own brake or
+    // handbrake setting is only overridden when the player's input changes.
+    Ref<Object> vehicle_;
+    float lastThrottle_ = 0, lastSteer_ = 0, lastBrake_ = 0, lastHandbrake_ = 0;
+};
+
+}  // namespace rc::render

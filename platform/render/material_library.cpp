@@ -1,0 +1,131 @@
+#include "platform/render/material_library.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <utility>
+
+namespace rc::render {
+
+namespace {
+
+constexpr Color hex(uint32_t rgb) {
+    return {static_cast<float>((rgb >> 16) & 0xff) / 255.0f,
+            static_cast<float>((rgb >> 8) & 0xff) / 255.0f, static_cast<float>(rgb & 0xff) / 255.0f,
+            1};
+}
+
+struct Entry {
+    std::string_view name;
+    MaterialLook look;
+};
+
+// Yellow-and-grey machines, grey roads, green ground: the palette of a road site.
+const Entry kLooks[] = {
+    {"grass", {hex(0x6f9a4a), Pattern::Noise, 0.25f}},
+    {"asphalt", {hex(0x4a4d52), Pattern::Noise, 0.5f}},
+    {"patch", {hex(0x3b3d40), Pattern::Noise, 0.5f}},
+    {"concrete", {hex(0xb4b2aa), Pattern::Noise, 0.5f}},
+    {"gravel", {hex(0x8d8478), Pattern::Noise, 1}},
+    {"sand", {hex(0xd9c38f), Pattern::Noise, 1}},
+    {"mud", {hex(0x6b4a2f), Pattern::Noise, 1}},
+    {"hole", {hex(0x2e2520), Pattern::Noise, 1}},
+    {"rock", {hex(0x8a8580), Pattern::Noise, 1}},
+    {"rocks", {hex(0x7d7873), Pattern::Noise, 1}},
+    {"building", {hex(0xc9b9a0), Pattern::Panels, 0.25f}},
+    {"garage", {hex(0x9aa4ad), Pattern::Panels, 0.25f}},
+    {"steel", {hex(0x8f979e)}},
+    {"tracks", {hex(0x2b2b2b), Pattern::Treads, 1}},
+    {"excavator", {hex(0xf2b21b)}},
+    {"bulldozer", {hex(0xf0a81a)}},
+    {"dumptruck", {hex(0xe8a317)}},
+    {"truck", {hex(0xd84a2a)}},
+    {"roller", {hex(0xf3c623)}},
+    {"crusher", {hex(0xe0962a)}},
+    {"crusherBody", {hex(0x6d7378)}},
+    {"forklift", {hex(0xf6c21c)}},
+    {"mixer", {hex(0xe7e3da)}},
+    {"drum", {hex(0xd8572a), Pattern::Stripes, 0}},
+    {"cleaner", {hex(0x2f8f4e)}},
+    {"brush", {hex(0x3a3a3a), Pattern::Stripes, 0}},
+    {"arm", {hex(0xe9a514)}},
+    {"bucket", {hex(0x5f6165)}},
+    {"blade", {hex(0x55585c)}},
+    {"bed", {hex(0xc98b16)}},
+    {"worker", {hex(0xff7a1a)}},
+    {"arrow", {hex(0xffd21f), Pattern::Arrow, 0, true}},
+};
+
+uint32_t hash(uint32_t x) {
+    x ^= x >> 16, x *= 0x7feb352d, x ^= x >> 15, x *= 0x846ca68b, x ^= x >> 16;
+    return x;
+}
+
+// Value noise on a wrapping lattice, so the tile repeats without a seam.
+float latticeNoise(int x, int y, int cell) {
+    const int n = kPatternSize / cell;
+    auto at = [&](int i, int j) {
+        return static_cast<float>(hash(static_cast<uint32_t>((i % n) * 131 + (j % n) * 977 + cell)) &
+                                  0xffff) /
+               65535.0f;
+    };
+    const float fx = static_cast<float>(x) / static_cast<float>(cell);
+    const float fy = static_cast<float>(y) / static_cast<float>(cell);
+    const int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
+    const float tx = fx - static_cast<float>(ix), ty = fy - static_cast<float>(iy);
+    const float a = at(ix, iy), b = at(ix + 1, iy), c = at(ix, iy + 1), d = at(ix + 1, iy + 1);
+    return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty;
+}
+
+float shade(Pattern pattern, int x, int y) {
+    switch (pattern) {
+        case Pattern::Plain: return 1;
+        case Pattern::Noise:
+            return 0.8f + 0.12f * latticeNoise(x, y, 16) + 0.08f * latticeNoise(x, y, 4);
+        case Pattern::Stripes: return (x / 8) % 2 ? 1.0f : 0.72f;
+        case Pattern::Panels: {
+            // Window rows on a façade.
+            const bool window = (x % 16) >= 4 && (x % 16) < 12 && (y % 16) >= 5 && (y % 16) < 12;
+            return window ? 0.45f : 0.95f;
+        }
+        case Pattern::Treads: return (y % 16) < 5 ? 0.55f : 1.0f;
+        case Pattern::Arrow: {
+            // A chevron pointing along +v.
+            const int cx = std::abs(x - kPatternSize / 2);
+            const int band = y - cx;
+            return (band > 8 && band < 26) ? 1.0f : 0.55f;
+        }
+    }
+    return 1;
+}
+
+}  // namespace
+
+MaterialLook materialLook(std::string_view name) {
+    for (const Entry& e : kLooks)
+        if (e.name == name) return e.look;
+    return {};
+}
+
+Pattern texturePattern(std::string_view textureName) {
+    if (textureName.empty()) return Pattern::Plain;
+    if (textureName == "track" || textureName == "tracks") return Pattern::Treads;
+    if (textureName == "stripes") return Pattern::Stripes;
+    return Pattern::Noise;
+}
+
+std::vector<uint8_t> patternPixels(Pattern pattern) {
+    std::vector<uint8_t> out(static_cast<size_t>(kPatternSize * kPatternSize * 4));
+    for (int y = 0; y < kPatternSize; ++y) {
+        for (int x = 0; x < kPatternSize; ++x) {
+            const float s = std::clamp(shade(pattern, x, y), 0.0f, 1.0f);
+            const auto v = static_cast<uint8_t>(std::lround(s * 255));
+            uint8_t* p = &out[static_cast<size_t>((y * kPatternSize + x) * 4)];
+            p[0] = p[1] = p[2] = v;
+            p[3] = 255;
+        }
+    }
+    return out;
+}
+
+}  // namespace rc::render

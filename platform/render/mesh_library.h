@@ -1,0 +1,29 @@
+#pragma once
+// The primitive meshes the renderer draws, built by our own code: box, cylinder, sphere,
+// plane and capsule, each spanning 1 m on every axis it has (a MeshRenderer's `size` then
+// scales it to metres). The plane lies in x–z facing +y. Built on the CPU so tests can
+// check them without a GL context.
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/visual/mesh_renderer.h"
+
+namespace rc::render {
+
+struct MeshVertex {
+    Vec3 position;  ///< metres, centred on the origin
+    Vec3 normal;    ///< unit length, outward
+    Vec2 uv;        ///< texture units; boxes and planes repeat per metre of size in the shader
+};
+
+struct MeshData {
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;  ///< triangles
+};
+
+/// The unit mesh of a kind; Unknown gives an empty mesh.
+MeshData buildMesh(MeshKind kind);
+
+}  // namespace rc::render

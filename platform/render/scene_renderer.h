@@ -1,0 +1,87 @@
+#pragma once
+// The forward renderer of the running scene: every enabled MeshRenderer on an active object
+// as its primitive mesh with its look (base colour × renderer colour × pattern texture, the
+// texture offset scrolling it), one directional light with ambient fill, distance fog into
+// the sky colour, blob shadows under things, and particles as camera-facing billboards.
+//
+// Needs a current GL 3.3 core context for its whole life.
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/camera_rig.h"
+#include "platform/render/material_library.h"
+
+namespace rc {
+class Engine;
+class Object;
+class MeshRenderer;
+class ParticleSystem;
+}  // namespace rc
+
+namespace rc::render {
+
+/// Projection and view of a frame, for the UI's markers (world to screen).
+struct ViewTransform {
+    Mat4 view{1};
+    Mat4 projection{1};
+    Vec2 viewport{1, 1};  ///< pixels
+    /// Screen pixels (top-left origin) of a world point, and whether it lies in front.
+    bool toScreen(Vec3 world, Vec2& out) const;
+};
+
+ViewTransform makeViewTransform(const View& view, Vec2 viewport);
+
+class SceneRenderer {
+public:
+    SceneRenderer() = default;
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    /// Builds shaders, meshes and textures; false with `error` if the GL context cannot.
+    bool init(std::string& error);
+    /// Clears to the view's sky and draws the scene into the current framebuffer.
+    void draw(const Engine& engine, const View& view, Vec2 viewport);
+    /// Meshes drawn by the last draw(), for the frame-time overlay.
+    int drawnMeshes() const { return drawn_; }
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei count = 0;
+    };
+    struct Item {
+        const MeshRenderer* renderer;
+        Mat4 model;
+        float distance;  // to the eye, for sorting transparent items
+    };
+    void collect(const Object& o, const Vec3& eye);
+    void drawItem(const Item& item);
+    void drawShadows(const ViewTransform& vt);
+    void drawParticles(const ViewTransform& vt, const View& view);
+    GLuint texture(Pattern pattern);
+
+    GLuint meshProgram_ = 0, particleProgram_ = 0;
+    std::array<GpuMesh, 5> meshes_{};
+    std::array<GLuint, 6> textures_{};
+    GLuint particleVao_ = 0, particleVbo_ = 0;
+    std::vector<Item> opaque_, transparent_;
+    std::vector<const ParticleSystem*> particles_;
+    std::vector<const Object*> roots_;
+    std::vector<float> particleVerts_;
+    Vec3 lightDir_{0.4f, -1, 0.3f};
+    Color lightColor_{1, 1, 1, 1};
+    int drawn_ = 0;
+    // Uniform locations of the mesh program.
+    GLint uModel_ = -1, uViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1,
+          uLightColor_ = -1, uTexOffset_ = -1, uTiling_ = -1, uUnlit_ = -1, uEye_ = -1,
+          uFog_ = -1, uFogRange_ = -1, uSize_ = -1, uMeshUv_ = -1, uShadow_ = -1;
+    GLint pViewProj_ = -1;
+};
+
+}  // namespace rc::render

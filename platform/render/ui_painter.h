@@ -1,0 +1,71 @@
+#pragma once
+// Draws the running scene's UI canvases with Dear ImGui draw lists, in the UI system's
+// draw order, plus what the platform's services ask the client to show over the game: the
+// minimap panel with its markers, the navigation arrow and marker toward the vehicle's
+// latest target, the stand-in advertising overlay and banner, and the share toast.
+//
+// Widget looks: an image is its colour in its rect, shaped by its picture name ("button",
+// "panel", "pill", "bar_back", "bar_fill", "mission_card", "ribbon", "lock",
+// "control_wheel", "promo_paver"; others are plain rectangles) and cut by its fill; a
+// button's own image darkens while pressed and greys out while not interactable; texts
+// are DejaVu Sans, word-wrapped in their rect and aligned as set.
+//
+// Call between ImGui::NewFrame() and ImGui::Render().
+
+#include <string>
+#include <vector>
+
+#include "platform/render/scene_renderer.h"
+#include "platform/ui/rect.h"
+
+struct ImFont;
+struct ImDrawList;
+
+namespace rc {
+class Engine;
+struct UiDrawItem;
+}  // namespace rc
+
+namespace rc::render {
+
+struct FrameStats {
+    float frameMs = 0;     ///< last frame, real milliseconds
+    float medianMs = 0;    ///< over the recent frames
+    float worstMs = 0;     ///< over the recent frames
+    int meshes = 0;
+};
+
+class UiPainter {
+public:
+    /// Loads the TTF font into ImGui's atlas; false with `error` when the font is missing.
+    /// Call before the renderer backend builds its font texture.
+    bool init(const std::string& fontPath, std::string& error);
+
+    void paint(Engine& engine, const ViewTransform& view, const FrameStats* stats);
+
+    /// Where the advertising overlay's close button is this frame (empty when none).
+    Rect adCloseRect() const { return adClose_; }
+
+    /// The font to draw `pixels`-high text with (the nearest loaded size at or above).
+    ImFont* fontFor(float pixels) const;
+
+private:
+    void paintItem(ImDrawList& dl, const UiDrawItem& item);
+    void paintText(ImDrawList& dl, const UiDrawItem& item);
+    void paintMinimap(ImDrawList& dl, Engine& engine);
+    void paintNavigation(ImDrawList& dl, Engine& engine, const ViewTransform& view);
+    void paintServices(ImDrawList& dl, Engine& engine);
+    void text(ImDrawList& dl, const std::string& s, Vec2 centre, float px, uint32_t colour);
+
+    std::vector<ImFont*> fonts_;  // ascending sizes
+    std::vector<float> sizes_;
+    struct HandleShift {
+        const void* object;  // the handle's scene object
+        Vec2 shift;          // screen pixels
+    };
+    std::vector<HandleShift> handles_;
+    Vec2 screen_{1, 1};
+    Rect adClose_;
+};
+
+}  // namespace rc::render
