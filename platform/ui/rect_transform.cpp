@@ -1,15 +1,28 @@
+// Keeping anchoredPosition and the transform in step without hooks in Transform: the last
+// values both agreed on are remembered, so whichever side differs from them was written
+// since. The layout only reads (resolvedAnchoredPosition); sync() writes.
+
 #include "platform/ui/rect_transform.h"
 
+#include "platform/core/object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/ui_layout.h"
 
 namespace rc {
+
+namespace {
+Vec2 xy(Vec3 v) {
+    return Vec2(v.x, v.y);
+}
+}  // namespace
 
 void RectTransform::describe(TypeBuilder<RectTransform>& t) {
     t.field("anchorMin", &RectTransform::anchorMin)
         .field("anchorMax", &RectTransform::anchorMax)
         .field("pivot", &RectTransform::pivot)
         .field("sizeDelta", &RectTransform::sizeDelta)
-        .field("anchoredPosition", &RectTransform::anchoredPosition);
+        .field("anchoredPosition", &RectTransform::anchoredPosition)
+        .method("sync", &RectTransform::sync);
 }
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {
@@ -19,6 +32,57 @@ void RectTransform::setAnchors(Vec2 min, Vec2 max) {
 
 Rect RectTransform::screenRect() const {
     return layoutOf(object()).screen;
+}
+
+bool RectTransform::onRootCanvas() const {
+    const Canvas* c = object().getComponent<Canvas>();
+    return c && c->isRootCanvas();
+}
+
+Vec2 RectTransform::anchorReference() const {
+    const Object* parent = object().parent();
+    if (!parent) return Vec2(0, 0);
+    const UiFrame f = layoutOf(*parent);
+    if (!f.canvas) return Vec2(0, 0);
+    return anchorReferenceIn(f, xy(anchorMin), xy(anchorMax), xy(pivot));
+}
+
+Vec2 RectTransform::resolvedAnchoredPosition(Vec2 reference) const {
+    const Vec2 anchored = xy(anchoredPosition);
+    if (!synced_ || anchored != syncedAnchored_) return anchored;
+    const Vec2 local = xy(transform().localPosition());
+    if (local != syncedLocal_) return local - reference;
+    return anchored;
+}
+
+Vec2 RectTransform::currentAnchoredPosition() const {
+    return resolvedAnchoredPosition(anchorReference());
+}
+
+void RectTransform::sync() {
+    if (onRootCanvas()) return;
+    const Vec2 reference = anchorReference();
+    const Vec2 anchored = resolvedAnchoredPosition(reference);
+    const Vec2 local = reference + anchored;
+    anchoredPosition.x = anchored.x;
+    anchoredPosition.y = anchored.y;
+    const Vec3 old = transform().localPosition();
+    if (old.x != local.x || old.y != local.y) transform().setLocalPosition(Vec3(local, old.z));
+    syncedAnchored_ = anchored;
+    syncedLocal_ = local;
+    synced_ = true;
+}
+
+void RectTransform::awake() {
+    sync();
+}
+
+void RectTransform::onEnable() {
+    sync();
+}
+
+void RectTransform::lateUpdate() {
+    sync();
 }
 
 }  // namespace rc

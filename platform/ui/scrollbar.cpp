@@ -37,6 +37,38 @@ ScrollDirection Scrollbar::scrollDirection() const {
                                             : ScrollDirection::LeftToRight;
 }
 
+namespace {
+// Distance of `p` from the bar's start along its direction, and the bar's length, pixels.
+struct Along {
+    float at;
+    float length;
+};
+Along along(const Rect& bar, Vec2 p, ScrollDirection d) {
+    switch (d) {
+        case ScrollDirection::LeftToRight: return {p.x - bar.min.x, bar.width()};
+        case ScrollDirection::RightToLeft: return {bar.max.x - p.x, bar.width()};
+        case ScrollDirection::BottomToTop: return {bar.max.y - p.y, bar.height()};
+        case ScrollDirection::TopToBottom: return {p.y - bar.min.y, bar.height()};
+    }
+    return {0, 0};
+}
+}  // namespace
+
+float Scrollbar::grabPoint(const Rect& bar, Vec2 point) const {
+    const Along a = along(bar, point, scrollDirection());
+    const float handle = size_.value * a.length;
+    const float start = (1 - size_.value) * value_.value * a.length;
+    if (!(handle > 0) || a.at < start || a.at > start + handle) return 0.5f;
+    return (a.at - start) / handle;
+}
+
+void Scrollbar::dragTo(const Rect& bar, Vec2 point, float grab) {
+    const Along a = along(bar, point, scrollDirection());
+    const float travel = (1 - size_.value) * a.length;
+    if (!(travel > 0)) return;
+    setValue((a.at - grab * size_.value * a.length) / travel);
+}
+
 Rect Scrollbar::handleRect(const Rect& bar) const {
     const float s = size_.value, v = value_.value;
     Rect r = bar;

@@ -2,6 +2,10 @@
 // A scrollbar: a handle of relative `size` sliding along its rectangle, at `value` 0..1
 // (0 = the start of the list). The game pins a list at its start by setting the value.
 //
+// A player drags the handle (UiSystem routes the pointer): grabbing the handle keeps the
+// point where it was taken under the pointer; pressing the bar beside the handle centres
+// the handle on the pointer. Either way the value follows the pointer until it lifts.
+//
 // setValue() runs onValueChanged when the value actually changes. A listener wired with
 // no arguments to a method taking one float receives the new value, as engines of this
 // kind pass it; otherwise its own fixed arguments are used.
@@ -38,6 +42,14 @@ class Scrollbar : public Behaviour<Scrollbar> {
 
     /// The handle's rectangle inside the bar's screen rectangle `bar`.
     Rect handleRect(const Rect& bar) const;
+
+    /// Where a pointer at `point` takes the handle: the fraction of the handle's length
+    /// (0 at its start in the bar's direction, 1 at its end); 0.5 when the point is beside
+    /// the handle, which then jumps there.
+    float grabPoint(const Rect& bar, Vec2 point) const;
+    /// Moves the handle so that its `grab` point lies under `point` (through setValue).
+    /// Nothing when the handle fills the bar or the bar has no length.
+    void dragTo(const Rect& bar, Vec2 point, float grab);
 
   private:
     UnitFloat value_{0.0f};

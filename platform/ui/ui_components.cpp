@@ -6,6 +6,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scene_event.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/text.h"
 
@@ -18,6 +19,7 @@ void registerUiComponents(Registry& registry) {
     registry.add<Image>();
     registry.add<Button>();
     registry.add<Scrollbar>();
+    registry.add<ScrollRect>();
     registry.add<SceneEvent>();
 }
 

@@ -44,19 +44,26 @@ UiFrame canvasFrame(const Canvas& canvas) {
     return f;
 }
 
+Vec2 anchorReferenceIn(const UiFrame& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot) {
+    const Vec2 boxMin = parent.localMin + anchorMin * parent.localSize;
+    const Vec2 boxMax = parent.localMin + anchorMax * parent.localSize;
+    return boxMin + (boxMax - boxMin) * pivot;
+}
+
 UiFrame childFrame(const UiFrame& parent, const Object& child) {
-    Vec2 anchorMin(0, 0), anchorMax(1, 1), pivot(0.5f, 0.5f), sizeDelta(0, 0), position(0, 0);
-    if (const auto* rt = child.getComponent<RectTransform>()) {
+    Vec2 anchorMin(0, 0), anchorMax(1, 1), pivot(0.5f, 0.5f), sizeDelta(0, 0);
+    const auto* rt = child.getComponent<RectTransform>();
+    if (rt) {
         anchorMin = xy(rt->anchorMin);
         anchorMax = xy(rt->anchorMax);
         pivot = xy(rt->pivot);
         sizeDelta = xy(rt->sizeDelta);
-        position = xy(rt->anchoredPosition);
     }
     const Vec2 boxMin = parent.localMin + anchorMin * parent.localSize;
     const Vec2 boxMax = parent.localMin + anchorMax * parent.localSize;
     const Vec2 size = (boxMax - boxMin) + sizeDelta;
-    const Vec2 pivotPoint = boxMin + (boxMax - boxMin) * pivot + position;
+    const Vec2 reference = anchorReferenceIn(parent, anchorMin, anchorMax, pivot);
+    const Vec2 pivotPoint = reference + (rt ? rt->resolvedAnchoredPosition(reference) : Vec2(0, 0));
 
     UiFrame f;
     f.canvas = parent.canvas;

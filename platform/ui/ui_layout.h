@@ -30,6 +30,9 @@ struct UiFrame {
 UiFrame canvasFrame(const Canvas& canvas);
 /// The frame of `child` inside its parent's frame (RectTransform rules, or filling the parent).
 UiFrame childFrame(const UiFrame& parent, const Object& child);
+/// The point inside `parent` that a child's anchoredPosition is measured from, in the
+/// parent's local units: the child's anchor box lerped by the child's pivot.
+Vec2 anchorReferenceIn(const UiFrame& parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot);
 /// The frame of any object, through its parents up to the outermost canvas.
 UiFrame layoutOf(const Object& object);
 

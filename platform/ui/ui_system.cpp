@@ -7,10 +7,14 @@
 
 #include <algorithm>
 
+#include <glm/geometric.hpp>
+
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/scrollbar.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
@@ -25,6 +29,19 @@ bool isLive(const Component& c) {
 const Button* liveButtonOn(const Object& o) {
     for (const auto& c : o.components())
         if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->live()) return b;
+    return nullptr;
+}
+
+Scrollbar* grabbableScrollbarOn(const Object& o) {
+    for (auto* bar : o.getComponents<Scrollbar>())
+        if (isLive(*bar) && bar->interactable) return bar;
+    return nullptr;
+}
+
+const Object* objectOf(const UiDrawItem& item) {
+    if (item.image) return &item.image->object();
+    if (item.text) return &item.text->object();
+    if (item.scrollbar) return &item.scrollbar->object();
     return nullptr;
 }
 
@@ -51,6 +68,7 @@ void visit(const Object& o, const UiFrame& f, const Button* button, std::vector<
                 item.hitTarget = txt->raycastTarget;
             } else if (auto* bar = dynamic_cast<const Scrollbar*>(c.get())) {
                 item.scrollbar = bar;
+                item.hitTarget = bar->interactable;  // its handle can be dragged
             } else {
                 continue;
             }
@@ -97,6 +115,30 @@ void UiSystem::removeCanvas(const Canvas& canvas) {
 
 void UiSystem::prune() const {
     std::erase_if(canvases_, [](const Ref<Canvas>& r) { return r.isNull(); });
+    std::erase_if(scrollRects_, [](const Ref<ScrollRect>& r) { return r.isNull(); });
+}
+
+void UiSystem::addScrollRect(ScrollRect& scrollRect) {
+    for (const auto& r : scrollRects_)
+        if (r.get() == &scrollRect) return;
+    scrollRects_.push_back(scrollRect.refAs<ScrollRect>());
+}
+
+void UiSystem::removeScrollRect(const ScrollRect& scrollRect) {
+    std::erase_if(scrollRects_, [&](const Ref<ScrollRect>& r) { return r.get() == &scrollRect; });
+}
+
+ScrollRect* UiSystem::scrollRectFor(const Object& hit) const {
+    prune();
+    for (const Object* o = &hit; o; o = o->parent()) {
+        for (const auto& r : scrollRects_) {
+            ScrollRect* s = r.get();
+            if (!s || !isLive(*s)) continue;
+            const RectTransform* content = s->content.get();
+            if (&s->object() == o || (content && &content->object() == o)) return s;
+        }
+    }
+    return nullptr;
 }
 
 std::vector<const Canvas*> UiSystem::canvases() const {
@@ -166,6 +208,32 @@ Button* UiSystem::pointerDown(Vec2 point, int pointerId) {
         held_.erase(it);
         if (Button* b = previous.get()) b->release();
     }
+    endPointerDrag(pointerId);
+
+    // What the front-most hit target is: a scrollbar takes the pointer for its handle;
+    // anything inside a scroll view may become a drag of it.
+    const std::vector<UiDrawItem> items = drawList();
+    const Object* hit = nullptr;
+    for (auto it = items.rbegin(); it != items.rend() && !hit; ++it)
+        if (it->hitTarget && it->rect.contains(point)) hit = objectOf(*it);
+    if (hit) {
+        if (Scrollbar* bar = grabbableScrollbarOn(*hit)) {
+            const Rect rect = layoutOf(bar->object()).screen;
+            PointerDrag d;
+            d.start = point;
+            d.bar = bar->refAs<Scrollbar>();
+            d.grab = bar->grabPoint(rect, point);
+            drags_[pointerId] = d;
+            bar->dragTo(rect, point, d.grab);
+            return nullptr;
+        }
+        if (ScrollRect* scroll = scrollRectFor(*hit)) {
+            PointerDrag d;
+            d.start = point;
+            d.scroll = scroll->refAs<ScrollRect>();
+            drags_[pointerId] = d;
+        }
+    }
     Button* b = buttonAt(point);
     if (!b) return nullptr;
     Ref<Button> ref = b->refAs<Button>();
@@ -174,7 +242,53 @@ Button* UiSystem::pointerDown(Vec2 point, int pointerId) {
     return ref.get();
 }
 
+bool UiSystem::pointerMove(Vec2 point, int pointerId) {
+    auto it = drags_.find(pointerId);
+    if (it == drags_.end()) return false;
+    PointerDrag& d = it->second;
+    if (Scrollbar* bar = d.bar.get()) {
+        if (!isLive(*bar) || !bar->interactable) return false;
+        bar->dragTo(layoutOf(bar->object()).screen, point, d.grab);
+        return true;
+    }
+    ScrollRect* scroll = d.scroll.get();
+    if (!scroll || !isLive(*scroll)) return false;
+    if (!d.dragging) {
+        if (glm::length(point - d.start) < kDragThreshold) return false;
+        d.dragging = true;
+        // The press becomes a drag: the button lets go and will not be clicked.
+        if (auto h = held_.find(pointerId); h != held_.end()) {
+            Ref<Button> held = h->second;
+            held_.erase(h);
+            if (Button* b = held.get()) b->release();
+        }
+        scroll->beginDrag(d.start);
+    }
+    scroll->dragTo(point);
+    return true;
+}
+
+ScrollRect* UiSystem::draggedScrollRect(int pointerId) const {
+    auto it = drags_.find(pointerId);
+    if (it == drags_.end() || !it->second.dragging) return nullptr;
+    return it->second.scroll.get();
+}
+
+Scrollbar* UiSystem::heldScrollbar(int pointerId) const {
+    auto it = drags_.find(pointerId);
+    return it == drags_.end() ? nullptr : it->second.bar.get();
+}
+
+void UiSystem::endPointerDrag(int pointerId) {
+    auto it = drags_.find(pointerId);
+    if (it == drags_.end()) return;
+    const PointerDrag d = it->second;
+    drags_.erase(it);
+    if (ScrollRect* scroll = d.scroll.get(); scroll && d.dragging) scroll->endDrag();
+}
+
 Button* UiSystem::pointerUp(Vec2 point, int pointerId) {
+    endPointerDrag(pointerId);
     auto it = held_.find(pointerId);
     if (it == held_.end()) return nullptr;
     Ref<Button> held = it->second;
@@ -190,6 +304,7 @@ Button* UiSystem::pointerUp(Vec2 point, int pointerId) {
 
 void UiSystem::sceneUnloading() {
     held_.clear();
+    drags_.clear();
 }
 
 }  // namespace rc

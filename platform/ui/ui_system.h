@@ -14,8 +14,16 @@
 //
 // Pointer protocol, per pointer id (mouse = 0, one id per touch):
 //   pointerDown(p): press() on the button under p, which that pointer now holds;
+//   pointerMove(p): drags (below); a client sends it whenever a held pointer moves;
 //   pointerUp(p):   release() on the held button, then click() on it if p is still over it.
 // Screen points are pixels from the top-left corner, y down.
+//
+// Drags. An interactable scrollbar is a hit target: a pointer that goes down on it takes
+// its handle and moves it until it lifts (no button gets that pointer). A pointer that
+// goes down on a graphic inside a live ScrollRect's object or content (the innermost such
+// scroll view) may drag it: once it has moved kDragThreshold pixels from where it went
+// down, the button it holds is released without a click and the scroll view follows the
+// pointer; lifting it ends the drag and clicks nothing.
 
 #include <map>
 #include <vector>
@@ -32,6 +40,7 @@ class Button;
 class Image;
 class Text;
 class Scrollbar;
+class ScrollRect;
 
 /// One widget to draw. Exactly one of image, text, scrollbar is set. Pointers are good for
 /// the current frame only.
@@ -70,6 +79,18 @@ class UiSystem : public EngineSystem {
     Button* pointerUp(Vec2 point, int pointerId = 0);
     /// The button a pointer holds, or nullptr.
     Button* heldButton(int pointerId = 0) const;
+    /// A held pointer moved: moves the scrollbar it holds, or starts or goes on with a drag
+    /// of a scroll view. True while that pointer drags something.
+    bool pointerMove(Vec2 point, int pointerId = 0);
+    /// The scroll view a pointer is dragging now, or nullptr.
+    ScrollRect* draggedScrollRect(int pointerId = 0) const;
+    /// The scrollbar whose handle a pointer holds, or nullptr.
+    Scrollbar* heldScrollbar(int pointerId = 0) const;
+
+    /// Screen pixels a pointer must move before a press becomes a drag.
+    static constexpr float kDragThreshold = 10.0f;
+    /// The pointer id tools use to mimic a player's swipe (ScrollRect::DragBy).
+    static constexpr int kToolPointer = 1000;
 
     /// Every visible widget, back to front.
     std::vector<UiDrawItem> drawList() const;
@@ -80,6 +101,9 @@ class UiSystem : public EngineSystem {
     // Canvas bookkeeping, called by Canvas on enable and disable.
     void addCanvas(Canvas& canvas);
     void removeCanvas(const Canvas& canvas);
+    // Scroll view bookkeeping, called by ScrollRect on enable and disable.
+    void addScrollRect(ScrollRect& scrollRect);
+    void removeScrollRect(const ScrollRect& scrollRect);
 
   private:
     void prune() const;
@@ -88,6 +112,21 @@ class UiSystem : public EngineSystem {
     Vec2 screen_;
     mutable std::vector<Ref<Canvas>> canvases_;
     std::map<int, Ref<Button>> held_;
+
+    // What a pointer went down on besides a button: a scrollbar handle or a scroll view
+    // it may drag.
+    struct PointerDrag {
+        Vec2 start{0, 0};
+        Ref<Scrollbar> bar;
+        float grab = 0.5f;
+        Ref<ScrollRect> scroll;
+        bool dragging = false;
+    };
+    void endPointerDrag(int pointerId);
+    ScrollRect* scrollRectFor(const Object& hit) const;
+
+    mutable std::vector<Ref<ScrollRect>> scrollRects_;
+    std::map<int, PointerDrag> drags_;
 };
 
 }  // namespace rc
