@@ -1,32 +1,16 @@
 #pragma once
-// The dump truck's bed buttons. Pressing raise or lower runs the tipping animation in that
-// direction ("Direction" 1 or -1); releasing freezes the bed where it is. The component also
-// stands for the truck itself: its object carries the driving controller.
+// The dump truck's bed buttons (see lever_buttons.h): pressing raise or lower runs the
+// tipping animation in that direction; releasing freezes the bed where it is. The component
+// also stands for the truck itself: its object carries the driving controller.
 
-#include "platform/core/component.h"
-#include "platform/core/ref.h"
-
-namespace rc {
-class Animator;
-}
+#include "game/vehicles/lever_buttons.h"
 
 namespace game {
 
-class Dumper : public rc::Behaviour<Dumper> {
+class Dumper : public rc::Behaviour<Dumper, LeverButtons> {
 public:
     static constexpr const char* kTypeName = "Dumper";
-    static void describe(rc::TypeBuilder<Dumper>& t);
-
-    bool upFlag = false;          ///< the raise button is held
-    bool downFlag = false;        ///< the lower button is held
-    rc::Ref<rc::Animator> anim;   ///< the truck's own animation controller (taken at start)
-
-    void OnPressed_UP();
-    void OnPressed_Down();
-    void OnReleased_UP();
-    void OnReleased_Down();
-
-    void start() override;
+    static void describe(rc::TypeBuilder<Dumper>&) {}
 };
 
 }  // namespace game

@@ -11,6 +11,7 @@
 #include "game/vehicles/lifting.h"
 #include "game/vehicles/mixerejection.h"
 #include "game/vehicles/roller.h"
+#include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/driving_controller.h"
@@ -184,6 +185,54 @@ objects:
     touch("/Clearing", "/Snow3");
     steps(1);
     EXPECT_TRUE(active("/Dust"));
+}
+
+// The bed, blade and mast scripts share their button handling; each must still answer the
+// buttons by its own type name and drive the animation on its own object.
+TEST_F(VehicleFixture, EachLeverScriptTakesItsButtonsByName) {
+    for (const char* type : {"Dumper", "Bulldozer", "folklifter"}) {
+        SCOPED_TRACE(type);
+        engine().clearScene();
+        load(std::string("objects:\n  - name: Tool\n    components: [{type: Animator, enabled: "
+                         "false}, {type: ") +
+             type + ", downFlag: true}]\n");
+        frames(1);
+        rc::Object& tool = at("/Tool");
+        const rc::Component* script = nullptr;
+        for (const auto& c : tool.components())
+            if (c->typeInfo().name == type) script = c.get();
+        ASSERT_NE(script, nullptr);
+        const rc::TypeInfo& info = script->typeInfo();
+        auto flag = [&](const char* field) {
+            const rc::FieldInfo* f = info.field(field);
+            if (!f) {
+                ADD_FAILURE() << type << " has no field " << field;
+                return false;
+            }
+            const rc::Value v = f->get(*script);
+            const bool* b = v.as<bool>();
+            return b && *b;
+        };
+        EXPECT_TRUE(flag("downFlag"));  // set by the scene through the shared field
+        auto& anim = get<rc::Animator>("/Tool");
+
+        call("/Tool", type, "OnPressed_UP");
+        EXPECT_TRUE(flag("upFlag"));
+        EXPECT_FALSE(flag("downFlag"));
+        EXPECT_TRUE(anim.enabled());
+        EXPECT_FLOAT_EQ(anim.getFloat("Direction"), 1);
+        call("/Tool", type, "OnReleased_UP");
+        EXPECT_FALSE(flag("upFlag"));
+        EXPECT_FALSE(anim.enabled());
+
+        call("/Tool", type, "OnPressed_Down");
+        EXPECT_TRUE(flag("downFlag"));
+        EXPECT_FLOAT_EQ(anim.getFloat("Direction"), -1);
+        EXPECT_TRUE(anim.enabled());
+        call("/Tool", type, "OnReleased_Down");
+        EXPECT_FALSE(flag("downFlag"));
+        EXPECT_FALSE(anim.enabled());
+    }
 }
 
 TEST(ForkTest, TheForkStopsOneStepPastEitherLimitAndMovesAlongTheWorldVertical) {
