@@ -2,6 +2,7 @@
 
 #include "platform/services/analytics.h"
 #include "platform/services/back_key.h"
+#include "platform/services/drive_button.h"
 #include "platform/services/joystick.h"
 #include "platform/services/mesh_debris.h"
 #include "platform/services/mesh_explosion.h"
@@ -22,6 +23,7 @@ void registerServiceComponents(Registry& registry) {
     registry.add<Joystick>();
     registry.add<MeshExplosion>();
     registry.add<MeshDebris>();
+    registry.add<DriveButton>();
 }
 
 void addServiceSystems(Engine& engine, ServiceOptions options) {

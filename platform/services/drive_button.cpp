@@ -1,0 +1,92 @@
+#include "platform/services/drive_button.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/physics/driving_controller.h"
+#include "platform/physics/vehicle_camera.h"
+
+namespace rc {
+
+namespace {
+
+void collect(const Object& o, std::vector<DrivingController*>& out) {
+    if (!o.activeInHierarchy()) return;
+    for (DrivingController* dc : o.getComponents<DrivingController>())
+        if (dc->isActiveAndEnabled() && dc->canControl) out.push_back(dc);
+    for (size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), out);
+}
+
+bool cameraFollows(const DrivingController& dc) {
+    if (const VehicleCamera* cam = dc.cameraConfig.get()) return cam->following();
+    const VehicleCamera* own = dc.object().getComponent<VehicleCamera>();
+    return own && own->following();
+}
+
+}  // namespace
+
+DrivingController* DriveButton::drivenVehicle(const Engine& engine) {
+    std::vector<DrivingController*> live;
+    for (const auto& root : engine.roots()) collect(*root, live);
+    if (live.empty()) return nullptr;
+    if (live.size() == 1) return live.front();
+    for (DrivingController* dc : live)
+        if (cameraFollows(*dc)) return dc;
+    return live.front();
+}
+
+DriveButton::Input DriveButton::parsed() {
+    if (input == "throttle") return Input::Throttle;
+    if (input == "brake") return Input::Brake;
+    if (input == "left") return Input::Left;
+    if (input == "right") return Input::Right;
+    if (!reported_) {
+        std::fprintf(stderr, "%s: DriveButton.input: \"%s\" is not throttle, brake, left or right\n",
+                     object().path().c_str(), input.c_str());
+        reported_ = true;
+    }
+    return Input::Unknown;
+}
+
+void DriveButton::Press() {
+    const Input in = parsed();
+    if (in == Input::Unknown) return;
+    DrivingController* dc = drivenVehicle(object().engine());
+    if (!dc) return;
+    // A second press without a release (two fingers) moves the hold to the vehicle now driven.
+    if (held_ && driven_.get() != dc) Release();
+    driven_ = dc->refAs<DrivingController>();
+    held_ = true;
+    switch (in) {
+        case Input::Throttle: dc->throttleInput = 1; break;
+        case Input::Brake: dc->brakeInput = 1; break;
+        case Input::Left: dc->steerInput = -1; break;
+        case Input::Right: dc->steerInput = 1; break;
+        case Input::Unknown: break;
+    }
+}
+
+void DriveButton::Release() {
+    DrivingController* dc = driven_.get();
+    const bool wasHeld = held_;
+    held_ = false;
+    driven_ = {};
+    if (!wasHeld || !dc) return;
+    switch (parsed()) {
+        case Input::Throttle: dc->throttleInput = 0; break;
+        case Input::Brake: dc->brakeInput = 0; break;
+        case Input::Left:
+            if (dc->steerInput < 0) dc->steerInput = 0;
+            break;
+        case Input::Right:
+            if (dc->steerInput > 0) dc->steerInput = 0;
+            break;
+        case Input::Unknown: break;
+    }
+}
+
+void DriveButton::onDisable() { Release(); }
+
+}  // namespace rc

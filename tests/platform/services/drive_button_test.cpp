@@ -1,0 +1,197 @@
+// The on-screen driving buttons: which vehicle they drive, what each input does while held,
+// and that nothing stays applied after a release, a hand-over or a hidden button.
+
+#include "platform/services/drive_button.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/process_state.h"
+#include "platform/physics/driving_controller.h"
+#include "platform/physics/vehicle_camera.h"
+#include "platform/ui/button.h"
+
+namespace rc {
+namespace {
+
+// A driving level in small: a parked truck (controller disabled, as the level set-up leaves
+// the vehicles it does not drive), the driven bulldozer with its chase camera, and the four
+// driving buttons bound the way the control canvas binds them.
+class DriveButtons : public ::testing::Test {
+protected:
+    DriveButtons() {
+        resetProcessState();
+        parked = &makeVehicle("DumpTruck");
+        parked->setEnabled(false);
+        driven = &makeVehicle("Bulldozer");
+        driven->cameraConfig = driven->object().getComponent<VehicleCamera>()->refAs<VehicleCamera>();
+        driven->cameraConfig.get()->setEnabled(true);
+        Object& canvas = engine.createObject("DrvCanvas");
+        for (const char* name : {"throttle", "brake", "left", "right"}) buttonFor(canvas, name);
+        engine.frame(0);  // start()
+    }
+
+    DrivingController& makeVehicle(const std::string& name) {
+        Object& v = engine.createObject(name);
+        auto& dc = v.addComponent<DrivingController>();
+        dc.maxSpeed = 20;
+        dc.acceleration = 10;
+        auto& cam = v.addComponent<VehicleCamera>();
+        cam.setEnabled(false);
+        return dc;
+    }
+
+    void buttonFor(Object& canvas, const std::string& input) {
+        Object& o = engine.createObject(input, &canvas);
+        auto& drive = o.addComponent<DriveButton>();
+        drive.input = input;
+        auto& b = o.addComponent<Button>();
+        b.onPress.push_back({drive.ref(), "Press", {}});
+        b.onRelease.push_back({drive.ref(), "Release", {}});
+    }
+
+    Button& button(const std::string& input) {
+        return *engine.findPath("/DrvCanvas/" + input)->getComponent<Button>();
+    }
+    void seconds(double s) {
+        for (int i = 0; i < static_cast<int>(s * 50 + 0.5); ++i) engine.frame(Time::kFixedDelta);
+    }
+
+    Engine engine;
+    DrivingController* parked = nullptr;
+    DrivingController* driven = nullptr;
+};
+
+TEST_F(DriveButtons, HoldingTheAcceleratorRaisesTheDrivenVehiclesSpeed) {
+    ASSERT_TRUE(button("throttle").press());
+    seconds(1);
+    EXPECT_NEAR(driven->speed, 10, 0.01);
+    EXPECT_FLOAT_EQ(parked->throttleInput, 0);
+    seconds(1);
+    EXPECT_NEAR(driven->speed, 20, 0.01);
+
+    ASSERT_TRUE(button("throttle").release());
+    EXPECT_FLOAT_EQ(driven->throttleInput, 0);
+    seconds(1);
+    EXPECT_LT(driven->speed, 20);  // coasting down
+}
+
+TEST_F(DriveButtons, EachInputWhileHeldAndBackToZeroOnRelease) {
+    struct Case {
+        const char* input;
+        float DrivingController::*field;
+        float held;
+    };
+    const Case cases[] = {
+        {"throttle", &DrivingController::throttleInput, 1},
+        {"brake", &DrivingController::brakeInput, 1},
+        {"left", &DrivingController::steerInput, -1},
+        {"right", &DrivingController::steerInput, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.input);
+        button(c.input).press();
+        EXPECT_FLOAT_EQ(driven->*c.field, c.held);
+        button(c.input).release();
+        EXPECT_FLOAT_EQ(driven->*c.field, 0);
+    }
+}
+
+TEST_F(DriveButtons, BrakeAtAStandstillBacksUp) {
+    button("brake").press();
+    seconds(1);
+    EXPECT_LT(driven->speed, 0);
+    button("brake").release();
+}
+
+TEST_F(DriveButtons, ReleasingOneSteeringButtonKeepsTheOtherHeld) {
+    button("left").press();
+    button("right").press();
+    EXPECT_FLOAT_EQ(driven->steerInput, 1);
+    button("left").release();
+    EXPECT_FLOAT_EQ(driven->steerInput, 1);
+    button("right").release();
+    EXPECT_FLOAT_EQ(driven->steerInput, 0);
+}
+
+// With several controllable vehicles the one the camera follows is driven; without a
+// following camera the first in scene order; vehicles that cannot be driven are skipped.
+TEST_F(DriveButtons, ChoosesTheVehicleBeingDriven) {
+    struct Case {
+        const char* name;
+        bool parkedOn, parkedCanControl, drivenCamera, drivenCanControl;
+        const char* expected;  // nullptr: none
+    };
+    const Case cases[] = {
+        {"only the driven one is live", false, true, true, true, "Bulldozer"},
+        {"both live, camera on the bulldozer", true, true, true, true, "Bulldozer"},
+        {"both live, no camera follows", true, true, false, true, "DumpTruck"},
+        {"the followed one cannot be controlled", true, true, true, false, "DumpTruck"},
+        {"the other one cannot be controlled", true, false, false, true, "Bulldozer"},
+        {"none can be controlled", true, false, true, false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        parked->setEnabled(c.parkedOn);
+        parked->canControl = c.parkedCanControl;
+        driven->cameraConfig.get()->setEnabled(c.drivenCamera);
+        driven->canControl = c.drivenCanControl;
+        DrivingController* got = DriveButton::drivenVehicle(engine);
+        if (!c.expected) {
+            EXPECT_EQ(got, nullptr);
+        } else {
+            ASSERT_NE(got, nullptr);
+            EXPECT_EQ(got->object().name(), c.expected);
+        }
+    }
+}
+
+TEST_F(DriveButtons, AnInactiveVehicleIsNotDriven) {
+    driven->object().setActive(false);
+    parked->setEnabled(true);
+    button("throttle").press();
+    EXPECT_FLOAT_EQ(parked->throttleInput, 1);
+    button("throttle").release();
+    EXPECT_FLOAT_EQ(parked->throttleInput, 0);
+}
+
+// A hand-over while the accelerator is held: the release still lifts the vehicle that took
+// the press, so the vehicle left behind does not drive off on its own.
+TEST_F(DriveButtons, ReleaseAfterAHandOverLiftsTheVehiclePressed) {
+    button("throttle").press();
+    driven->setEnabled(false);
+    parked->setEnabled(true);
+    parked->cameraConfig = {};
+    button("throttle").release();
+    EXPECT_FLOAT_EQ(driven->throttleInput, 0);
+    EXPECT_FLOAT_EQ(parked->throttleInput, 0);
+}
+
+TEST_F(DriveButtons, HidingTheButtonsMidHoldReleasesThem) {
+    button("throttle").press();
+    button("left").press();
+    engine.findPath("/DrvCanvas")->setActive(false);
+    EXPECT_FLOAT_EQ(driven->throttleInput, 0);
+    EXPECT_FLOAT_EQ(driven->steerInput, 0);
+}
+
+TEST_F(DriveButtons, NoVehicleOrAnUnknownInputDrivesNothing) {
+    driven->setEnabled(false);
+    EXPECT_TRUE(button("throttle").press());  // the button still works as a button
+    EXPECT_FALSE(engine.findPath("/DrvCanvas/throttle")->getComponent<DriveButton>()->held());
+    button("throttle").release();
+
+    driven->setEnabled(true);
+    auto* odd = engine.findPath("/DrvCanvas/left")->getComponent<DriveButton>();
+    odd->input = "sideways";
+    odd->Press();
+    EXPECT_FALSE(odd->held());
+    EXPECT_FLOAT_EQ(driven->steerInput, 0);
+    odd->Release();
+}
+
+}  // namespace
+}  // namespace rc
