@@ -4,7 +4,6 @@
 
 #include <glm/geometric.hpp>
 
-#include "game/menu/menu_common.h"
 #include "game/state/saved_progress.h"
 #include "platform/store/settings_store.h"
 
@@ -73,7 +72,7 @@ void DistanceFinder::scrollStep(float dt) {
     if (!strip || !goal) return;
     const float t = std::clamp(dt * movingSpeed, 0.0f, 1.0f);
     const rc::Vec3 current = strip->transform().position();
-    menu::moveWidget(*strip, current + (goal->transform().position() - current) * t);
+    strip->transform().setPosition(current + (goal->transform().position() - current) * t);
 }
 
 }  // namespace game

@@ -2,7 +2,6 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
 
 namespace game::menu {
 
@@ -28,15 +27,6 @@ void stepUp(rc::Image* bar) {
 
 void stepDown(rc::Image* bar) {
     if (bar && bar->fillAmount() > 0) bar->setFillAmount(bar->fillAmount() - kVolumeStep);
-}
-
-void moveWidget(rc::Object& widget, rc::Vec3 worldPosition) {
-    const rc::Vec3 before = widget.transform().position();
-    widget.transform().setPosition(worldPosition);
-    if (auto* rect = widget.getComponent<rc::RectTransform>()) {
-        const rc::Vec3 moved = widget.transform().position() - before;
-        rect->anchoredPosition += rc::Vec3(moved.x, moved.y, 0);
-    }
 }
 
 }  // namespace game::menu

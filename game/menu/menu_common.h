@@ -1,9 +1,7 @@
 #pragma once
-// Small helpers the menu scripts share: the click sound, the music source, and moving a
-// widget whose layout lives in its RectTransform.
+// Small helpers the menu scripts share: the click sound and the music source.
 
 #include "platform/core/engine.h"
-#include "platform/core/math.h"
 
 namespace rc {
 class AudioSource;
@@ -22,10 +20,5 @@ rc::AudioSource* findMusicSource(rc::Engine& engine);
 void stepUp(rc::Image* bar);
 /// Takes 0.2 from a volume bar's fill when it is above 0.
 void stepDown(rc::Image* bar);
-
-/// Moves a UI object to a world position. The widget is drawn from its RectTransform, so
-/// the same offset is added to its anchored position: menu scenes keep a widget's transform
-/// position and its anchored position in step (reference pixels), and this keeps them so.
-void moveWidget(rc::Object& widget, rc::Vec3 worldPosition);
 
 }  // namespace game::menu

@@ -52,7 +52,7 @@ void setActive(rc::Object* o, bool active) {
 void MissionSelection::onEnable() {
     EnableRespectivePanel::menuPanelNum = EnableRespectivePanel::kMissionSelection;
     if (rc::Object* list = content.get(); list && restposition.get())
-        menu::moveWidget(*list, restposition->transform().position());
+        list->transform().setPosition(restposition->transform().position());
 }
 
 void MissionSelection::start() {
