@@ -16,7 +16,8 @@ constexpr double kDefaultSeconds = 10.0;
 }  // namespace
 
 int runHeadless(const Options& options) {
-    Session session(rc::SettingsStore::resolveSavePath(options.savePath));
+    Session session(rc::SettingsStore::resolveSavePath(options.savePath), buildScenes(),
+                    Physics::Simulated);
     std::string error;
     const bool started =
         options.level ? session.startLevel(*options.level, error) : session.launch(error);

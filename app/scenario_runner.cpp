@@ -37,7 +37,7 @@ public:
         : script_(script), savePath_(std::move(savePath)), out_(out), scenes_(scenes) {}
 
     ScenarioTally run() {
-        session_ = std::make_unique<Session>(savePath_, scenes_);
+        session_ = std::make_unique<Session>(savePath_, scenes_, Physics::Simulated);
         for (const ScenarioCommand& c : script_.commands) {
             current_ = &c;
             std::string error;
@@ -118,7 +118,7 @@ private:
         }
         if (v == "restart") {
             session_.reset();
-            session_ = std::make_unique<Session>(savePath_, scenes_);
+            session_ = std::make_unique<Session>(savePath_, scenes_, Physics::Simulated);
             return true;
         }
         if (v == "advance") {

@@ -25,12 +25,14 @@ const std::vector<rc::SceneEntry>& buildScenes() {
     return scenes;
 }
 
-Session::Session(const std::string& savePath, const std::vector<rc::SceneEntry>& scenes) {
+Session::Session(const std::string& savePath, const std::vector<rc::SceneEntry>& scenes,
+                 Physics physics) {
     rc::resetProcessState();
     engine_ = std::make_unique<rc::Engine>();
     rc::Engine& e = *engine_;
     e.addSystem<rc::SettingsStore>(savePath);
-    e.addSystem<rc::PhysicsWorld>();
+    auto& world = e.addSystem<rc::PhysicsWorld>();
+    if (physics == Physics::Simulated) rc::useBulletPhysics(world);
     e.addSystem<rc::TweenSystem>();
     e.addSystem<rc::AudioSystem>(e);
     e.addSystem<rc::UiSystem>(e);

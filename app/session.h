@@ -21,12 +21,17 @@ namespace app {
 /// The game's own scenes: "Splash" (build index 0), "Menu", "GamePlay".
 const std::vector<rc::SceneEntry>& buildScenes();
 
+/// How contacts arise: from Bullet's simulation (the game), or only from pairs that tests
+/// put into the contact set (script tests whose fixtures stack objects at one spot).
+enum class Physics { Simulated, InjectedOnly };
+
 class Session {
 public:
     /// Opens (or creates) the save at `savePath`; the process state is reset first, as a
     /// program start does. `scenes` replaces the game's build list (tests).
     explicit Session(const std::string& savePath,
-                     const std::vector<rc::SceneEntry>& scenes = buildScenes());
+                     const std::vector<rc::SceneEntry>& scenes = buildScenes(),
+                     Physics physics = Physics::InjectedOnly);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
