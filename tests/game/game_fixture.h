@@ -28,6 +28,7 @@
 #include "game/level/ui_script.h"
 #include "game/state/general.h"
 #include "platform/core/engine.h"
+#include "platform/core/process_state.h"
 #include "platform/physics/physics_world.h"
 #include "platform/scene/scene_instantiate.h"
 #include "platform/scene/scene_parser.h"
@@ -70,6 +71,13 @@ public:
         EXPECT_NE(c, nullptr) << path << " has no " << T::kTypeName;
         if (!c) throw std::runtime_error(path + " lacks a component");
         return *c;
+    }
+
+    /// Starts the next case of a table in the same session: the process-wide state (the
+    /// level index, the scripts' statics) as at a program start, and an empty scene.
+    void freshScene() {
+        rc::resetProcessState();
+        engine().clearScene();
     }
 
     void frames(int n, double fps = 60) {

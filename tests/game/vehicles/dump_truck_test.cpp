@@ -50,8 +50,7 @@ TEST_F(LoadingBedTest, TheLevelSetsHowManyLoadsFillTheBed) {
     } cases[] = {{4, 3}, {6, 3}, {11, 2}, {0, 5}, {12, 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        rc::resetProcessState();
-        engine().clearScene();
+        freshScene();
         playLevel(c.level);
         load(kLoadingBed);
         frames(1);

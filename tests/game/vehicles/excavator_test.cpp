@@ -45,8 +45,7 @@ TEST_F(ArmSwingTest, HeldButtonsSwingTowardTheStopsAndReleaseBringsTheArmBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        rc::resetProcessState();
-        engine().clearScene();
+        freshScene();
         auto& a = arm(c.speed);
         a.rightFlag = c.right;
         a.leftFlag = c.left;
@@ -352,8 +351,7 @@ TEST_F(MudBucketTest, TakingMudNeedsNoAngleButEveryOtherLevelIgnoresTheHeap) {
     } cases[] = {{1, true}, {0, false}, {5, false}, {12, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        rc::resetProcessState();
-        engine().clearScene();
+        freshScene();
         addController();
         start(c.level);
         tilt("/Bucket", 80);

@@ -34,8 +34,7 @@ TEST_F(HolderTest, AHolderIsDoneAtNinetyNinePercentOfItsPatches) {
                  {200, 197, false}, {200, 198, true}, {0, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.patches << " patches, " << c.marked << " marked");
-        rc::resetProcessState();
-        engine().clearScene();
+        freshScene();
         addController();
         load(holderScene("Manager", c.patches));
         frames(1);
@@ -57,8 +56,7 @@ TEST_F(HolderTest, TheOtherTwoHoldersCompleteOnlyWhenEmpty) {
     for (const char* type : {"NEWMNGER", "mngernew"}) {
         for (int patches : {0, 3}) {
             SCOPED_TRACE(testing::Message() << type << " with " << patches);
-            rc::resetProcessState();
-            engine().clearScene();
+            freshScene();
             addController();
             load(holderScene(type, patches));
             frames(3);
@@ -147,8 +145,7 @@ protected:
         std::string material;
     };
     Result touchOnce(const std::string& patch, const std::string& part, int level, float bed) {
-        rc::resetProcessState();
-        engine().clearScene();
+        freshScene();
         addController();
         playLevel(level);
         load(kPatchSite);
@@ -266,8 +263,7 @@ TEST_F(PatchTest, TheFirstMissionsPatchGrowsUnderTheTippedBedAndEndsTheMissionOn
     } cases[] = {{0, 30, true}, {0, 5, false}, {1, 30, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " bed " << c.bed);
-        rc::resetProcessState();
-        engine().clearScene();
+        freshScene();
         addController();
         playLevel(c.level);
         load(R"(
@@ -323,8 +319,7 @@ objects:
 class PiecesLeftTest : public VehicleFixture {
 protected:
     void play(const std::string& counter, const std::string& tag, int level, int pieces) {
-        rc::resetProcessState();
-        engine().clearScene();
+        freshScene();
         addController();
         addHints();
         playLevel(level);
