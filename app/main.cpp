@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "app/autopilot.h"
 #include "app/headless.h"
 #include "app/options.h"
 #include "app/registry.h"
 #include "app/scenario_runner.h"
 #ifdef ROADCREW_HAS_CLIENT
+#include "app/autopilot_window.h"
 #include "app/client/window.h"
 #endif
 
@@ -34,6 +36,12 @@ int main(int argc, char** argv) {
             return 0;
         case app::Options::Mode::Scenario:
             return app::runScenarioFiles(o.files, std::cout);
+        case app::Options::Mode::Autopilot:
+#ifdef ROADCREW_HAS_CLIENT
+            if (o.window) return app::runAutopilotInWindow(o);
+#endif
+            if (o.window) std::printf("roadcrew: the windowed client is not built; playing headless.\n");
+            return app::runAutopilotCommand(o);
         case app::Options::Mode::Window:
 #ifdef ROADCREW_HAS_CLIENT
             return app::runWindow(o);

@@ -22,6 +22,9 @@ Usage:
   roadcrew [options]                 open the game window on the splash screen
   roadcrew --headless [options]      run the game without a window or sound device
   roadcrew scenario FILE...          run scenario files, print results, exit 1 on a failure
+  roadcrew autopilot --level N [--window]
+                                     play mission N through a player's inputs by its plan
+                                     (assets/autopilot/); exit 0 when it succeeds
   roadcrew --list-components         list every component with its fields and methods
   roadcrew --help | --version
 
@@ -64,6 +67,10 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.mode = Options::Mode::Scenario;
             while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.files.push_back(args[++i]);
             if (o.files.empty()) return fail("scenario: give at least one scenario file");
+        } else if (a == "autopilot" && i == 0) {
+            o.mode = Options::Mode::Autopilot;
+        } else if (a == "--window" && o.mode == Options::Mode::Autopilot) {
+            o.window = true;
         } else if (a == "--level") {
             const std::string* v = value("--level");
             int n = 0;
@@ -101,6 +108,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return fail("unknown argument '" + a + "' (see roadcrew --help)");
         }
     }
+    if (o.mode == Options::Mode::Autopilot && !o.level)
+        return fail("autopilot needs --level N, the mission to play");
     return r;
 }
 

@@ -8,13 +8,14 @@
 namespace app {
 
 struct Options {
-    enum class Mode { Window, Headless, ListComponents, Help, Version, Scenario };
+    enum class Mode { Window, Headless, ListComponents, Help, Version, Scenario, Autopilot };
     Mode mode = Mode::Window;
     std::optional<std::string> savePath;  ///< --save PATH
     std::optional<int> level;             ///< --level N: straight into GamePlay at level N
     std::optional<long> frames;           ///< --frames N: stop after N frames
     std::optional<double> seconds;        ///< --seconds S: stop after S scaled seconds
     std::vector<std::string> files;       ///< scenario files
+    bool window = false;                  ///< autopilot --window: play in the game window
     std::optional<int> width;             ///< --width PX: window width (client)
     std::optional<int> height;            ///< --height PX: window height (client)
     std::optional<std::string> screenshot;  ///< --screenshot FILE: PNG of the last frame

@@ -162,6 +162,9 @@ void UIScript::awake() {
     if (rc::Object* env = environment.get()) {
         rc::Object& copy = engine().instantiate(*env, nullptr, env->transform().position(),
                                                 env->transform().rotation());
+        // The scene keeps the template switched off; the placed copy is the live one the
+        // vehicles drive on.
+        copy.setActive(true);
         instantiatedEnv = copy.ref();
     }
 

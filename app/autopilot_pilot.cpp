@@ -1,0 +1,474 @@
+// The autopilot's hands: each plan step becomes pointer presses on the UI system, stick
+// deflections and frames. Steering is a small controller on the heading error toward the
+// target (steer buttons with a dead band; throttle eased off for sharp turns and for the
+// stopping distance), so a plan survives small changes to a level's layout.
+//
+// The walker's stick has no consumer headless (the windowed client's input mapper reads
+// it), so the pilot passes the stick's deflection on to the walker exactly as the client
+// does: into a WalkerController when the walker has one, else along its plane.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <limits>
+#include <map>
+#include <optional>
+#include <sstream>
+
+#include "app/autopilot.h"
+#include "app/object_path.h"
+#include "app/session.h"
+#include "platform/core/transform.h"
+#include "platform/physics/driving_controller.h"
+#include "platform/physics/walker_controller.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/services/drive_button.h"
+#include "platform/services/joystick.h"
+#include "platform/services/navigation_hud.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/ui_system.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr double kDefaultTimeout = 60;
+// Pointer ids of the pilot's fingers: one per button it may hold at once.
+constexpr int kTapPointer = 900;
+constexpr int kHoldPointer = 901;
+constexpr int kGasPointer = 902;
+constexpr int kBrakePointer = 903;
+constexpr int kSteerPointer = 904;
+
+float number(const std::string& s) {
+    float v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+bool compare(float a, const std::string& op, float b) {
+    if (op == "==") return a == b;
+    if (op == "!=") return a != b;
+    if (op == "<") return a < b;
+    if (op == "<=") return a <= b;
+    if (op == ">") return a > b;
+    return a >= b;
+}
+
+int axisIndex(const std::string& a) { return a == "x" ? 0 : a == "y" ? 1 : 2; }
+
+struct StepFailure {
+    std::string message;
+};
+
+class Pilot {
+public:
+    Pilot(Session& session, const Plan& plan, std::ostream& out, const PilotHooks& hooks)
+        : session_(session), plan_(plan), out_(out), hooks_(hooks) {}
+
+    AutopilotResult run() {
+        AutopilotResult result;
+        int index = 0;
+        for (const PlanStep& step : plan_.steps) {
+            const double began = clock();
+            try {
+                execute(step.args);
+            } catch (const StepFailure& f) {
+                releaseAll();
+                result.failure = plan_.file + ":" + std::to_string(step.line) + ": " + step.text +
+                                 ": " + f.message;
+                out_ << stamp() << "FAILED " << step.text << ": " << f.message << "\n";
+                break;
+            }
+            out_ << stamp() << "ok " << step.text << " (" << std::fixed << std::setprecision(2)
+                 << clock() - began << " s)\n";
+            if (hooks_.afterStep) hooks_.afterStep(step, index);
+            ++index;
+        }
+        releaseAll();
+        result.success = result.failure.empty();
+        result.frames = frames_;
+        result.simulatedSeconds = clock();
+        return result;
+    }
+
+private:
+    rc::Engine& engine() { return session_.engine(); }
+    rc::UiSystem& ui() { return engine().system<rc::UiSystem>(); }
+    double clock() const { return static_cast<double>(frames_) * kFrame; }
+    std::string stamp() const {
+        std::ostringstream s;
+        s << "[" << std::fixed << std::setprecision(2) << std::setw(7) << clock() << " s] ";
+        return s.str();
+    }
+    [[noreturn]] void fail(const std::string& what) { throw StepFailure{what}; }
+
+    // --- frames ---------------------------------------------------------------------
+
+    void frame() {
+        if (!hooks_.clientMovesWalker) passStickToWalker();
+        if (hooks_.frame) hooks_.frame(kFrame);
+        else session_.frame(kFrame);
+        ++frames_;
+    }
+    void runFor(double seconds) {
+        const long n = std::lround(seconds / kFrame);
+        for (long i = 0; i < n; ++i) frame();
+    }
+    template <class Pred, class Tick>
+    void runUntil(Pred done, Tick tick, const std::string& what) {
+        const double limit = clock() + timeout_;
+        while (!done()) {
+            if (clock() >= limit) {
+                std::ostringstream s;
+                s << what << " did not happen within " << timeout_ << " s";
+                fail(s.str());
+            }
+            tick();
+            frame();
+        }
+    }
+
+    // --- naming things ----------------------------------------------------------------
+
+    rc::Object& object(const std::string& path) {
+        PathResult r = resolveObjectPath(engine(), path);
+        if (!r.object) fail(r.error);
+        return *r.object;
+    }
+    rc::Button& button(const std::string& path) {
+        rc::Object& o = object(path);
+        rc::Button* b = o.getComponent<rc::Button>();
+        if (!b) fail(path + " is not a button");
+        return *b;
+    }
+    // Where a finger lands on the button: the centre of a graphic that reaches it.
+    std::optional<rc::Vec2> touchPoint(const rc::Button& b) {
+        for (const rc::UiDrawItem& item : ui().drawList())
+            if (item.button == &b && item.hitTarget && ui().buttonAt(item.rect.center()) == &b)
+                return item.rect.center();
+        return std::nullopt;
+    }
+    rc::Vec2 reach(const std::string& path) {
+        rc::Button& b = button(path);
+        std::optional<rc::Vec2> p = touchPoint(b);
+        if (!p || !b.acceptsInput()) fail(path + " cannot be pressed by a player now (hidden, covered or off)");
+        return *p;
+    }
+
+    // --- conditions -------------------------------------------------------------------
+
+    bool holds(const std::vector<std::string>& a, size_t at) {
+        const std::string& kind = a[at];
+        if (kind == "scene") return session_.sceneName() == a[at + 1];
+        if (kind == "active" || kind == "inactive") {
+            const bool on = object(a[at + 1]).activeInHierarchy();
+            return kind == "active" ? on : !on;
+        }
+        if (kind == "reachable") {
+            rc::Button& b = button(a[at + 1]);
+            return b.acceptsInput() && touchPoint(b).has_value();
+        }
+        if (kind == "angle" || kind == "scale") {
+            rc::Transform& t = object(a[at + 1]).transform();
+            const rc::Vec3 v = kind == "angle" ? t.localEulerAngles() : t.localScale();
+            return compare(v[axisIndex(a[at + 2])], a[at + 3], number(a[at + 4]));
+        }
+        // fill
+        rc::Image* image = object(a[at + 1]).getComponent<rc::Image>();
+        if (!image) fail(a[at + 1] + " has no image");
+        return compare(image->fillAmount(), a[at + 2], number(a[at + 3]));
+    }
+    static std::string describe(const std::vector<std::string>& a, size_t at) {
+        std::string s;
+        for (size_t i = at; i < a.size(); ++i) s += (i > at ? " " : "") + a[i];
+        return s;
+    }
+
+    // --- fingers ----------------------------------------------------------------------
+
+    void down(const std::string& path, int pointer) {
+        const rc::Vec2 p = reach(path);
+        ui().pointerDown(p, pointer);
+        fingers_[pointer] = p;
+    }
+    void up(int pointer) {
+        auto it = fingers_.find(pointer);
+        if (it == fingers_.end()) return;
+        ui().pointerUp(it->second, pointer);
+        fingers_.erase(it);
+    }
+    bool isDown(int pointer) const { return fingers_.count(pointer) != 0; }
+    void releaseAll() {
+        while (!fingers_.empty()) up(fingers_.begin()->first);
+        if (rc::Joystick* s = stick_.get()) s->release();
+        stick_ = {};
+    }
+
+    // --- the walker -------------------------------------------------------------------
+
+    rc::Object* walker() { return engine().findWithTag("Player"); }
+    rc::Joystick* walkerStick(rc::Object& w) {
+        rc::Joystick* found = nullptr;
+        auto visit = [&](auto&& self, rc::Object& o) -> void {
+            if (found || !o.activeInHierarchy()) return;
+            if (auto* j = o.getComponent<rc::Joystick>(); j && j->isActiveAndEnabled() && j->target.get() == &w)
+                found = j;
+            for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
+        };
+        for (const auto& root : engine().roots()) visit(visit, *root);
+        return found;
+    }
+    void passStickToWalker() {
+        rc::Object* w = walker();
+        if (!w) return;
+        rc::Joystick* stick = walkerStick(*w);
+        const float forward = stick ? stick->vertical : 0.0f;
+        const float turn = stick ? stick->horizontal : 0.0f;
+        if (auto* wc = w->getComponent<rc::WalkerController>(); wc && wc->isActiveAndEnabled()) {
+            wc->forwardInput = forward;
+            wc->turnInput = turn;
+            return;
+        }
+        const float scaled = static_cast<float>(kFrame) * engine().time().timeScale();
+        if (scaled <= 0 || (forward == 0 && turn == 0)) return;
+        rc::Transform& t = w->transform();
+        t.rotate(rc::Vec3(0, turn * 120.0f * scaled, 0));
+        rc::Vec3 f = t.forward();
+        f.y = 0;
+        if (glm::length(f) > 1e-4f) t.setPosition(t.position() + glm::normalize(f) * forward * 4.0f * scaled);
+    }
+
+    // --- targets and heading ----------------------------------------------------------
+
+    // The point to head for, or nullopt when the target is gone.
+    std::optional<rc::Vec3> targetPoint(const std::vector<std::string>& a, const rc::Object& mover) {
+        if (a[2] == "nav") {
+            rc::NavigationHud* hud = mover.getComponent<rc::NavigationHud>();
+            rc::Object* t = hud ? hud->latestTarget() : nullptr;
+            if (!t) return std::nullopt;
+            return t->transform().position();
+        }
+        if (a[2] == "nearest") {
+            const rc::Vec3 from = mover.transform().position();
+            std::optional<rc::Vec3> best;
+            float bestDistance = std::numeric_limits<float>::max();
+            for (rc::Object* o : engine().findAllWithTag(a[3])) {
+                const rc::Vec3 p = o->transform().position();
+                const float d = glm::length(rc::Vec3(p.x - from.x, 0, p.z - from.z));
+                if (d < bestDistance) bestDistance = d, best = p;
+            }
+            return best;
+        }
+        return object(a[2]).transform().position();
+    }
+    struct MoveArgs {
+        float within = 2;
+        size_t until = 0;  // index of the condition, 0 when none
+    };
+    static MoveArgs moveArgs(const std::vector<std::string>& a) {
+        MoveArgs m;
+        size_t i = a[2] == "nearest" ? 4 : 3;
+        if (i < a.size() && a[i] == "within") m.within = number(a[i + 1]), i += 2;
+        if (i < a.size() && a[i] == "until") m.until = i + 1;
+        return m;
+    }
+    // Degrees from the mover's heading to the target, right positive; and the flat distance.
+    static void heading(const rc::Object& mover, rc::Vec3 target, float& error, float& distance) {
+        const rc::Transform& t = mover.transform();
+        rc::Vec3 d = target - t.position();
+        d.y = 0;
+        distance = glm::length(d);
+        const float ahead = glm::dot(d, t.forward());
+        const float side = glm::dot(d, t.right());
+        error = glm::degrees(std::atan2(side, ahead));
+    }
+
+    void walk(const std::vector<std::string>& a) {
+        rc::Object* w = walker();
+        if (!w) fail("there is no walker on foot");
+        rc::Joystick* stick = walkerStick(*w);
+        if (!stick) fail("the walker has no on-screen stick a player could use");
+        stick_ = stick->refAs<rc::Joystick>();
+        const MoveArgs m = moveArgs(a);
+        bool arrived = false;
+        runUntil(
+            [&] {
+                if (m.until) return holds(a, m.until);
+                return arrived;
+            },
+            [&] {
+                rc::Object* me = walker();
+                rc::Joystick* s = stick_.get();
+                if (!me || !s) fail("the walker or its stick went away");
+                std::optional<rc::Vec3> t = targetPoint(a, *me);
+                if (!t) fail("the target is gone");
+                float err = 0, dist = 0;
+                heading(*me, *t, err, dist);
+                if (!m.until && dist <= m.within) {
+                    arrived = true;
+                    s->setAxes(0, 0);
+                    return;
+                }
+                // Turn toward the target; walk on only while roughly facing it.
+                const float turn = std::clamp(err / 30.0f, -1.0f, 1.0f);
+                const float go = std::fabs(err) < 50 ? 1.0f : 0.0f;
+                s->setAxes(turn, go);
+            },
+            "walking to " + describe(a, 2));
+        if (rc::Joystick* s = stick_.get()) s->release();
+        stick_ = {};
+        if (arrived) frame();  // the stick's release takes effect
+    }
+
+    void drive(const std::vector<std::string>& a) {
+        rc::DrivingController* first = rc::DriveButton::drivenVehicle(engine());
+        if (!first) fail("no vehicle is being driven");
+        rc::Ref<rc::DrivingController> vehicle = first->refAs<rc::DrivingController>();
+        const MoveArgs m = moveArgs(a);
+        bool arrived = false;
+        int steering = 0;  // -1 left held, 1 right held
+        runUntil(
+            [&] {
+                if (m.until) return holds(a, m.until);
+                return arrived;
+            },
+            [&] {
+                rc::DrivingController* dc = vehicle.get();
+                if (!dc || !dc->isActiveAndEnabled()) fail("the driven vehicle went away");
+                rc::Object& me = dc->object();
+                std::optional<rc::Vec3> t = targetPoint(a, me);
+                if (!t) fail("the target is gone");
+                float err = 0, dist = 0;
+                heading(me, *t, err, dist);
+                const float speed = std::fabs(dc->speedMetresPerSecond());
+                trace(me, err, dist, dc->speed);
+                // Metres the vehicle needs to stop under full brake, with room to spare.
+                const float stopping = speed * speed / (2 * dc->brakeDeceleration / 3.6f) * 1.5f + 0.5f;
+                if (!m.until && dist <= m.within) {
+                    arrived = speed < 0.3f;
+                    setGas(false);
+                    setSteer(steering, 0);
+                    setBrake(speed > 0.3f);
+                    return;
+                }
+                // Steering with a dead band, wider to start than to stop, so the buttons
+                // do not flutter.
+                int want = steering;
+                if (err > 6) want = 1;
+                else if (err < -6) want = -1;
+                else if (std::fabs(err) < 2) want = 0;
+                setSteer(steering, want);
+                const bool approaching = !m.until && dist - m.within < stopping;
+                const bool sharp = std::fabs(err) > 60;
+                // Short of the goal and nearly stopped: creep on.
+                const bool creep = speed < 1.0f;
+                const bool gas = (!approaching || creep) && (!sharp || dc->speed < 6);
+                setGas(gas);
+                setBrake(!gas && approaching && speed > 1.0f);
+            },
+            "driving to " + describe(a, 2));
+        setGas(false);
+        setSteer(steering, 0);
+        // Come to a stop without reaching the brake's reverse gear.
+        runUntil(
+            [&] {
+                rc::DrivingController* dc = vehicle.get();
+                return !dc || !dc->isActiveAndEnabled() || std::fabs(dc->speed) < 1.0f;
+            },
+            [&] { setBrake(true); }, "stopping");
+        setBrake(false);
+    }
+    void setGas(bool on) {
+        if (on && !isDown(kGasPointer)) down("/DrvCanvas/Accelerator", kGasPointer);
+        if (!on) up(kGasPointer);
+    }
+    void setBrake(bool on) {
+        if (on && !isDown(kBrakePointer)) down("/DrvCanvas/Brake", kBrakePointer);
+        if (!on) up(kBrakePointer);
+    }
+    void setSteer(int& current, int want) {
+        if (want == current) return;
+        up(kSteerPointer);
+        if (want != 0) down(want < 0 ? "/DrvCanvas/Left" : "/DrvCanvas/Right", kSteerPointer);
+        current = want;
+    }
+
+    // With ROADCREW_AUTOPILOT_TRACE set, a line each simulated second while moving.
+    void trace(const rc::Object& me, float err, float dist, float speed) {
+        static const bool on = std::getenv("ROADCREW_AUTOPILOT_TRACE") != nullptr;
+        if (!on || frames_ % 60 != 0) return;
+        const rc::Vec3 p = me.transform().position();
+        out_ << stamp() << "  at (" << p.x << ", " << p.y << ", " << p.z << ") heading error " << err
+             << " deg, " << dist << " m to go, " << speed << " km/h\n";
+    }
+
+    // --- steps ------------------------------------------------------------------------
+
+    void execute(const std::vector<std::string>& a) {
+        const std::string& verb = a[0];
+        std::string error;
+        if (verb == "launch") {
+            if (!session_.launch(error)) fail(error);
+        } else if (verb == "level") {
+            if (!session_.startLevel(static_cast<int>(number(a[1])), error)) fail(error);
+        } else if (verb == "wait") {
+            runFor(number(a[1]));
+        } else if (verb == "timeout") {
+            timeout_ = number(a[1]);
+        } else if (verb == "click") {
+            down(a[1], kTapPointer);
+            frame();
+            up(kTapPointer);
+            frame();
+        } else if (verb == "hold") {
+            down(a[1], kHoldPointer);
+            if (a[2] == "for") runFor(number(a[3]));
+            else runUntil([&] { return holds(a, 3); }, [] {}, describe(a, 3));
+            up(kHoldPointer);
+            frame();
+        } else if (verb == "stick") {
+            rc::Joystick* s = object(a[1]).getComponent<rc::Joystick>();
+            if (!s || !s->isActiveAndEnabled()) fail(a[1] + " is not a stick a player can use now");
+            stick_ = s->refAs<rc::Joystick>();
+            const float h = number(a[2]), v = number(a[3]);
+            runUntil([&] { return holds(a, 5); },
+                     [&] {
+                         if (rc::Joystick* j = stick_.get()) j->setAxes(h, v);
+                     },
+                     describe(a, 5));
+            if (rc::Joystick* j = stick_.get()) j->release();
+            stick_ = {};
+        } else if (verb == "walk") {
+            walk(a);
+        } else if (verb == "drive") {
+            drive(a);
+        } else if (verb == "await") {
+            runUntil([&] { return holds(a, 1); }, [] {}, describe(a, 1));
+        } else if (verb == "expect") {
+            if (!holds(a, 1)) fail("it does not hold");
+        }
+    }
+
+    Session& session_;
+    const Plan& plan_;
+    std::ostream& out_;
+    const PilotHooks& hooks_;
+    long frames_ = 0;
+    double timeout_ = kDefaultTimeout;
+    std::map<int, rc::Vec2> fingers_;
+    rc::Ref<rc::Joystick> stick_;
+};
+
+}  // namespace
+
+AutopilotResult runPlan(Session& session, const Plan& plan, std::ostream& out,
+                        const PilotHooks& hooks) {
+    return Pilot(session, plan, out, hooks).run();
+}
+
+}  // namespace app

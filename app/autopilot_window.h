@@ -1,0 +1,54 @@
+#pragma once
+// `roadcrew autopilot --level N --window`: the autopilot's plan played in the game window,
+// the client drawing every frame. With --screenshot PREFIX it saves PREFIX_NN.png after
+// each step, to look at each stage of the run. Included by main.cpp only where the
+// client is built.
+
+#include <cstdio>
+#include <iostream>
+
+#include "app/autopilot.h"
+#include "app/client/window.h"
+#include "platform/render/screenshot.h"
+#include "platform/store/settings_store.h"
+
+namespace app {
+
+inline int runAutopilotInWindow(const Options& options) {
+    Client client;
+    Client::Config config;
+    config.width = options.width.value_or(1280);
+    config.height = options.height.value_or(720);
+    config.savePath = options.savePath ? *options.savePath : ":memory:";
+    config.vsync = false;  // fixed 1/60 s frames, as fast as the machine draws them
+    config.audio = false;
+    config.launchUrls = false;
+    std::string error;
+    if (!client.open(config, error)) {
+        std::cerr << "roadcrew: " << error << "\n";
+        return 1;
+    }
+    useRealPhysics(client.session());
+    rc::render::Picture picture;
+    bool capture = false;
+    PilotHooks hooks;
+    hooks.clientMovesWalker = true;
+    hooks.frame = [&](double seconds) {
+        client.frame(seconds, capture ? &picture : nullptr);
+        capture = false;
+    };
+    if (options.screenshot) {
+        hooks.afterStep = [&](const PlanStep&, int index) {
+            capture = true;
+            hooks.frame(1.0 / 60);
+            char suffix[16];
+            std::snprintf(suffix, sizeof suffix, "_%02d.png", index);
+            std::string e;
+            if (!rc::render::writePng(*options.screenshot + suffix, picture, e))
+                std::cerr << "roadcrew: " << e << "\n";
+        };
+    }
+    return playAutopilot(client.session(), options, std::cout, hooks);
+}
+
+}  // namespace app
