@@ -5,7 +5,6 @@
 #include "game/level/door_enable.h"
 #include "game/state/general.h"
 #include "platform/physics/box_collider.h"
-#include "platform/physics/physics_world.h"
 #include "platform/services/navigation_hud.h"
 #include "tests/game/game_fixture.h"
 
@@ -97,9 +96,9 @@ objects:
         frames(1);
     }
     game::DoorEnable& door() { return get<game::DoorEnable>("/Walker/Sensor"); }
-    rc::PhysicsWorld& physics() { return engine().system<rc::PhysicsWorld>(); }
-    void touch(const char* path) { ASSERT_TRUE(physics().forceOverlap(at("/Walker/Sensor"), at(path))); }
-    void untouch(const char* path) { ASSERT_TRUE(physics().endOverlap(at("/Walker/Sensor"), at(path))); }
+    /// Contacts of the walker's sensor with an entry volume.
+    void touch(const char* path) { GameFixture::touch("/Walker/Sensor", path); }
+    void untouch(const char* path) { leave("/Walker/Sensor", path); }
     bool doorShown() { return at("/Door").activeSelf(); }
     std::vector<std::string> targetsOf(const char* path) {
         std::vector<std::string> names;
