@@ -157,6 +157,10 @@ objects:
 
     bool active(const std::string& path) { return at(path).activeInHierarchy(); }
     bool imageOn(const std::string& path) { return get<rc::Image>(path).enabled(); }
+    /// Sets the local rotation about z (degrees) of the object at `path`: a bed, a bucket.
+    void tilt(const std::string& path, float degrees) {
+        at(path).transform().setLocalEulerAngles({0, 0, degrees});
+    }
 
     /// Calls a method by name on the component of that type name, as a button would.
     void call(const std::string& path, const std::string& type, const std::string& method) {

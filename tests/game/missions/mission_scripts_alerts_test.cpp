@@ -274,9 +274,7 @@ objects:
         frames(1);
     }
     float patchScale() { return at("/Pour/Patch").transform().localScale().x; }
-    void tiltBed(float degrees) {
-        at("/Truck/Bed").transform().setLocalEulerAngles({0, 0, degrees});
-    }
+    void tiltBed(float degrees) { tilt("/Truck/Bed", degrees); }
     bool handedOver() { return get<game::level21triger>("/Pour").park; }
 };
 

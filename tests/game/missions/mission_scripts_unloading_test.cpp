@@ -63,9 +63,7 @@ const char* kLevel7 = "{type: Level7, Rocks_GO: /Truck/Bed/Load, mudParticles: /
 
 class UnloadingTest : public GameFixture {
 protected:
-    void tiltBed(float degrees) {
-        at("/Truck/Bed").transform().setLocalEulerAngles({0, 0, degrees});
-    }
+    void tiltBed(float degrees) { tilt("/Truck/Bed", degrees); }
     void setFill(float f) { get<rc::Image>("/Canvas/Panel/Bar").setFillAmount(f); }
     std::vector<bool> heaps(int n) {
         std::vector<bool> out;
