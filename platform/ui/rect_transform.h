@@ -77,7 +77,7 @@ class RectTransform : public Behaviour<RectTransform> {
     /// True on the root canvas's own object, whose rect the layout ignores.
     bool onRootCanvas() const;
 
-    bool synced_ = false;      // the two below hold the last agreed values
+    bool synced_ = false;  // the two below hold the last agreed values
     Vec2 syncedAnchored_{0, 0};
     Vec2 syncedLocal_{0, 0};
 };

@@ -103,9 +103,12 @@ Vec2 ScrollRect::clampContent() {
         const float room = g.contentSize[axis] - g.viewSize[axis];
         const float offset = g.viewMin[axis] - g.contentMin[axis];  // room scrolled so far
         float want = offset;
-        if (room <= 0) want = 0;
-        else if (offset < 0) want = 0;
-        else if (offset > room) want = room;
+        if (room <= 0)
+            want = 0;
+        else if (offset < 0)
+            want = 0;
+        else if (offset > room)
+            want = room;
         if (std::abs(want - offset) > kSlack) move[axis] = offset - want;
     }
     if (move != Vec2(0, 0)) moveContent(move);

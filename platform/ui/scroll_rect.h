@@ -41,15 +41,15 @@ class ScrollRect : public Behaviour<ScrollRect> {
     static constexpr const char* kTypeName = "ScrollRect";
     static void describe(TypeBuilder<ScrollRect>& t);
 
-    Ref<RectTransform> content;              ///< the rect that scrolls
-    Ref<RectTransform> viewport;             ///< the window it scrolls across; empty: this object
-    bool horizontal = true;                  ///< drags move the content sideways
-    bool vertical = true;                    ///< drags move the content up and down
-    Ref<Scrollbar> horizontalScrollbar;      ///< optional
-    Ref<Scrollbar> verticalScrollbar;        ///< optional
-    bool clamped = true;                     ///< the content never leaves the viewport
-    bool inertia = true;                     ///< keeps moving after a drag
-    float decelerationRate = 0.135f;         ///< share of the speed left after 1 s, 0..1
+    Ref<RectTransform> content;          ///< the rect that scrolls
+    Ref<RectTransform> viewport;         ///< the window it scrolls across; empty: this object
+    bool horizontal = true;              ///< drags move the content sideways
+    bool vertical = true;                ///< drags move the content up and down
+    Ref<Scrollbar> horizontalScrollbar;  ///< optional
+    Ref<Scrollbar> verticalScrollbar;    ///< optional
+    bool clamped = true;                 ///< the content never leaves the viewport
+    bool inertia = true;                 ///< keeps moving after a drag
+    float decelerationRate = 0.135f;     ///< share of the speed left after 1 s, 0..1
 
     /// Per axis, 0..1 while clamped (see above); (0, 0) without a laid-out content.
     Vec2 normalizedPosition() const;
@@ -91,7 +91,7 @@ class ScrollRect : public Behaviour<ScrollRect> {
     Vec2 pointerStart_{0, 0};
     Vec2 contentStart_{0, 0};  // content's anchored position when the drag began
     Vec2 velocity_{0, 0};
-    Vec2 lastContent_{0, 0};   // anchored position at the last late update
+    Vec2 lastContent_{0, 0};  // anchored position at the last late update
     bool haveLast_ = false;
     float seenH_ = -1, seenV_ = -1;  // scrollbar values after the last late update; -1: none
 };

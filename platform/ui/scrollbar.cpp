@@ -45,10 +45,14 @@ struct Along {
 };
 Along along(const Rect& bar, Vec2 p, ScrollDirection d) {
     switch (d) {
-        case ScrollDirection::LeftToRight: return {p.x - bar.min.x, bar.width()};
-        case ScrollDirection::RightToLeft: return {bar.max.x - p.x, bar.width()};
-        case ScrollDirection::BottomToTop: return {bar.max.y - p.y, bar.height()};
-        case ScrollDirection::TopToBottom: return {p.y - bar.min.y, bar.height()};
+        case ScrollDirection::LeftToRight:
+            return {p.x - bar.min.x, bar.width()};
+        case ScrollDirection::RightToLeft:
+            return {bar.max.x - p.x, bar.width()};
+        case ScrollDirection::BottomToTop:
+            return {bar.max.y - p.y, bar.height()};
+        case ScrollDirection::TopToBottom:
+            return {p.y - bar.min.y, bar.height()};
     }
     return {0, 0};
 }

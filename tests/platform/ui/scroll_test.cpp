@@ -47,7 +47,9 @@ class ScrollScene : public UiScene {
 
     float contentX() const { return content->currentAnchoredPosition().x; }
     // The card's centre on the screen (the view's left edge is at x = 760).
-    Vec2 cardPoint() const { return cardButton->object().getComponent<RectTransform>()->screenRect().center(); }
+    Vec2 cardPoint() const {
+        return cardButton->object().getComponent<RectTransform>()->screenRect().center();
+    }
 
     Object* root = nullptr;
     Object* view = nullptr;
@@ -69,8 +71,10 @@ TEST_F(ScrollScene, TheScrollbarFollowsTheContentHoweverItMoves) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.how) + " " + std::to_string(c.x));
-        if (std::string(c.how) == "anchored") content->setAnchoredPosition({c.x, 0});
-        else content->transform().setLocalPosition({content->anchorReference().x + c.x, 0, 0});
+        if (std::string(c.how) == "anchored")
+            content->setAnchoredPosition({c.x, 0});
+        else
+            content->transform().setLocalPosition({content->anchorReference().x + c.x, 0, 0});
         engine.frame(kFrame);
         EXPECT_FLOAT_EQ(scroll->normalizedPosition().x, c.value);
         EXPECT_FLOAT_EQ(bar->value(), c.value);
@@ -110,12 +114,13 @@ TEST_F(ScrollScene, ClampingHoldsTheContentInsideTheView) {
         {true, 1200, 150, 0, 0, 1.0f / 3},       // past the start
         {true, 1200, -1000, -800, 1, 1.0f / 3},  // past the end
         {true, 1200, -300, -300, 0.375f, 1.0f / 3},
-        {true, 300, -50, 0, 0, 1},               // no room: its left edge on the view's
+        {true, 300, -50, 0, 0, 1},  // no room: its left edge on the view's
         {false, 1200, -1000, -1000, 1, 1.0f / 3},
         {false, 1200, 150, 150, 0, 1.0f / 3},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.clamped) + " " + std::to_string(c.width) + " " + std::to_string(c.from));
+        SCOPED_TRACE(std::to_string(c.clamped) + " " + std::to_string(c.width) + " " +
+                     std::to_string(c.from));
         scroll->clamped = c.clamped;
         content->setSizeDelta({c.width, 200});
         content->setAnchoredPosition({c.from, 0});
@@ -136,7 +141,7 @@ TEST_F(ScrollScene, APressBecomesADragOnlyPastTheThreshold) {
     EXPECT_TRUE(ui->pointerMove(p + Vec2(-100, 0)));
     EXPECT_EQ(ui->heldButton(), nullptr);  // the card let go
     EXPECT_EQ(ui->draggedScrollRect(), scroll);
-    EXPECT_FLOAT_EQ(contentX(), -100);  // follows from where the pointer went down
+    EXPECT_FLOAT_EQ(contentX(), -100);                 // follows from where the pointer went down
     EXPECT_TRUE(ui->pointerMove(p + Vec2(-250, 40)));  // the strip only scrolls sideways
     EXPECT_FLOAT_EQ(contentX(), -250);
     EXPECT_EQ(content->currentAnchoredPosition().y, 0);
@@ -159,7 +164,8 @@ TEST_F(ScrollScene, DragsGoByScreenPixelsOnAnyScreen) {
         float units;
     };
     // The canvas matches the height: on a 960x540 screen a pixel is two reference pixels.
-    for (Case c : {Case{{1920, 1080}, -120, -120}, Case{{960, 540}, -120, -240}, Case{{3840, 2160}, -120, -60}}) {
+    for (Case c : {Case{{1920, 1080}, -120, -120}, Case{{960, 540}, -120, -240},
+                   Case{{3840, 2160}, -120, -60}}) {
         SCOPED_TRACE(c.screen.x);
         ui->setScreenSize(c.screen);
         content->setAnchoredPosition({0, 0});
@@ -230,7 +236,8 @@ TEST_F(ScrollScene, OnlyPointersThatReachTheViewDragIt) {
         const char* what;
         bool reaches;
     };
-    for (Case c : {Case{"open", true}, Case{"covered", false}, Case{"disabled", false}, Case{"outside", false}}) {
+    for (Case c : {Case{"open", true}, Case{"covered", false}, Case{"disabled", false},
+                   Case{"outside", false}}) {
         SCOPED_TRACE(c.what);
         content->setAnchoredPosition({0, 0});
         engine.frame(kFrame);
@@ -298,8 +305,8 @@ TEST(ScrollbarDrag, TheHandleMovesAlongTheBarsDirection) {
     const Rect barRect{{0, 0}, {100, 100}};
     struct Case {
         int direction;
-        Vec2 point;      // where the pointer goes down: the handle's start edge + 5
-        Vec2 moveTo;     // then moves
+        Vec2 point;   // where the pointer goes down: the handle's start edge + 5
+        Vec2 moveTo;  // then moves
         float value;
     };
     const Case cases[] = {
