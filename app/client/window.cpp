@@ -287,7 +287,7 @@ bool Client::open(const Config& config, std::string& error) {
     m.renderer = std::make_unique<rc::render::SceneRenderer>();
     if (!m.renderer->init(error)) return false;
 
-    m.session = std::make_unique<Session>(config.savePath);
+    m.session = std::make_unique<Session>(config.savePath, buildScenes(), config.physics);
     rc::Engine& engine = m.session->engine();
     // The session comes with the headless devices; the window swaps in the real ones. The
     // replaced systems stay in the frame loop with nothing to do.

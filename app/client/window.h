@@ -27,6 +27,7 @@ public:
         bool audio = true;      ///< false: the silent backend, no device
         bool vsync = true;
         bool launchUrls = true; ///< open links in the browser (false in tests)
+        Physics physics = Physics::Simulated;  ///< the game simulates; input tests may not
     };
 
     Client();

@@ -148,9 +148,13 @@ bool InputMapper::pointerDown(Engine& engine, Vec2 p, int pointerId, Rect adClos
     return ui && ui->pointerDown(p, pointerId);
 }
 
-void InputMapper::pointerMove(Engine&, Vec2 p, int pointerId) {
+void InputMapper::pointerMove(Engine& engine, Vec2 p, int pointerId) {
     auto it = grabs_.find(pointerId);
-    if (it == grabs_.end()) return;
+    if (it == grabs_.end()) {
+        // Scrollbar handles and scroll views follow a held pointer.
+        if (auto* ui = engine.findSystem<UiSystem>()) ui->pointerMove(p, pointerId);
+        return;
+    }
     const Grab& g = it->second;
     Object* o = g.object.get();
     if (!o) return;

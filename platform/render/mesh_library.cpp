@@ -86,7 +86,9 @@ MeshData roundBody(float capY, float middle, int rings = 16, int segments = 24) 
     for (uint32_t r = 0; r < static_cast<uint32_t>(rings); ++r) {
         for (uint32_t s = 0; s < static_cast<uint32_t>(segments); ++s) {
             const uint32_t a = r * stride + s, b = a + stride;
-            m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+            // The rings at the poles are single points: one triangle per quad there.
+            if (r != 0) m.indices.insert(m.indices.end(), {a, b, a + 1});
+            if (r + 1 != static_cast<uint32_t>(rings)) m.indices.insert(m.indices.end(), {a + 1, b, b + 1});
         }
     }
     return m;

@@ -440,9 +440,13 @@ void UiPainter::paintServices(ImDrawList& dl, Engine& engine) {
     adClose_ = {};
     if (auto* ads = engine.findSystem<Advertising>()) {
         if (ads->bannerVisible()) {
-            const ImVec2 a{screen_.x * 0.5f - 320 * ui, 0}, b{screen_.x * 0.5f + 320 * ui, 80 * ui};
-            dl.AddRectFilled(a, b, IM_COL32(250, 250, 245, 230), 6 * ui);
-            text(dl, "Sponsored · Roadcrew road works", {screen_.x * 0.5f, 40 * ui}, 28 * ui, IM_COL32(60, 60, 60, 255));
+            // The banner sits at the bottom centre, between the steering and pedal buttons,
+            // where it covers neither the countdown nor the controls.
+            const float w = 250 * ui, h = 56 * ui, y = screen_.y - h - 8 * ui;
+            const ImVec2 a{screen_.x * 0.5f - w, y}, b{screen_.x * 0.5f + w, y + h};
+            dl.AddRectFilled(a, b, IM_COL32(250, 250, 245, 215), 8 * ui);
+            text(dl, "Sponsored \xC2\xB7 Roadcrew road works", {screen_.x * 0.5f, y + h * 0.5f}, 26 * ui,
+                 IM_COL32(60, 60, 60, 255));
         }
         const AdOverlay& o = ads->overlay();
         if (o.visible()) {

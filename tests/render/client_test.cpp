@@ -1,0 +1,218 @@
+// The windowed client end to end, under Xvfb: what a player sees on the main menu and in a
+// mission's first frames, and mouse and key input reaching the game.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+
+#include "platform/core/time.h"
+#include "platform/physics/driving_controller.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/camera_rig.h"
+#include "tests/render/client_fixture.h"
+
+namespace rc::render::test {
+
+namespace {
+
+// Enough different colours on a coarse grid that the frame is a picture, not a clear.
+void expectNotBlank(const Picture& p) {
+    ASSERT_GT(p.width, 0);
+    std::set<uint32_t> colours;
+    for (int y = 0; y < p.height; y += 16)
+        for (int x = 0; x < p.width; x += 16) {
+            const uint8_t* px = p.at(x, y);
+            colours.insert(uint32_t(px[0]) << 16 | uint32_t(px[1]) << 8 | px[2]);
+        }
+    EXPECT_GT(colours.size(), 12u) << "the frame is (nearly) one colour";
+}
+
+// The pixel just inside the left edge of a widget, at its middle height, shows the
+// widget's colour with whatever the canvases draw over it there (a button's translucent
+// frame); labels are centred, so they stay clear of that spot.
+void expectWidgetColour(const Picture& p, const Object& o) {
+    SCOPED_TRACE(o.path());
+    const auto* img = o.getComponent<Image>();
+    const auto* rt = o.getComponent<RectTransform>();
+    ASSERT_TRUE(img && rt);
+    ASSERT_EQ(img->color.a, 1) << "an opaque widget";
+    const Rect r = rt->screenRect();
+    ASSERT_FALSE(r.empty());
+    const Vec2 at{std::floor(r.min.x + std::max(5.0f, r.width() * 0.06f)), std::floor(r.center().y)};
+    Vec3 want{img->color.r, img->color.g, img->color.b};
+    bool above = false;
+    for (const UiDrawItem& item : o.engine().system<UiSystem>().drawList()) {
+        if (item.image == img) above = true;
+        else if (above && item.image && item.rect.contains(at + Vec2(0.5f))) {
+            const Color c = item.image->color;
+            want = want * (1 - c.a) + Vec3(c.r, c.g, c.b) * c.a;
+        }
+    }
+    const uint8_t* px = p.at(static_cast<int>(at.x), static_cast<int>(at.y));
+    ASSERT_NE(px, nullptr);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(px[k], std::lround(want[k] * 255), 3) << "channel " << k << " at (" << at.x << ", " << at.y << ")";
+}
+
+void keep(const Picture& p, const std::string& name) {
+    std::string error;
+    writePng(::testing::TempDir() + name, p, error);
+}
+
+}  // namespace
+
+TEST_F(ClientTest, SplashPrivacyPanelLeadsToAMenuInItsColours) {
+    std::string error;
+    ASSERT_TRUE(client_.session().launch(error)) << error;
+    ASSERT_TRUE(until([&] { return button("ClosePrivacy") && engine().findSystem<UiSystem>()->canReach(*button("ClosePrivacy")); }));
+    Picture splash;
+    frames(60, &splash);  // the panel has grown to its full size
+    expectNotBlank(splash);
+    expectWidgetColour(splash, *engine().find("ClosePrivacy"));
+    keep(splash, "client_splash.png");
+
+    ASSERT_TRUE(tap("ClosePrivacy"));
+    ASSERT_TRUE(until([&] { return client_.session().sceneName() == "Menu" && button("PlayBtn"); }, 900))
+        << "still in " << client_.session().sceneName();
+    Picture menu;
+    frames(30, &menu);
+    keep(menu, "client_menu.png");
+    expectNotBlank(menu);
+    for (const char* name : {"PlayBtn", "VehiclesBtn", "SettingsBtn"}) {
+        Object* o = engine().find(name);
+        ASSERT_NE(o, nullptr) << name;
+        expectWidgetColour(menu, *o);
+    }
+}
+
+TEST_F(ClientTest, MissionFirstFramesShowTheDrivingControls) {
+    std::string error;
+    ASSERT_TRUE(client_.session().startLevel(0, error)) << error;
+    Picture p;
+    frames(90, &p);
+    keep(p, "client_level0.png");
+    expectNotBlank(p);
+    for (const char* name : {"Accelerator", "Brake"}) {
+        Object* o = engine().find(name);
+        ASSERT_NE(o, nullptr) << name;
+        expectWidgetColour(p, *o);
+    }
+}
+
+class DrivingInput : public ClientTest {
+protected:
+    app::Physics physics() const override { return app::Physics::InjectedOnly; }
+
+    // Level index 0 starts in the dump truck. Its objective's OK lets the player go; the
+    // truck itself is released here as boarding releases a vehicle (body free, controller
+    // on), so what is tested is the path from the player's hand to the vehicle.
+    DrivingController* startDriving() {
+        std::string error;
+        EXPECT_TRUE(client_.session().startLevel(0, error)) << error;
+        frames(10);
+        until([&] { return tap("OK"); }, 400);
+        frames(5);
+        Object* v = followedVehicle(engine());
+        if (!v) return nullptr;
+        if (auto* body = v->getComponent<Rigidbody>()) body->isKinematic = false;
+        auto* dc = v->getComponent<DrivingController>();
+        if (dc) dc->setEnabled(true);
+        frames(2);
+        return dc;
+    }
+};
+
+TEST_F(DrivingInput, HoldingTheOnScreenAcceleratorByMouseSpeedsTheVehicleUp) {
+    DrivingController* dc = startDriving();
+    ASSERT_NE(dc, nullptr) << "no vehicle under the chase camera";
+    const float before = dc->speed;
+    const Rect r = rectOf("Accelerator");
+    ASSERT_FALSE(r.empty());
+    mouse(r.center(), true);
+    frames(120);
+    EXPECT_TRUE(button("Accelerator")->pressed());
+    EXPECT_GT(dc->speed, before + 3) << "km/h after two seconds on the pedal";
+    mouse(r.center(), false);
+    frames(2);
+    EXPECT_FALSE(button("Accelerator")->pressed());
+    EXPECT_EQ(dc->throttleInput, 0);
+}
+
+TEST_F(DrivingInput, ArrowKeysDriveAndPPauses) {
+    DrivingController* dc = startDriving();
+    ASSERT_NE(dc, nullptr);
+    key(SDLK_UP, true);
+    frames(90);
+    EXPECT_TRUE(button("Accelerator")->pressed()) << "the key holds the on-screen pedal down";
+    EXPECT_GT(dc->speed, 3);
+    key(SDLK_UP, false);
+    key(SDLK_RIGHT, true);
+    frames(2);
+    EXPECT_EQ(dc->steerInput, 1);
+    key(SDLK_RIGHT, false);
+    frames(2);
+    EXPECT_EQ(dc->steerInput, 0);
+
+    key(SDLK_p, true);
+    frames(1);
+    key(SDLK_p, false);
+    frames(3);
+    EXPECT_EQ(engine().time().timeScale(), 0) << "P taps the pause button";
+    Object* dialog = engine().find("PauseDialog");
+    EXPECT_TRUE(dialog && dialog->activeInHierarchy());
+    key(SDLK_p, true);
+    frames(1);
+    key(SDLK_p, false);
+    frames(3);
+    EXPECT_EQ(engine().time().timeScale(), 1) << "P again resumes";
+}
+
+// Level index 5 begins on foot: walk to the excavator with the keys, the door button
+// shows, E boards, and the chase camera takes the excavator.
+TEST_F(ClientTest, OnFootTheWalkerReachesTheExcavatorAndBoardsWithE) {
+    std::string error;
+    ASSERT_TRUE(client_.session().startLevel(5, error)) << error;
+    frames(10);
+    ASSERT_TRUE(until([&] { return tap("OK"); }, 400));
+    Object* walker = engine().findWithTag("Player");
+    Object* entry = engine().findWithTag("ExcavatorEntry");
+    ASSERT_TRUE(walker && entry);
+    // A scripted player: turn toward the entry volume, walk while facing it.
+    SDL_Keycode turning = 0;
+    bool walking = false;
+    const bool reached = until([&] {
+        if (Object* door = engine().find("DoorButton"); door && door->activeInHierarchy()) return true;
+        const Vec3 to = entry->transform().position() - walker->transform().position();
+        const Vec3 f = walker->transform().forward();
+        const float side = f.z * to.x - f.x * to.z;  // + when the entry lies to the right
+        const float ahead = f.x * to.x + f.z * to.z;
+        const SDL_Keycode want = ahead > 0 && std::abs(side) < 0.2f * ahead ? 0 : side > 0 ? SDLK_RIGHT : SDLK_LEFT;
+        if (want != turning) {
+            if (turning) key(turning, false);
+            if (want) key(want, true);
+            turning = want;
+        }
+        if (walking != (want == 0)) key(SDLK_UP, walking = want == 0);
+        return false;
+    }, 60 * 40);
+    if (turning) key(turning, false);
+    if (walking) key(SDLK_UP, false);
+    Picture onFoot;
+    frames(2, &onFoot);
+    keep(onFoot, "client_level5_door.png");
+    ASSERT_TRUE(reached) << "the walker never reached the entry volume";
+    key(SDLK_e, true);
+    frames(1);
+    key(SDLK_e, false);
+    ASSERT_TRUE(until([&] { return followedVehicle(engine()) != nullptr; }, 600)) << "E did not board";
+    Object* v = followedVehicle(engine());
+    EXPECT_EQ(v->name(), "Excavator");
+    EXPECT_TRUE(v->getComponent<DrivingController>()->isActiveAndEnabled());
+    Picture aboard;
+    frames(60, &aboard);
+    keep(aboard, "client_level5_aboard.png");
+    expectNotBlank(aboard);
+}
+
+}  // namespace rc::render::test

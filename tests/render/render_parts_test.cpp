@@ -1,0 +1,206 @@
+// The client's parts that need no window: meshes, patterns, synthesised sounds and the
+// mapping of keys and on-screen buttons onto the driven vehicle.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/physics/driving_controller.h"
+#include "platform/physics/vehicle_camera.h"
+#include "platform/render/input_mapper.h"
+#include "platform/render/material_library.h"
+#include "platform/render/mesh_library.h"
+#include "platform/render/sound_synth.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_system.h"
+
+namespace rc::render::test {
+
+TEST(MeshLibrary, EveryPrimitiveSpansOneMetreWithSoundTriangles) {
+    struct Case {
+        MeshKind kind;
+        Vec3 extent;  // size of the bounding box
+    };
+    const Case cases[] = {{MeshKind::Box, {1, 1, 1}},      {MeshKind::Cylinder, {1, 1, 1}},
+                          {MeshKind::Sphere, {1, 1, 1}},   {MeshKind::Capsule, {1, 1, 1}},
+                          {MeshKind::Plane, {1, 0, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        const MeshData m = buildMesh(c.kind);
+        ASSERT_FALSE(m.vertices.empty());
+        ASSERT_EQ(m.indices.size() % 3, 0u);
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (const MeshVertex& v : m.vertices) {
+            lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+            EXPECT_NEAR(glm::length(v.normal), 1, 1e-4);
+        }
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(hi[a] - lo[a], c.extent[a], 1e-4) << "axis " << a;
+            EXPECT_NEAR(hi[a] + lo[a], 0, 1e-4) << "centred on axis " << a;
+        }
+        for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+        // No degenerate triangles (they would show as cracks under software rasterisers).
+        for (size_t t = 0; t < m.indices.size(); t += 3) {
+            const Vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
+                       d = m.vertices[m.indices[t + 2]].position;
+            EXPECT_GT(glm::length(glm::cross(b - a, d - a)), 1e-7f) << "triangle " << t / 3;
+        }
+    }
+    EXPECT_TRUE(buildMesh(MeshKind::Unknown).vertices.empty());
+}
+
+TEST(MaterialLibrary, LooksAndPatterns) {
+    EXPECT_EQ(materialLook("no such look").pattern, Pattern::Plain);
+    EXPECT_EQ(materialLook("").base, materialLook("no such look").base);
+    EXPECT_TRUE(materialLook("arrow").unlit);
+    EXPECT_EQ(texturePattern("track"), Pattern::Treads);
+    EXPECT_EQ(texturePattern(""), Pattern::Plain);
+    EXPECT_EQ(texturePattern("anything"), Pattern::Noise) << "a named texture never vanishes";
+    for (Pattern p : {Pattern::Plain, Pattern::Noise, Pattern::Stripes, Pattern::Panels, Pattern::Treads,
+                      Pattern::Arrow}) {
+        const auto px = patternPixels(p);
+        ASSERT_EQ(px.size(), size_t(kPatternSize * kPatternSize * 4));
+        EXPECT_EQ(px, patternPixels(p)) << "deterministic";
+        // Tiles repeat: the last column blends into the first without a hard seam.
+        int worst = 0;
+        for (int y = 0; y < kPatternSize; ++y) {
+            const int a = px[size_t((y * kPatternSize + kPatternSize - 1) * 4)];
+            const int b = px[size_t((y * kPatternSize) * 4)];
+            if (p == Pattern::Noise) worst = std::max(worst, std::abs(a - b));
+        }
+        EXPECT_LT(worst, 24);
+    }
+}
+
+TEST(SoundSynth, EveryClipIsAudibleUnclippedAndLoopsCleanly) {
+    for (std::string_view name : knownClips()) {
+        SCOPED_TRACE(std::string(name));
+        const auto s = synthClip(name);
+        ASSERT_GT(s.size(), size_t(kSampleRate / 100));
+        int peak = 0;
+        for (int16_t v : s) peak = std::max(peak, std::abs(int(v)));
+        EXPECT_GT(peak, 2000) << "audible";
+        EXPECT_LT(peak, 32767) << "never clipped";
+        EXPECT_EQ(s, synthClip(name)) << "the same sound every run";
+    }
+    // Looping sounds end near where they begin, so the loop does not click.
+    for (std::string_view name : {"music", "menu_music", "engine", "roller"}) {
+        const auto s = synthClip(name);
+        EXPECT_LT(std::abs(int(s.front()) - int(s.back())), 6000) << name;
+    }
+    const auto unknown = synthClip("not a sound");
+    EXPECT_FALSE(unknown.empty()) << "a missing sound is heard as a beep";
+    EXPECT_LT(unknown.size(), size_t(kSampleRate));
+}
+
+// A vehicle under the chase camera and the driving buttons on a canvas.
+class InputMapping : public ::testing::Test {
+protected:
+    InputMapping() {
+        engine.addSystem<UiSystem>(engine, Vec2(1920, 1080));
+        Object& canvas = engine.createObject("DrvCanvas");
+        canvas.addComponent<Canvas>();
+        int i = 0;
+        for (const char* name : {"Accelerator", "Brake", "Left", "Right"}) {
+            Object& b = engine.createObject(name, &canvas);
+            auto& rt = b.addComponent<RectTransform>();
+            rt.setAnchoredPosition({-600.0f + 300.0f * static_cast<float>(i++), 0});
+            b.addComponent<Image>();
+            b.addComponent<Button>();
+        }
+        truck = &addVehicle("Truck", true);
+    }
+    DrivingController& addVehicle(const char* name, bool followed) {
+        Object& v = engine.createObject(name);
+        auto& dc = v.addComponent<DrivingController>();
+        v.addComponent<VehicleCamera>().setEnabled(followed);
+        return dc;
+    }
+    Button& button(const char* name) { return *engine.find(name)->getComponent<Button>(); }
+
+    Engine engine;
+    InputMapper input;
+    DrivingController* truck = nullptr;
+};
+
+TEST_F(InputMapping, KeysAndOnScreenButtonsSetTheDrivenVehiclesInputs) {
+    struct Case {
+        const char* what;
+        std::vector<Action> keys;
+        std::vector<const char*> fingers;
+        float throttle, brake, steer, handbrake;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}, 0, 0, 0, 0},
+        {"up key", {Action::Accelerate}, {}, 1, 0, 0, 0},
+        {"accelerator by finger", {}, {"Accelerator"}, 1, 0, 0, 0},
+        {"brake by finger", {}, {"Brake"}, 0, 1, 0, 0},
+        {"left and right cancel", {Action::SteerLeft}, {"Right"}, 0, 0, 0, 0},
+        {"right key", {Action::SteerRight}, {}, 0, 0, 1, 0},
+        {"left finger, handbrake key", {Action::Handbrake}, {"Left"}, 0, 0, -1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Action a : c.keys) input.setAction(engine, a, true);
+        for (const char* f : c.fingers) button(f).press();
+        input.beforeFrame(engine, 1.0f / 60);
+        EXPECT_EQ(truck->throttleInput, c.throttle);
+        EXPECT_EQ(truck->brakeInput, c.brake);
+        EXPECT_EQ(truck->steerInput, c.steer);
+        EXPECT_EQ(truck->handbrakeInput, c.handbrake);
+        for (Action a : c.keys) input.setAction(engine, a, false);
+        for (const char* f : c.fingers) button(f).release();
+        input.beforeFrame(engine, 1.0f / 60);
+        EXPECT_EQ(truck->throttleInput, 0);
+        EXPECT_EQ(truck->steerInput, 0);
+    }
+}
+
+TEST_F(InputMapping, AKeyHoldsItsOnScreenButtonLikeAFinger) {
+    input.setAction(engine, Action::Accelerate, true);
+    EXPECT_TRUE(button("Accelerator").pressed());
+    input.setAction(engine, Action::Accelerate, false);
+    EXPECT_FALSE(button("Accelerator").pressed());
+    // A hidden button is not pressed by its key; the vehicle still takes the key.
+    engine.find("Brake")->getComponent<Image>()->setEnabled(false);
+    input.setAction(engine, Action::Brake, true);
+    EXPECT_FALSE(button("Brake").pressed());
+    input.beforeFrame(engine, 1.0f / 60);
+    EXPECT_EQ(truck->brakeInput, 1);
+}
+
+TEST_F(InputMapping, ScriptBrakesHoldUntilThePlayerActsAndHandOversLeaveNoThrottle) {
+    input.beforeFrame(engine, 1.0f / 60);
+    truck->brakeInput = 1;  // a parking script holds the truck
+    input.beforeFrame(engine, 1.0f / 60);
+    EXPECT_EQ(truck->brakeInput, 1) << "no player input overrides the script";
+    input.setAction(engine, Action::Accelerate, true);
+    input.beforeFrame(engine, 1.0f / 60);
+    EXPECT_EQ(truck->throttleInput, 1);
+
+    // Hand-over: the chase camera moves to another vehicle.
+    truck->object().getComponent<VehicleCamera>()->setEnabled(false);
+    DrivingController& roller = addVehicle("Roller", true);
+    input.beforeFrame(engine, 1.0f / 60);
+    EXPECT_EQ(truck->throttleInput, 0) << "the vehicle left behind does not drive on";
+    EXPECT_EQ(roller.throttleInput, 1) << "the held key drives the new one";
+}
+
+TEST_F(InputMapping, BadGamepadValuesReadAsRest) {
+    input.setAnalog(std::nanf(""), INFINITY, -3);
+    input.beforeFrame(engine, 1.0f / 60);
+    EXPECT_EQ(truck->steerInput, 0);
+    EXPECT_EQ(truck->throttleInput, 0);
+    EXPECT_EQ(truck->brakeInput, 0);
+    input.setAnalog(-2, 0.5f, 0);
+    input.beforeFrame(engine, 1.0f / 60);
+    EXPECT_EQ(truck->steerInput, -1);
+    EXPECT_EQ(truck->throttleInput, 0.5f);
+}
+
+}  // namespace rc::render::test
