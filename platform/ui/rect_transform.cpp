@@ -21,8 +21,7 @@ void RectTransform::describe(TypeBuilder<RectTransform>& t) {
         .field("anchorMax", &RectTransform::anchorMax)
         .field("pivot", &RectTransform::pivot)
         .field("sizeDelta", &RectTransform::sizeDelta)
-        .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .method("sync", &RectTransform::sync);
+        .field("anchoredPosition", &RectTransform::anchoredPosition);
 }
 
 void RectTransform::setAnchors(Vec2 min, Vec2 max) {

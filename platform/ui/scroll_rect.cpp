@@ -221,7 +221,7 @@ void ScrollRect::lateUpdate() {
     // 2. Coasting after a drag.
     if (!dragging_ && inertia && velocity_ != Vec2(0, 0) && dt > 0) {
         moveContent(velocity_ * dt * g.pixelsPerUnit);
-        velocity_ *= std::pow(decelerationRate > 0 ? decelerationRate : 0.0f, dt);
+        velocity_ *= std::pow(std::clamp(decelerationRate, 0.0f, 1.0f), dt);  // never speeds up
         if (glm::length(velocity_) < kRestSpeed) velocity_ = Vec2(0, 0);
     }
 

@@ -279,6 +279,10 @@ Scrollbar* UiSystem::heldScrollbar(int pointerId) const {
     return it == drags_.end() ? nullptr : it->second.bar.get();
 }
 
+bool UiSystem::holdsPointer(int pointerId) const {
+    return heldButton(pointerId) || drags_.count(pointerId) > 0;
+}
+
 void UiSystem::endPointerDrag(int pointerId) {
     auto it = drags_.find(pointerId);
     if (it == drags_.end()) return;

@@ -86,6 +86,10 @@ class UiSystem : public EngineSystem {
     ScrollRect* draggedScrollRect(int pointerId = 0) const;
     /// The scrollbar whose handle a pointer holds, or nullptr.
     Scrollbar* heldScrollbar(int pointerId = 0) const;
+    /// True while the UI has the pointer: it holds a button or a scrollbar handle, or went
+    /// down inside a scroll view (it may become a drag). A client lets other input have a
+    /// pointer the UI does not hold.
+    bool holdsPointer(int pointerId = 0) const;
 
     /// Screen pixels a pointer must move before a press becomes a drag.
     static constexpr float kDragThreshold = 10.0f;

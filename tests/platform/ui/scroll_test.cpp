@@ -140,6 +140,7 @@ TEST_F(ScrollScene, APressBecomesADragOnlyPastTheThreshold) {
 
     EXPECT_TRUE(ui->pointerMove(p + Vec2(-100, 0)));
     EXPECT_EQ(ui->heldButton(), nullptr);  // the card let go
+    EXPECT_TRUE(ui->holdsPointer());       // the drag has it
     EXPECT_EQ(ui->draggedScrollRect(), scroll);
     EXPECT_FLOAT_EQ(contentX(), -100);                 // follows from where the pointer went down
     EXPECT_TRUE(ui->pointerMove(p + Vec2(-250, 40)));  // the strip only scrolls sideways
@@ -147,6 +148,7 @@ TEST_F(ScrollScene, APressBecomesADragOnlyPastTheThreshold) {
     EXPECT_EQ(content->currentAnchoredPosition().y, 0);
     EXPECT_EQ(ui->pointerUp(p + Vec2(-250, 40)), nullptr);
     EXPECT_TRUE(probe->log.empty());  // a drag never clicks
+    EXPECT_FALSE(ui->holdsPointer());
 
     // A tap that stays put still clicks the card.
     engine.frame(kFrame);
@@ -193,11 +195,14 @@ TEST_F(ScrollScene, DraggingPastAnEndStopsThereAndComesBackWithThePointer) {
 TEST_F(ScrollScene, ASwipeCoastsSlowsAndStops) {
     struct Case {
         bool inertia;
+        float rate;
         bool coasts;
     };
-    for (Case c : {Case{true, true}, Case{false, false}}) {
-        SCOPED_TRACE(c.inertia);
+    // A rate above 1 from a scene would speed the coast up; it keeps the speed instead.
+    for (Case c : {Case{true, 0.135f, true}, Case{false, 0.135f, false}, Case{true, 5, true}}) {
+        SCOPED_TRACE(std::to_string(c.inertia) + " " + std::to_string(c.rate));
         scroll->inertia = c.inertia;
+        scroll->decelerationRate = c.rate;
         content->setAnchoredPosition({0, 0});
         engine.frame(kFrame);
         Vec2 p = cardPoint();
