@@ -14,14 +14,16 @@
 //   hold PATH for SECONDS          keep a button pressed that long
 //   hold PATH until COND           keep it pressed until COND holds
 //   stick PATH H V until COND      deflect an on-screen stick (-1..1 each) until COND
-//   walk to TARGET [within M] [until COND]   steer the walker with its stick
-//   drive to TARGET [within M] [until COND]  steer the driven vehicle with its buttons
+//   walk to TARGET [by PART] [within M] [until COND]   steer the walker with its stick
+//   drive to TARGET [by PART] [within M] [until COND]  steer the driven vehicle with its
+//                                  buttons
 //   await COND                     wait until COND holds
 //   expect COND                    COND holds now
 //   repeat N ... end               the steps between, N times
 // TARGET: `nav` (the driven vehicle's navigation target), `nearest TAG` (the nearest
 // active object with that tag) or a PATH. A walk or drive ends when COND holds, or, with
-// no COND, when the walker or vehicle is within M metres (default 2) of the target.
+// no COND, when the walker or vehicle — or the part of it named by `by`, such as an
+// excavator's bucket — is within M metres (default 2) of the target, level distance.
 // COND (what a player can see):
 //   active PATH | inactive PATH | reachable PATH (a button a pointer can press)
 //   angle PATH x|y|z OP DEGREES    a local Euler angle, as the platform reads it

@@ -269,10 +269,12 @@ private:
     struct MoveArgs {
         float within = 2;
         size_t until = 0;  // index of the condition, 0 when none
+        std::string part;  // the part that must arrive; empty: the mover itself
     };
     static MoveArgs moveArgs(const std::vector<std::string>& a) {
         MoveArgs m;
         size_t i = a[2] == "nearest" ? 4 : 3;
+        if (i < a.size() && a[i] == "by") m.part = a[i + 1], i += 2;
         if (i < a.size() && a[i] == "within") m.within = number(a[i + 1]), i += 2;
         if (i < a.size() && a[i] == "until") m.until = i + 1;
         return m;
@@ -287,6 +289,8 @@ private:
         const float side = glm::dot(d, t.right());
         error = glm::degrees(std::atan2(side, ahead));
     }
+
+    static float flatDistance(rc::Vec3 a, rc::Vec3 b) { return glm::length(rc::Vec3(a.x - b.x, 0, a.z - b.z)); }
 
     void walk(const std::vector<std::string>& a) {
         rc::Object* w = walker();
@@ -309,6 +313,7 @@ private:
                 if (!t) fail("the target is gone");
                 float err = 0, dist = 0;
                 heading(*me, *t, err, dist);
+                if (!m.part.empty()) dist = flatDistance(object(m.part).transform().position(), *t);
                 if (!m.until && dist <= m.within) {
                     arrived = true;
                     s->setAxes(0, 0);
@@ -332,6 +337,7 @@ private:
         const MoveArgs m = moveArgs(a);
         bool arrived = false;
         int steering = 0;  // -1 left held, 1 right held
+        bool reversing = false;
         runUntil(
             [&] {
                 if (m.until) return holds(a, m.until);
@@ -345,8 +351,33 @@ private:
                 if (!t) fail("the target is gone");
                 float err = 0, dist = 0;
                 heading(me, *t, err, dist);
+                const float near = dist;
+                if (!m.part.empty()) dist = flatDistance(object(m.part).transform().position(), *t);
                 const float speed = std::fabs(dc->speedMetresPerSecond());
                 trace(me, err, dist, dc->speed);
+                // A target close behind lies inside the turning circle: back up, turning the
+                // nose toward it, until it is ahead enough to drive at.
+                // The same when the part that must arrive (a bucket out in front) already
+                // reaches past the target: back off to the part's reach.
+                float lever = 0;
+                if (!m.part.empty()) {
+                    const rc::Vec3 off = object(m.part).transform().position() - me.transform().position();
+                    lever = std::max(0.0f, glm::dot(rc::Vec3(off.x, 0, off.z), me.transform().forward()));
+                }
+                const bool behind = !dc->tuning.tracked && std::fabs(err) > 110 && near < 15;
+                const bool tooClose = lever > 0 && near < lever - 0.5f;
+                if (!reversing && (behind || tooClose)) reversing = true;
+                else if (reversing && std::fabs(err) < 50 && near > lever + 2) reversing = false;
+                if (reversing) {
+                    setGas(false);
+                    setSteer(steering, err > 0 ? -1 : 1);
+                    reverse(*dc);
+                    return;
+                }
+                if (reverseHeld) {
+                    setBrake(false);
+                    reverseHeld = false;
+                }
                 // Metres the vehicle needs to stop under full brake, with room to spare.
                 const float stopping = speed * speed / (2 * dc->brakeDeceleration / 3.6f) * 1.5f + 0.5f;
                 if (!m.until && dist <= m.within) {
@@ -364,10 +395,15 @@ private:
                 else if (std::fabs(err) < 2) want = 0;
                 setSteer(steering, want);
                 const bool approaching = !m.until && dist - m.within < stopping;
-                const bool sharp = std::fabs(err) > 60;
+                // Turning: the front wheels turn less the faster the vehicle goes, so slow
+                // down for a turn; tracked vehicles skid round on the spot for a sharp one.
                 // Short of the goal and nearly stopped: creep on.
+                const float turning = std::fabs(err);
+                bool turnGas = true;
+                if (turning > 60 && dc->tuning.tracked) turnGas = false;
+                else if (turning > 20) turnGas = dc->speed < 0.35f * dc->maxSpeed;
                 const bool creep = speed < 1.0f;
-                const bool gas = (!approaching || creep) && (!sharp || dc->speed < 6);
+                const bool gas = (!approaching || creep) && turnGas;
                 setGas(gas);
                 setBrake(!gas && approaching && speed > 1.0f);
             },
@@ -383,6 +419,20 @@ private:
             [&] { setBrake(true); }, "stopping");
         setBrake(false);
     }
+    // The brake button backs the vehicle up when it is pressed at a standstill; a press
+    // that began while moving only stops it, so lift the finger and press again.
+    void reverse(const rc::DrivingController& dc) {
+        const float kmh = std::fabs(dc.speed);
+        if (isDown(kBrakePointer) && !reverseHeld && kmh < 0.3f) {
+            up(kBrakePointer);
+            liftedAt_ = frames_;
+        }
+        // Keep the finger up across a physics step, or the controller never sees the lift.
+        if (!isDown(kBrakePointer) && frames_ - liftedAt_ >= 3) {
+            reverseHeld = kmh < 0.5f;
+            down("/DrvCanvas/Brake", kBrakePointer);
+        }
+    }
     void setGas(bool on) {
         if (on && !isDown(kGasPointer)) down("/DrvCanvas/Accelerator", kGasPointer);
         if (!on) up(kGasPointer);
@@ -390,6 +440,7 @@ private:
     void setBrake(bool on) {
         if (on && !isDown(kBrakePointer)) down("/DrvCanvas/Brake", kBrakePointer);
         if (!on) up(kBrakePointer);
+        if (!on) reverseHeld = false;
     }
     void setSteer(int& current, int want) {
         if (want == current) return;
@@ -398,13 +449,17 @@ private:
         current = want;
     }
 
+    static float steerOf(const rc::Object& o) {
+        auto* dc = o.getComponent<rc::DrivingController>();
+        return dc ? dc->steerInput : 0.0f;
+    }
     // With ROADCREW_AUTOPILOT_TRACE set, a line each simulated second while moving.
     void trace(const rc::Object& me, float err, float dist, float speed) {
         static const bool on = std::getenv("ROADCREW_AUTOPILOT_TRACE") != nullptr;
         if (!on || frames_ % 60 != 0) return;
         const rc::Vec3 p = me.transform().position();
         out_ << stamp() << "  at (" << p.x << ", " << p.y << ", " << p.z << ") heading error " << err
-             << " deg, " << dist << " m to go, " << speed << " km/h\n";
+             << " deg, " << dist << " m to go, " << speed << " km/h, yaw " << me.transform().eulerAngles().y << ", steer " << steerOf(me) << "\n";
     }
 
     // --- steps ------------------------------------------------------------------------
@@ -461,6 +516,8 @@ private:
     long frames_ = 0;
     double timeout_ = kDefaultTimeout;
     std::map<int, rc::Vec2> fingers_;
+    bool reverseHeld = false;  // the brake press under way began at a standstill
+    long liftedAt_ = -100;     // frame the brake was last lifted to engage the reverse gear
     rc::Ref<rc::Joystick> stick_;
 };
 

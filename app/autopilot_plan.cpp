@@ -64,6 +64,10 @@ bool checkMove(const std::vector<std::string>& a, std::string& error) {
     } else {
         i += 1;
     }
+    if (i < a.size() && a[i] == "by") {
+        if (i + 1 >= a.size()) return error = "'by' needs the path of the part that must arrive", false;
+        i += 2;
+    }
     if (i < a.size() && a[i] == "within") {
         if (i + 1 >= a.size() || !isNumber(a[i + 1]) || std::stof(a[i + 1]) <= 0)
             return error = "'within' needs a distance in metres above 0", false;
