@@ -10,6 +10,7 @@
 #include "platform/services/navigation_hud.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/image.h"
+#include "platform/ui/text.h"
 
 namespace game::staging {
 
@@ -32,6 +33,18 @@ void showControl(const rc::Ref<rc::Object>& control) {
     enableImage(o, true);
     enableImage(childOf(o, 0), true);
     enableImage(childOf(o, 1), true);
+}
+
+void enableControl(const rc::Ref<rc::Object>& control, bool enabled) {
+    rc::Object* o = control.get();
+    if (!o) return;
+    enableImage(o, enabled);
+    for (size_t i = 0; i < 2; ++i) {
+        rc::Object* part = childOf(o, i);
+        enableImage(part, enabled);
+        if (part)
+            if (auto* label = part->getComponent<rc::Text>()) label->setEnabled(enabled);
+    }
 }
 
 void enableHighlight(const rc::Object* object, bool enabled) {

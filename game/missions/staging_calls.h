@@ -27,6 +27,9 @@ inline void enableImage(const rc::Ref<rc::Object>& object, bool enabled) {
 }
 /// Shows a control: the image of the object and of its children 0 and 1.
 void showControl(const rc::Ref<rc::Object>& control);
+/// Shows or hides a control: the images of the object and of its children 0 and 1, and the
+/// label text on those children, so a hidden control leaves nothing on screen to press.
+void enableControl(const rc::Ref<rc::Object>& control, bool enabled);
 /// Enables or disables the animation controller on the object (a button's highlight).
 void enableHighlight(const rc::Object* object, bool enabled);
 inline void enableHighlight(const rc::Ref<rc::Object>& object, bool enabled) {

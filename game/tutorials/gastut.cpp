@@ -36,7 +36,7 @@ void gastut::firstpress() {
         staging::enableHighlight(&object(), false);
         staging::showHint("Good job drive now press break ", 1);
         saveInt(*this, saved::kGas, 1);
-        staging::enableImage(NEXTIMG, true);
+        staging::enableControl(NEXTIMG, true);
         staging::enableHighlight(NEXTIMG, true);
         setActive(nextindicator, true);
         startRoutine(HideHelp());
@@ -59,8 +59,8 @@ void gastut::update() {
 }
 
 void gastut::showSecondStage() {
-    staging::enableImage(NEXTIMG2, true);
-    staging::enableImage(NEXTIMG3, true);
+    staging::enableControl(NEXTIMG2, true);
+    staging::enableControl(NEXTIMG3, true);
     setActive(nextindicator2, true);
 }
 

@@ -23,7 +23,7 @@ void lefttut::firstpress() {
     setActive(hndimg, false);
     staging::showHint("Good job drive now press right btn ", 1);
     staging::saveInt(*this, saved::kLeft, 1);
-    staging::enableImage(NEXTIMG, true);
+    staging::enableControl(NEXTIMG, true);
     staging::enableHighlight(NEXTIMG, true);
     setActive(nextindicator, true);
     staging::enableHighlight(&object(), false);

@@ -15,10 +15,11 @@ void tutorial::describe(rc::TypeBuilder<tutorial>& t) {
 void tutorial::start() {
     const bool taught = staging::savedInt(*this, saved::kBreak) == 1;
     // Until then the accelerator keeps whatever the scene gives it.
-    if (taught) staging::enableImage(raceimage, true);
-    staging::enableImage(breakimg, taught);
-    staging::enableImage(left, taught);
-    staging::enableImage(right, taught);
+    if (taught) staging::enableControl(raceimage, true);
+    if (!taught && staging::currentLevel() != 0) return;
+    staging::enableControl(breakimg, taught);
+    staging::enableControl(left, taught);
+    staging::enableControl(right, taught);
 }
 
 }  // namespace game

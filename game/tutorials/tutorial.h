@@ -1,7 +1,9 @@
 #pragma once
 // tutorial: at the start of every level, shows the four driving buttons once the brake step
-// of the first-play tutorial is done; before that it hides brake, steer-left and
-// steer-right so that only the accelerator is there to be taught.
+// of the first-play tutorial is done; before that, in the first mission, it hides brake,
+// steer-left and steer-right so that only the accelerator is there to be taught. Other
+// missions keep their buttons as the scene has them: a mission reached without the brake
+// step (unlocked another way) must still be drivable.
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
