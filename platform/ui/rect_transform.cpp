@@ -48,8 +48,12 @@ Vec2 RectTransform::anchorReference() const {
 
 Vec2 RectTransform::resolvedAnchoredPosition(Vec2 reference) const {
     const Vec2 anchored = xy(anchoredPosition);
-    if (!synced_ || anchored != syncedAnchored_) return anchored;
     const Vec2 local = xy(transform().localPosition());
+    // Before the first sync there is nothing to compare with: a transform already off the
+    // parent's origin was placed on purpose (a scene's position, or a parent's script
+    // whose onEnable ran before this widget woke).
+    if (!synced_) return local != Vec2(0, 0) ? local - reference : anchored;
+    if (anchored != syncedAnchored_) return anchored;
     if (local != syncedLocal_) return local - reference;
     return anchored;
 }

@@ -18,9 +18,11 @@
 // setLocalPosition, a path or pose clip) — and it moves on screen. The layout always
 // resolves the newer of the two; sync() (run by the layout's owner at the end of every
 // frame, and when the widget wakes or is enabled) writes the other one back. If both
-// changed since the last sync, anchoredPosition wins; so does a scene's anchoredPosition
-// over the object's `position` when the widget first wakes. The transform's z is left
-// alone. Outside a canvas the reference is the parent's origin (anchoredPosition equals
+// changed since the last sync, anchoredPosition wins. Until the widget first wakes there
+// is nothing to compare with: a transform whose local x/y is not (0, 0) then decides (a
+// scene's `position`, or a parent's script that moved it in its own onEnable, which runs
+// before this widget wakes), otherwise anchoredPosition does; a scene gives one of the
+// two. The transform's z is left alone. Outside a canvas the reference is the parent's origin (anchoredPosition equals
 // the local x/y). A stretched parent's size follows the screen shape, so the reference
 // moves with it: the anchored position is kept and the transform follows.
 //

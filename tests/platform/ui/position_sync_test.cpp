@@ -132,6 +132,52 @@ TEST_F(PositionSync, AWidgetTakesItsAnchoredPositionWhenItWakes) {
     EXPECT_EQ(xy(r.anchoredPosition), Vec2(-100, -50));
 }
 
+// Moves its object's first child to x = 250 (world) each time it is enabled, as a panel
+// script moves its list home.
+class MoveChildHome : public Behaviour<MoveChildHome> {
+  public:
+    static constexpr const char* kTypeName = "MoveChildHome";
+    static void describe(TypeBuilder<MoveChildHome>&) {}
+    void onEnable() override {
+        Object* child = object().child(0);
+        Vec3 p = child->transform().position();
+        p.x = 250;
+        child->transform().setPosition(p);
+    }
+};
+
+TEST_F(PositionSync, BeforeAWidgetWakesAPlacedTransformDecides) {
+    struct Case {
+        const char* name;
+        bool parentMovesIt;
+        Vec2 anchored;   // what the scene gives
+        float screenX;   // the widget's centre on the screen
+    };
+    const Case cases[] = {
+        {"anchored only", false, {-100, 0}, 860},
+        {"moved by the parent's onEnable", true, {-100, 0}, 1210},
+        {"moved, anchored at zero", true, {0, 0}, 1210},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Built as a scene builds it: everything inactive, fields set, then switched on.
+        Object& cv = canvas("C");
+        Object& panel = engine.createObject("Panel", &cv);
+        panel.setActive(false);
+        if (c.parentMovesIt) panel.addComponent<MoveChildHome>();
+        Object& w = engine.createObject("W", &panel);
+        auto& r = w.addComponent<RectTransform>();
+        r.setAnchoredPosition(c.anchored);
+        panel.setActive(true);
+        EXPECT_FLOAT_EQ(r.screenRect().center().x, c.screenX);
+        engine.frame(0.016);
+        EXPECT_FLOAT_EQ(r.screenRect().center().x, c.screenX);
+        EXPECT_FLOAT_EQ(w.transform().position().x - cv.transform().position().x, c.screenX - 960);
+        engine.destroy(cv);
+        engine.frame(0.016);
+    }
+}
+
 TEST_F(PositionSync, AScreenOfAnotherShapeKeepsTheAnchoredPosition) {
     // A widget on the right edge of a stretched panel: a wider screen moves the edge, and
     // the widget stays on it rather than being held by its old transform position.
