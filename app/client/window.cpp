@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <map>
@@ -35,6 +36,10 @@ namespace app {
 namespace {
 
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+// Taken while the program's statics are set up, just before main: the start-up time
+// printed after a counted run is measured from here.
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 class SdlClipboard : public rc::Clipboard {
 public:
@@ -369,6 +374,8 @@ int runWindow(const Options& options) {
     long frame = 0;
     auto last = std::chrono::steady_clock::now();
     rc::render::Picture picture;
+    std::vector<double> frameMs;
+    double firstFrameMs = 0;
     for (;;) {
         const bool lastFrame = (options.frames && frame + 1 >= *options.frames) ||
                                (options.seconds && engine.time().timePrecise() + 1.0 / 60 >= *options.seconds - 1e-9);
@@ -379,9 +386,21 @@ int runWindow(const Options& options) {
             last = now;
         }
         if (options.frames && *options.frames == 0) break;
+        const auto began = std::chrono::steady_clock::now();
         const bool going = client.frame(dt, lastFrame && options.screenshot ? &picture : nullptr);
+        const auto ended = std::chrono::steady_clock::now();
+        if (frame == 0) firstFrameMs = std::chrono::duration<double, std::milli>(ended - kProcessStart).count();
+        frameMs.push_back(std::chrono::duration<double, std::milli>(ended - began).count());
         ++frame;
         if (!going || lastFrame) break;
+    }
+    if (fixed && !frameMs.empty()) {
+        // A counted run reports how fast it drew, for the frame-time benchmark.
+        std::vector<double> sorted = frameMs;
+        std::sort(sorted.begin(), sorted.end());
+        const auto pick = [&](double q) { return sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))]; };
+        std::printf("frame time: median %.2f ms, p95 %.2f ms over %zu frames; first frame drawn %.0f ms after start\n",
+                    pick(0.5), pick(0.95), sorted.size(), firstFrameMs);
     }
     if (options.screenshot) {
         if (picture.width == 0) {

@@ -61,14 +61,22 @@ void shape(ImDrawList& dl, std::string_view sprite, const Rect& r, Color c) {
     const ImU32 col = toU32(c);
     const ImVec2 a = im(r.min), b = im(r.max);
     if (sprite == "lock") {
-        // A padlock: shackle over a body.
+        // A locked card: the picture's colour veils the card, a light padlock sits in its
+        // upper part.
         const float w = r.width(), h = r.height();
-        const ImVec2 centre{a.x + w * 0.5f, a.y + h * 0.42f};
-        dl.PathArcTo(centre, w * 0.22f, kPi, 2 * kPi, 16);
-        dl.PathStroke(col, 0, std::max(2.0f, w * 0.09f));
-        dl.AddRectFilled({a.x + w * 0.18f, a.y + h * 0.42f}, {b.x - w * 0.18f, b.y - h * 0.08f}, col,
-                         w * 0.08f);
-        dl.AddCircleFilled({a.x + w * 0.5f, a.y + h * 0.66f}, w * 0.07f, IM_COL32(0, 0, 0, 140));
+        dl.AddRectFilled(a, b, col, std::min(std::min(w, h) * 0.08f, 24.0f));
+        const float size = std::min(w, h) * 0.32f;
+        const ImVec2 centre{a.x + w * 0.5f, a.y + h * 0.3f};
+        const ImU32 ink = IM_COL32(240, 240, 240, 235);
+        dl.PathArcTo({centre.x, centre.y - size * 0.1f}, size * 0.3f, kPi, 2 * kPi, 16);
+        dl.PathStroke(ink, 0, std::max(2.0f, size * 0.12f));
+        dl.AddLine({centre.x - size * 0.3f, centre.y - size * 0.1f}, {centre.x - size * 0.3f, centre.y + size * 0.05f}, ink,
+                   std::max(2.0f, size * 0.12f));
+        dl.AddLine({centre.x + size * 0.3f, centre.y - size * 0.1f}, {centre.x + size * 0.3f, centre.y + size * 0.05f}, ink,
+                   std::max(2.0f, size * 0.12f));
+        dl.AddRectFilled({centre.x - size * 0.5f, centre.y + size * 0.05f}, {centre.x + size * 0.5f, centre.y + size * 0.7f},
+                         ink, size * 0.1f);
+        dl.AddCircleFilled({centre.x, centre.y + size * 0.33f}, size * 0.09f, col);
         return;
     }
     if (sprite == "control_wheel") {
@@ -256,6 +264,12 @@ void UiPainter::paintText(ImDrawList& dl, const UiDrawItem& item) {
     }
 }
 
+bool UiPainter::isStickPart(const void* object) const {
+    for (const void* o : stickParts_)
+        if (o == object) return true;
+    return false;
+}
+
 void UiPainter::paintItem(ImDrawList& dl, const UiDrawItem& item) {
     if (item.text) return paintText(dl, item);
     if (item.scrollbar) {
@@ -275,6 +289,14 @@ void UiPainter::paintItem(ImDrawList& dl, const UiDrawItem& item) {
     Color c = img.color;
     if (item.button && &item.button->object() == &img.object()) c = buttonTint(c, *item.button);
     if (c.a <= 0.001f) return;
+    if (img.sprite.empty() && img.fillMethod == FillMethod::None && isStickPart(&img.object())) {
+        // Sticks are round: the base a ring-edged disc, the handle a knob.
+        const ImVec2 centre = im(r.center());
+        const float radius = std::min(r.width(), r.height()) * 0.5f;
+        dl.AddCircleFilled(centre, radius, toU32(c), 48);
+        dl.AddCircle(centre, radius - 1.5f, toU32({1, 1, 1, std::min(1.0f, c.a * 2)}), 48, 3);
+        return;
+    }
     switch (img.fillMethod) {
         case FillMethod::None: shape(dl, img.sprite, r, c); break;
         case FillMethod::Horizontal:
@@ -484,9 +506,12 @@ void UiPainter::paint(Engine& engine, const ViewTransform& view, const FrameStat
     screen_ = ui ? ui->screenSize() : view.viewport;
     // Stick handles sit where the player's finger holds them.
     handles_.clear();
+    stickParts_.clear();
     auto sticks = [&](auto&& self, Object& o) -> void {
         if (!o.activeInHierarchy()) return;
         if (auto* j = o.getComponent<Joystick>(); j && j->isActiveAndEnabled() && j->handle.get()) {
+            stickParts_.push_back(&o);
+            stickParts_.push_back(j->handle.get());
             if (auto* rt = o.getComponent<RectTransform>()) {
                 const Rect r = rt->screenRect();
                 const float radius = std::min(r.width(), r.height()) * 0.5f;

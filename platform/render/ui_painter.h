@@ -64,6 +64,8 @@ private:
         Vec2 shift;          // screen pixels
     };
     std::vector<HandleShift> handles_;
+    std::vector<const void*> stickParts_;  // objects of the sticks' bases and handles
+    bool isStickPart(const void* object) const;
     Vec2 screen_{1, 1};
     Rect adClose_;
 };

@@ -42,7 +42,10 @@ void expectWidgetColour(const Picture& p, const Object& o) {
     const Vec2 at{std::floor(r.min.x + std::max(5.0f, r.width() * 0.06f)), std::floor(r.center().y)};
     Vec3 want{img->color.r, img->color.g, img->color.b};
     bool above = false;
-    for (const UiDrawItem& item : o.engine().system<UiSystem>().drawList()) {
+    const std::vector<UiDrawItem> items = o.engine().system<UiSystem>().drawList();
+    ASSERT_TRUE(std::any_of(items.begin(), items.end(), [&](const UiDrawItem& i) { return i.image == img; }))
+        << "the widget is not on screen";
+    for (const UiDrawItem& item : items) {
         if (item.image == img) above = true;
         else if (above && item.image && item.rect.contains(at + Vec2(0.5f))) {
             const Color c = item.image->color;
@@ -86,6 +89,34 @@ TEST_F(ClientTest, SplashPrivacyPanelLeadsToAMenuInItsColours) {
     }
 }
 
+// A first launch by mouse: privacy panel, main menu, mission selection, mission 1.
+TEST_F(ClientTest, FromTheSplashThroughTheMenusIntoTheFirstMission) {
+    std::string error;
+    ASSERT_TRUE(client_.session().launch(error)) << error;
+    auto reachable = [&](const char* name) {
+        Button* b = button(name);
+        return b && engine().findSystem<UiSystem>()->canReach(*b);
+    };
+    ASSERT_TRUE(until([&] { return reachable("ClosePrivacy"); }));
+    frames(60);
+    ASSERT_TRUE(tap("ClosePrivacy"));
+    ASSERT_TRUE(until([&] { return reachable("PlayBtn"); }, 900));
+    frames(30);
+    ASSERT_TRUE(tap("PlayBtn"));
+    ASSERT_TRUE(until([&] { return reachable("Mission0"); }, 600)) << "no mission card to tap";
+    Picture selection;
+    frames(60, &selection);
+    keep(selection, "client_missions.png");
+    expectNotBlank(selection);
+    ASSERT_TRUE(tap("Mission0"));
+    ASSERT_TRUE(until([&] { return client_.session().sceneName() == "GamePlay"; }, 1200))
+        << "still in " << client_.session().sceneName();
+    Picture mission;
+    frames(60, &mission);
+    keep(mission, "client_mission1.png");
+    expectNotBlank(mission);
+}
+
 TEST_F(ClientTest, MissionFirstFramesShowTheDrivingControls) {
     std::string error;
     ASSERT_TRUE(client_.session().startLevel(0, error)) << error;
@@ -93,7 +124,8 @@ TEST_F(ClientTest, MissionFirstFramesShowTheDrivingControls) {
     frames(90, &p);
     keep(p, "client_level0.png");
     expectNotBlank(p);
-    for (const char* name : {"Accelerator", "Brake"}) {
+    // The first-play tutorial shows the accelerator alone at first.
+    for (const char* name : {"Accelerator", "PauseButton"}) {
         Object* o = engine().find(name);
         ASSERT_NE(o, nullptr) << name;
         expectWidgetColour(p, *o);
