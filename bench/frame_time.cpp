@@ -28,8 +28,13 @@ std::string roadcrewPath() {
 // Runs the client and reads the line it prints after a counted run.
 RunStats run(const std::string& args) {
     const bool display = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
-    const std::string source = std::filesystem::path(roadcrewPath()).parent_path().parent_path().parent_path().string();
-    std::string cmd = "cd '" + source + "' && SDL_AUDIODRIVER=dummy ";
+    // The game runs from its source tree (its scenes are read from there): the nearest
+    // folder above the build that holds them.
+    std::filesystem::path source = std::filesystem::path(roadcrewPath()).parent_path();
+    while (!source.empty() && source != source.root_path() &&
+           !std::filesystem::exists(source / "assets/scenes/splash.yaml"))
+        source = source.parent_path();
+    std::string cmd = "cd '" + source.string() + "' && SDL_AUDIODRIVER=dummy ";
     if (!display) cmd += "xvfb-run -a -s '-screen 0 1280x720x24' ";
     cmd += "'" + roadcrewPath() + "' --save /tmp/roadcrew_bench_frame_time.db --width 1280 --height 720 " + args + " 2>/dev/null";
     RunStats s;

@@ -377,8 +377,13 @@ int runWindow(const Options& options) {
     std::vector<double> frameMs;
     double firstFrameMs = 0;
     for (;;) {
-        const bool lastFrame = (options.frames && frame + 1 >= *options.frames) ||
-                               (options.seconds && engine.time().timePrecise() + 1.0 / 60 >= *options.seconds - 1e-9);
+        // As the headless run does: S game seconds, or S real seconds while the game is
+        // paused (time scale 0), so a run that ends on a dialog still ends.
+        const rc::Time& time = engine.time();
+        const bool lastFrame =
+            (options.frames && frame + 1 >= *options.frames) ||
+            (options.seconds && (time.timePrecise() + 1.0 / 60 >= *options.seconds - 1e-9 ||
+                                 (time.timeScale() == 0 && time.unscaledTimePrecise() + 1.0 / 60 >= *options.seconds)));
         double dt = 1.0 / 60;
         if (!fixed) {
             const auto now = std::chrono::steady_clock::now();

@@ -59,9 +59,16 @@ View CameraRig::chase(const Object& target, float distance, float height, float 
 
 View CameraRig::update(const Engine& engine, float dt) {
     const std::vector<Camera*> cameras = activeCameras(engine);
-    const Camera* main = cameras.empty() ? nullptr : cameras.back();
+    // A camera placed inside another object (the walker's, a mission's opening camera, the
+    // showcase's views) is there on purpose and wins while it is on; a camera at the top of
+    // the hierarchy is the scene's general view, which the chase camera stands in for.
+    const Camera* placed = nullptr;
+    const Camera* top = nullptr;
+    for (const Camera* c : cameras) (c->object().parent() ? placed : top) = c;
+    const Camera* main = placed ? placed : top;
+    Object* vehicle = placed ? nullptr : followedVehicle(engine);
     View v;
-    if (Object* vehicle = followedVehicle(engine)) {
+    if (vehicle) {
         const auto* cfg = vehicle->getComponent<VehicleCamera>();
         v = chase(*vehicle, cfg->distance, cfg->height, cfg->lookAhead, dt, View::Source::VehicleChase);
         followed_ = vehicle->ref();

@@ -1,12 +1,14 @@
 #pragma once
 // Where the client looks from. In order of preference:
-//   1. the chase camera of the vehicle whose VehicleCamera is enabled (the one the player
-//      drives), following smoothly behind it;
-//   2. the scene's main camera (the last active camera by depth): the walker's camera,
-//      the menu's backdrop and showcase views, the missions' opening cameras;
-//   3. a chase camera behind the walker (the object tagged "Player") when the scene has
+//   1. an active camera placed inside another object (the last by depth): the walker's
+//      camera, a mission's opening camera, the menu's backdrop and showcase views;
+//   2. the chase camera of the vehicle whose VehicleCamera is enabled (the one the player
+//      drives), following smoothly behind it; it stands in for the scene's top-level
+//      camera;
+//   3. the scene's top-level camera (the last active one by depth);
+//   4. a chase camera behind the walker (the object tagged "Player") when the scene has
 //      no camera;
-//   4. an overview of the origin.
+//   5. an overview of the origin.
 // The clear colour is the main scene camera's background, else a daytime sky.
 
 #include <string>

@@ -9,7 +9,9 @@
 #include "platform/core/engine.h"
 #include "platform/physics/driving_controller.h"
 #include "platform/physics/vehicle_camera.h"
+#include "platform/render/camera_rig.h"
 #include "platform/render/input_mapper.h"
+#include "platform/visual/camera.h"
 #include "platform/render/material_library.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/sound_synth.h"
@@ -201,6 +203,51 @@ TEST_F(InputMapping, BadGamepadValuesReadAsRest) {
     input.beforeFrame(engine, 1.0f / 60);
     EXPECT_EQ(truck->steerInput, -1);
     EXPECT_EQ(truck->throttleInput, 0.5f);
+}
+
+}  // namespace rc::render::test
+
+namespace rc::render::test {
+
+// Which view the client takes, as the game switches cameras on and off.
+TEST(CameraRig, PlacedCamerasBeatTheChaseWhichBeatsTheTopLevelCamera) {
+    Engine engine;
+    Object& mainCam = engine.createObject("Main Camera");
+    mainCam.transform().setPosition({0, 6, -12});
+    mainCam.addComponent<Camera>();
+    Object& truck = engine.createObject("Truck");
+    truck.transform().setPosition({10, 0, 0});
+    auto& vc = truck.addComponent<VehicleCamera>();
+    vc.setEnabled(false);
+    Object& level = engine.createObject("Level");
+    Object& opening = engine.createObject("OpeningCam", &level);
+    opening.addComponent<Camera>().background = {1, 0, 0, 1};
+    opening.setActive(false);
+
+    CameraRig rig;
+    EXPECT_EQ(rig.update(engine, 0.016f).source, View::Source::SceneCamera);
+    EXPECT_EQ(rig.update(engine, 0.016f).eye, Vec3(0, 6, -12));
+
+    vc.setEnabled(true);  // the player boards
+    View v = rig.update(engine, 0.016f);
+    EXPECT_EQ(v.source, View::Source::VehicleChase);
+    EXPECT_EQ(rig.followed(), &truck);
+    EXPECT_NEAR(v.eye.z, -vc.distance, 1e-4) << "behind the truck, snapped on boarding";
+    EXPECT_NEAR(v.eye.y, vc.height, 1e-4);
+
+    opening.setActive(true);  // a mission's opening shot
+    v = rig.update(engine, 0.016f);
+    EXPECT_EQ(v.source, View::Source::SceneCamera);
+    EXPECT_EQ(v.background, (Color{1, 0, 0, 1}));
+    opening.setActive(false);
+    EXPECT_EQ(rig.update(engine, 0.016f).source, View::Source::VehicleChase);
+
+    // Turning: the chase eases round rather than jumping.
+    truck.transform().setEulerAngles({0, 90, 0});
+    v = rig.update(engine, 0.016f);
+    EXPECT_GT(v.eye.x, 10 - vc.distance * 0.5f) << "still mostly where it was";
+    for (int i = 0; i < 300; ++i) v = rig.update(engine, 0.016f);
+    EXPECT_NEAR(v.eye.x, 10 - vc.distance, 0.05f) << "settled behind the turned truck";
 }
 
 }  // namespace rc::render::test
