@@ -112,6 +112,7 @@ TEST_F(Contacts, APartyThatLeavesGivesTheSurvivorOneExitAndHearsNothing) {
         Object& holder = engine.createObject("Holder");
         Object& leaver = part("Leaver", &holder);
         Object& stayer = part("Stayer");
+        const Ref<Object> holderRef = holder.ref();  // some cases free it
         force(leaver, stayer);
         steps(2);
         take();
@@ -126,7 +127,7 @@ TEST_F(Contacts, APartyThatLeavesGivesTheSurvivorOneExitAndHearsNothing) {
         EXPECT_EQ(world->pendingExitCount(), 0u);
         EXPECT_EQ(world->contacts().size(), 0u);
 
-        engine.destroy(holder);
+        if (Object* h = holderRef.get()) engine.destroy(*h);
         engine.destroy(stayer);
         idle();
         EXPECT_EQ(world->forcedCount(), 0u);
@@ -362,6 +363,7 @@ TEST_F(Contacts, AHookMayDestroyOrDeactivateItsOwnObject) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Object& piece = part("Piece", nullptr, true);
+        const Ref<Object> pieceRef = piece.ref();
         ContactLog& second = listen(piece);
         second.label = "PieceSecond";
         Object& cleaner = part("Cleaner");
@@ -373,7 +375,7 @@ TEST_F(Contacts, AHookMayDestroyOrDeactivateItsOwnObject) {
         EXPECT_EQ(take(), "Piece:TriggerEnter:Cleaner");
         steps(1);
         EXPECT_EQ(take(), "Cleaner:TriggerExit:Piece");
-        engine.destroy(piece);
+        if (Object* still = pieceRef.get()) engine.destroy(*still);  // the destroy case freed it
         engine.destroy(cleaner);
         idle();
     }
