@@ -31,6 +31,7 @@
 //   fill PATH OP VALUE             an image's fill amount
 //   scene NAME                     the running scene
 // OP is one of == != < <= > >=. PATH is named as in scenario files (object_path.h).
+// With ROADCREW_AUTOPILOT_TRACE set, walks and drives print where they are each second.
 
 #include <functional>
 #include <ostream>
@@ -72,6 +73,7 @@ struct AutopilotResult {
     std::string failure;         ///< "file:line: what went wrong" when not
     double simulatedSeconds = 0; ///< unscaled game seconds run
     long frames = 0;
+    double loadingWallSeconds = 0;  ///< wall seconds spent in `level` and `launch` steps
 };
 
 /// What runs the frames: headless, the session itself; in the window, the client (which

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -93,6 +94,7 @@ public:
         result.success = result.failure.empty();
         result.frames = frames_;
         result.simulatedSeconds = clock();
+        result.loadingWallSeconds = loading_;
         return result;
     }
 
@@ -467,10 +469,12 @@ private:
     void execute(const std::vector<std::string>& a) {
         const std::string& verb = a[0];
         std::string error;
-        if (verb == "launch") {
-            if (!session_.launch(error)) fail(error);
-        } else if (verb == "level") {
-            if (!session_.startLevel(static_cast<int>(number(a[1])), error)) fail(error);
+        if (verb == "launch" || verb == "level") {
+            const auto began = std::chrono::steady_clock::now();
+            const bool ok = verb == "launch" ? session_.launch(error)
+                                             : session_.startLevel(static_cast<int>(number(a[1])), error);
+            loading_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            if (!ok) fail(error);
         } else if (verb == "wait") {
             runFor(number(a[1]));
         } else if (verb == "timeout") {
@@ -514,6 +518,7 @@ private:
     std::ostream& out_;
     const PilotHooks& hooks_;
     long frames_ = 0;
+    double loading_ = 0;
     double timeout_ = kDefaultTimeout;
     std::map<int, rc::Vec2> fingers_;
     bool reverseHeld = false;  // the brake press under way began at a standstill

@@ -246,3 +246,28 @@ expect reachable button:MissionSelection.LevelSelected(6)
 )");
     ASSERT_TRUE(play(session, back, log).success) << log;
 }
+
+TEST(AutopilotCommand, TakesItsLevelAndWindowFlag) {
+    ParseResult r = parseOptions({"autopilot", "--level", "5", "--window", "--save", "x.db"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_EQ(r.options.mode, Options::Mode::Autopilot);
+    EXPECT_EQ(r.options.level, 5);
+    EXPECT_TRUE(r.options.window);
+    r = parseOptions({"autopilot", "--level", "0"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.window);
+
+    const struct {
+        std::vector<std::string> args;
+        const char* what;
+    } wrong[] = {
+        {{"autopilot"}, "autopilot needs --level N"},
+        {{"autopilot", "--level", "25"}, "0 to 24"},
+        {{"--window"}, "unknown argument '--window'"},
+        {{"--level", "3", "autopilot"}, "unknown argument 'autopilot'"},
+    };
+    for (const auto& c : wrong) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NE(parseOptions(c.args).error.find(c.what), std::string::npos) << parseOptions(c.args).error;
+    }
+}
