@@ -12,7 +12,7 @@
 namespace rc {
 
 /// Adds NavigationHud, NavigationMarker, MinimapController, MinimapMarker, Joystick,
-/// MeshExplosion and MeshDebris.
+/// DriveButton, MeshExplosion and MeshDebris.
 void registerServiceComponents(Registry& registry);
 
 struct ServiceOptions {
