@@ -206,9 +206,12 @@ void InputMapper::driveVehicle(Engine& engine) {
     if (!dc) return;
     const bool gas = held(Action::Accelerate) || heldOnScreen(engine, "Accelerator");
     const bool brake = held(Action::Brake) || heldOnScreen(engine, "Brake");
-    float steer = (held(Action::SteerRight) || heldOnScreen(engine, "Right") ? 1.0f : 0.0f) -
-                  (held(Action::SteerLeft) || heldOnScreen(engine, "Left") ? 1.0f : 0.0f);
-    steer = std::clamp(steer + analogSteer_ + wheel_, -1.0f, 1.0f);
+    const bool right = held(Action::SteerRight) || heldOnScreen(engine, "Right");
+    const bool left = held(Action::SteerLeft) || heldOnScreen(engine, "Left");
+    // Both sides at once: the side pressed last keeps steering, as the on-screen buttons'
+    // own driving does, so the last value written stands.
+    const float keys = left && right ? lastSteer_ : (right ? 1.0f : 0.0f) - (left ? 1.0f : 0.0f);
+    const float steer = std::clamp(keys + analogSteer_ + wheel_, -1.0f, 1.0f);
     const float throttle = std::max(gas ? 1.0f : 0.0f, analogThrottle_);
     const float brakeIn = std::max(brake ? 1.0f : 0.0f, analogBrake_);
     const float hand = held(Action::Handbrake) ? 1.0f : 0.0f;

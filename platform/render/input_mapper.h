@@ -10,6 +10,8 @@
 //   I / K, J / L   excavator arm up / down, left / right;  O / U  bucket in / out
 //   C              crusher roller;  V  mixer chute
 //   P              pause or resume;  Escape  the back key
+// A scene's on-screen driving buttons may feed the vehicle themselves (DriveButton); the
+// mapper writes the same values, so keys and the gamepad drive where no button shows.
 // No SDL here: the window translates its events, tests call the methods directly.
 
 #include <array>

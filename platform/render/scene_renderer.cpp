@@ -1,6 +1,6 @@
 #include "platform/render/scene_renderer.h"
 
-// Draw order: opaque meshes in scene order with depth writes, blob shadows blended on the
+// Draw order: opaque meshes near to far with depth writes, blob shadows blended on the
 // ground, then transparent meshes far to near, then particles. Faces are not culled: the
 // scenes mirror nothing, but a flat plane seen from below should still show.
 
@@ -355,6 +355,10 @@ void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport) 
         roots_.push_back(root.get());
         collect(*root, view.eye);
     }
+    // Opaque near to far so the depth test rejects hidden pixels early (the software
+    // rasteriser pays per shaded pixel); transparent far to near so they blend right.
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const Item& a, const Item& b) { return a.distance < b.distance; });
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
 

@@ -142,7 +142,7 @@ TEST_F(InputMapping, KeysAndOnScreenButtonsSetTheDrivenVehiclesInputs) {
         {"up key", {Action::Accelerate}, {}, 1, 0, 0, 0},
         {"accelerator by finger", {}, {"Accelerator"}, 1, 0, 0, 0},
         {"brake by finger", {}, {"Brake"}, 0, 1, 0, 0},
-        {"left and right cancel", {Action::SteerLeft}, {"Right"}, 0, 0, 0, 0},
+        {"left and right together change nothing", {Action::SteerLeft}, {"Right"}, 0, 0, 0, 0},
         {"right key", {Action::SteerRight}, {}, 0, 0, 1, 0},
         {"left finger, handbrake key", {Action::Handbrake}, {"Left"}, 0, 0, -1, 1},
     };
@@ -161,6 +161,19 @@ TEST_F(InputMapping, KeysAndOnScreenButtonsSetTheDrivenVehiclesInputs) {
         EXPECT_EQ(truck->throttleInput, 0);
         EXPECT_EQ(truck->steerInput, 0);
     }
+}
+
+TEST_F(InputMapping, TheSidePressedLastSteersWhileBothAreHeld) {
+    input.setAction(engine, Action::SteerLeft, true);
+    input.beforeFrame(engine, 1.0f / 60);
+    EXPECT_EQ(truck->steerInput, -1);
+    button("Right").press();
+    truck->steerInput = 1;  // what the scene's own button drive does at the press
+    input.beforeFrame(engine, 1.0f / 60);
+    EXPECT_EQ(truck->steerInput, 1);
+    input.setAction(engine, Action::SteerLeft, false);
+    input.beforeFrame(engine, 1.0f / 60);
+    EXPECT_EQ(truck->steerInput, 1) << "right alone now";
 }
 
 TEST_F(InputMapping, AKeyHoldsItsOnScreenButtonLikeAFinger) {
