@@ -5,12 +5,16 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "app/autopilot.h"
 #include "app/session.h"
 #include "platform/core/engine.h"
+#include "platform/core/transform.h"
+#include "platform/physics/driving_controller.h"
 #include "platform/services/analytics.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/image.h"
@@ -270,4 +274,83 @@ TEST(AutopilotCommand, TakesItsLevelAndWindowFlag) {
         SCOPED_TRACE(c.what);
         EXPECT_NE(parseOptions(c.args).error.find(c.what), std::string::npos) << parseOptions(c.args).error;
     }
+}
+
+namespace {
+
+// A flat yard with a dump truck already being driven, the four driving buttons and a few
+// markers; written to a file the session's build list points at.
+constexpr const char* kYard = R"(
+objects:
+  - name: Ground
+    position: [0, -0.5, 0]
+    components: [{type: BoxCollider, size: [400, 1, 400]}]
+  - prefab: DumpTruck
+    position: [0, 0.1, 0]
+    overrides:
+      .:
+        components:
+          Rigidbody: {isKinematic: false}
+          DrivingController: {enabled: true}
+  - name: Markers
+    children:
+      - {name: Ahead, position: [0, 0, 40]}
+      - {name: Right, position: [25, 0, 15]}
+      - {name: Behind, position: [-4, 0, -10]}
+  - name: DrvCanvas
+    components: [{type: Canvas, referenceSize: [1920, 1080, 0]}]
+    children:
+      - name: Accelerator
+        components:
+          - {type: RectTransform, anchorMin: [1, 0, 0], anchorMax: [1, 0, 0], sizeDelta: [170, 220, 0], anchoredPosition: [-130, 150, 0]}
+          - {type: Image}
+          - {type: DriveButton, input: throttle}
+          - {type: Button, onPress: [{target: "/DrvCanvas/Accelerator", component: DriveButton, method: Press}], onRelease: [{target: "/DrvCanvas/Accelerator", component: DriveButton, method: Release}]}
+      - name: Brake
+        components:
+          - {type: RectTransform, anchorMin: [1, 0, 0], anchorMax: [1, 0, 0], sizeDelta: [170, 170, 0], anchoredPosition: [-330, 120, 0]}
+          - {type: Image}
+          - {type: DriveButton, input: brake}
+          - {type: Button, onPress: [{target: "/DrvCanvas/Brake", component: DriveButton, method: Press}], onRelease: [{target: "/DrvCanvas/Brake", component: DriveButton, method: Release}]}
+      - name: Left
+        components:
+          - {type: RectTransform, anchorMin: [0, 0, 0], anchorMax: [0, 0, 0], sizeDelta: [170, 170, 0], anchoredPosition: [130, 130, 0]}
+          - {type: Image}
+          - {type: DriveButton, input: left}
+          - {type: Button, onPress: [{target: "/DrvCanvas/Left", component: DriveButton, method: Press}], onRelease: [{target: "/DrvCanvas/Left", component: DriveButton, method: Release}]}
+      - name: Right
+        components:
+          - {type: RectTransform, anchorMin: [0, 0, 0], anchorMax: [0, 0, 0], sizeDelta: [170, 170, 0], anchoredPosition: [330, 130, 0]}
+          - {type: Image}
+          - {type: DriveButton, input: right}
+          - {type: Button, onPress: [{target: "/DrvCanvas/Right", component: DriveButton, method: Press}], onRelease: [{target: "/DrvCanvas/Right", component: DriveButton, method: Release}]}
+)";
+
+}  // namespace
+
+// Driving by the heading error reaches a target ahead, one off to the side and one close
+// behind (inside the turning circle, so the truck must back up), and stops there.
+TEST(AutopilotDriving, ReachesTargetsAheadAsideAndBehindAndStops) {
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("roadcrew_yard_" + std::to_string(getpid()) + ".yaml")).string();
+    {
+        std::ofstream out(file);
+        out << kYard;
+    }
+    const std::vector<rc::SceneEntry> scenes = {{"Yard", file}};
+    for (const char* target : {"Ahead", "Right", "Behind"}) {
+        SCOPED_TRACE(target);
+        Session session(":memory:", scenes, Physics::Simulated);
+        std::string log;
+        const std::string plan = std::string("launch\nwait 1\ntimeout 40\ndrive to /Markers/") + target +
+                                 " within 2\nwait 1\n";
+        const AutopilotResult r = play(session, planOf(plan), log);
+        ASSERT_TRUE(r.success) << r.failure << "\n" << log;
+        rc::Engine& e = session.engine();
+        const rc::Vec3 truck = e.findPath("/DumpTruck")->transform().position();
+        const rc::Vec3 goal = e.findPath(std::string("/Markers/") + target)->transform().position();
+        EXPECT_LT(glm::length(rc::Vec3(truck.x - goal.x, 0, truck.z - goal.z)), 3.0f);
+        EXPECT_LT(std::fabs(e.findPath("/DumpTruck")->getComponent<rc::DrivingController>()->speed), 1.0f);
+    }
+    std::filesystem::remove(file);
 }
