@@ -21,10 +21,6 @@ namespace rc::render::test {
 
 class ClientTest : public ::testing::Test {
 protected:
-    /// The physics of the session; input tests that only need the vehicle's own driving
-    /// model use the stand-in (no Bullet, no ground needed).
-    virtual app::Physics physics() const { return app::Physics::Simulated; }
-
     void SetUp() override {
         if (chdir(ROADCREW_SOURCE_DIR) != 0) GTEST_SKIP() << "no source tree";
         save_ = ::testing::TempDir() + "render_" +
@@ -34,7 +30,6 @@ protected:
         c.savePath = save_;
         c.vsync = false;
         c.launchUrls = false;
-        c.physics = physics();
         std::string error;
         ASSERT_TRUE(client_.open(c, error)) << error;
     }

@@ -8,7 +8,6 @@
 
 #include "platform/core/time.h"
 #include "platform/physics/driving_controller.h"
-#include "platform/physics/rigidbody.h"
 #include "platform/render/camera_rig.h"
 #include "tests/render/client_fixture.h"
 
@@ -134,11 +133,7 @@ TEST_F(ClientTest, MissionFirstFramesShowTheDrivingControls) {
 
 class DrivingInput : public ClientTest {
 protected:
-    app::Physics physics() const override { return app::Physics::InjectedOnly; }
-
-    // Level index 0 starts in the dump truck. Its objective's OK lets the player go; the
-    // truck itself is released here as boarding releases a vehicle (body free, controller
-    // on), so what is tested is the path from the player's hand to the vehicle.
+    // Level index 0 starts in the dump truck; the objective's OK lets the player drive.
     DrivingController* startDriving() {
         std::string error;
         EXPECT_TRUE(client_.session().startLevel(0, error)) << error;
@@ -146,12 +141,7 @@ protected:
         until([&] { return tap("OK"); }, 400);
         frames(5);
         Object* v = followedVehicle(engine());
-        if (!v) return nullptr;
-        if (auto* body = v->getComponent<Rigidbody>()) body->isKinematic = false;
-        auto* dc = v->getComponent<DrivingController>();
-        if (dc) dc->setEnabled(true);
-        frames(2);
-        return dc;
+        return v ? v->getComponent<DrivingController>() : nullptr;
     }
 };
 
