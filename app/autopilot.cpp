@@ -45,11 +45,10 @@ int playAutopilot(Session& session, const Options& options, std::ostream& out,
     const double playing = wall - r.loadingWallSeconds;
     out << std::fixed << std::setprecision(1) << "autopilot: " << r.simulatedSeconds
         << " simulated seconds in " << std::setprecision(3) << wall << " s ("
-        << std::setprecision(0) << (wall > 0 ? r.simulatedSeconds / wall : 0.0)
-        << "x real time; " << std::setprecision(3) << r.loadingWallSeconds
-        << " s loading the scene, " << std::setprecision(0)
-        << (playing > 0 ? r.simulatedSeconds / playing : 0.0) << "x while playing), peak memory "
-        << peakMemoryKb() / 1024 << " MB\n";
+        << std::setprecision(0) << (wall > 0 ? r.simulatedSeconds / wall : 0.0) << "x real time; "
+        << std::setprecision(3) << r.loadingWallSeconds << " s loading the scene, "
+        << std::setprecision(0) << (playing > 0 ? r.simulatedSeconds / playing : 0.0)
+        << "x while playing), peak memory " << peakMemoryKb() / 1024 << " MB\n";
     if (!r.success) {
         out << "autopilot: FAILED at " << r.failure << "\n";
         return 1;

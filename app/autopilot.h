@@ -69,9 +69,9 @@ PlanParse readPlanFile(const std::string& path);
 std::string planPathForLevel(int level);
 
 struct AutopilotResult {
-    bool success = false;        ///< every step passed
-    std::string failure;         ///< "file:line: what went wrong" when not
-    double simulatedSeconds = 0; ///< unscaled game seconds run
+    bool success = false;         ///< every step passed
+    std::string failure;          ///< "file:line: what went wrong" when not
+    double simulatedSeconds = 0;  ///< unscaled game seconds run
     long frames = 0;
     double loadingWallSeconds = 0;  ///< wall seconds spent in `level` and `launch` steps
 };

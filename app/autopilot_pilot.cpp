@@ -60,7 +60,9 @@ bool compare(float a, const std::string& op, float b) {
     return a >= b;
 }
 
-int axisIndex(const std::string& a) { return a == "x" ? 0 : a == "y" ? 1 : 2; }
+int axisIndex(const std::string& a) {
+    return a == "x" ? 0 : a == "y" ? 1 : 2;
+}
 
 struct StepFailure {
     std::string message;
@@ -113,8 +115,10 @@ private:
 
     void frame() {
         if (!hooks_.clientMovesWalker) passStickToWalker();
-        if (hooks_.frame) hooks_.frame(kFrame);
-        else session_.frame(kFrame);
+        if (hooks_.frame)
+            hooks_.frame(kFrame);
+        else
+            session_.frame(kFrame);
         ++frames_;
     }
     void runFor(double seconds) {
@@ -158,7 +162,8 @@ private:
     rc::Vec2 reach(const std::string& path) {
         rc::Button& b = button(path);
         std::optional<rc::Vec2> p = touchPoint(b);
-        if (!p || !b.acceptsInput()) fail(path + " cannot be pressed by a player now (hidden, covered or off)");
+        if (!p || !b.acceptsInput())
+            fail(path + " cannot be pressed by a player now (hidden, covered or off)");
         return *p;
     }
 
@@ -218,7 +223,8 @@ private:
         rc::Joystick* found = nullptr;
         auto visit = [&](auto&& self, rc::Object& o) -> void {
             if (found || !o.activeInHierarchy()) return;
-            if (auto* j = o.getComponent<rc::Joystick>(); j && j->isActiveAndEnabled() && j->target.get() == &w)
+            if (auto* j = o.getComponent<rc::Joystick>();
+                j && j->isActiveAndEnabled() && j->target.get() == &w)
                 found = j;
             for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
         };
@@ -242,13 +248,15 @@ private:
         t.rotate(rc::Vec3(0, turn * 120.0f * scaled, 0));
         rc::Vec3 f = t.forward();
         f.y = 0;
-        if (glm::length(f) > 1e-4f) t.setPosition(t.position() + glm::normalize(f) * forward * 4.0f * scaled);
+        if (glm::length(f) > 1e-4f)
+            t.setPosition(t.position() + glm::normalize(f) * forward * 4.0f * scaled);
     }
 
     // --- targets and heading ----------------------------------------------------------
 
     // The point to head for, or nullopt when the target is gone.
-    std::optional<rc::Vec3> targetPoint(const std::vector<std::string>& a, const rc::Object& mover) {
+    std::optional<rc::Vec3> targetPoint(const std::vector<std::string>& a,
+                                        const rc::Object& mover) {
         if (a[2] == "nav") {
             rc::NavigationHud* hud = mover.getComponent<rc::NavigationHud>();
             rc::Object* t = hud ? hud->latestTarget() : nullptr;
@@ -292,7 +300,9 @@ private:
         error = glm::degrees(std::atan2(side, ahead));
     }
 
-    static float flatDistance(rc::Vec3 a, rc::Vec3 b) { return glm::length(rc::Vec3(a.x - b.x, 0, a.z - b.z)); }
+    static float flatDistance(rc::Vec3 a, rc::Vec3 b) {
+        return glm::length(rc::Vec3(a.x - b.x, 0, a.z - b.z));
+    }
 
     void walk(const std::vector<std::string>& a) {
         rc::Object* w = walker();
@@ -363,13 +373,17 @@ private:
                 // reaches past the target: back off to the part's reach.
                 float lever = 0;
                 if (!m.part.empty()) {
-                    const rc::Vec3 off = object(m.part).transform().position() - me.transform().position();
-                    lever = std::max(0.0f, glm::dot(rc::Vec3(off.x, 0, off.z), me.transform().forward()));
+                    const rc::Vec3 off =
+                        object(m.part).transform().position() - me.transform().position();
+                    lever = std::max(0.0f,
+                                     glm::dot(rc::Vec3(off.x, 0, off.z), me.transform().forward()));
                 }
                 const bool behind = !dc->tuning.tracked && std::fabs(err) > 110 && near < 15;
                 const bool tooClose = lever > 0 && near < lever - 0.5f;
-                if (!reversing && (behind || tooClose)) reversing = true;
-                else if (reversing && std::fabs(err) < 50 && near > lever + 2) reversing = false;
+                if (!reversing && (behind || tooClose))
+                    reversing = true;
+                else if (reversing && std::fabs(err) < 50 && near > lever + 2)
+                    reversing = false;
                 if (reversing) {
                     setGas(false);
                     setSteer(steering, err > 0 ? -1 : 1);
@@ -381,7 +395,8 @@ private:
                     reverseHeld = false;
                 }
                 // Metres the vehicle needs to stop under full brake, with room to spare.
-                const float stopping = speed * speed / (2 * dc->brakeDeceleration / 3.6f) * 1.5f + 0.5f;
+                const float stopping =
+                    speed * speed / (2 * dc->brakeDeceleration / 3.6f) * 1.5f + 0.5f;
                 if (!m.until && dist <= m.within) {
                     arrived = speed < 0.3f;
                     setGas(false);
@@ -392,9 +407,12 @@ private:
                 // Steering with a dead band, wider to start than to stop, so the buttons
                 // do not flutter.
                 int want = steering;
-                if (err > 6) want = 1;
-                else if (err < -6) want = -1;
-                else if (std::fabs(err) < 2) want = 0;
+                if (err > 6)
+                    want = 1;
+                else if (err < -6)
+                    want = -1;
+                else if (std::fabs(err) < 2)
+                    want = 0;
                 setSteer(steering, want);
                 const bool approaching = !m.until && dist - m.within < stopping;
                 // Turning: the front wheels turn less the faster the vehicle goes, so slow
@@ -402,8 +420,10 @@ private:
                 // Short of the goal and nearly stopped: creep on.
                 const float turning = std::fabs(err);
                 bool turnGas = true;
-                if (turning > 60 && dc->tuning.tracked) turnGas = false;
-                else if (turning > 20) turnGas = dc->speed < 0.35f * dc->maxSpeed;
+                if (turning > 60 && dc->tuning.tracked)
+                    turnGas = false;
+                else if (turning > 20)
+                    turnGas = dc->speed < 0.35f * dc->maxSpeed;
                 const bool creep = speed < 1.0f;
                 const bool gas = (!approaching || creep) && turnGas;
                 setGas(gas);
@@ -460,8 +480,9 @@ private:
         static const bool on = std::getenv("ROADCREW_AUTOPILOT_TRACE") != nullptr;
         if (!on || frames_ % 60 != 0) return;
         const rc::Vec3 p = me.transform().position();
-        out_ << stamp() << "  at (" << p.x << ", " << p.y << ", " << p.z << ") heading error " << err
-             << " deg, " << dist << " m to go, " << speed << " km/h, yaw " << me.transform().eulerAngles().y << ", steer " << steerOf(me) << "\n";
+        out_ << stamp() << "  at (" << p.x << ", " << p.y << ", " << p.z << ") heading error "
+             << err << " deg, " << dist << " m to go, " << speed << " km/h, yaw "
+             << me.transform().eulerAngles().y << ", steer " << steerOf(me) << "\n";
     }
 
     // --- steps ------------------------------------------------------------------------
@@ -471,9 +492,11 @@ private:
         std::string error;
         if (verb == "launch" || verb == "level") {
             const auto began = std::chrono::steady_clock::now();
-            const bool ok = verb == "launch" ? session_.launch(error)
-                                             : session_.startLevel(static_cast<int>(number(a[1])), error);
-            loading_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            const bool ok = verb == "launch"
+                                ? session_.launch(error)
+                                : session_.startLevel(static_cast<int>(number(a[1])), error);
+            loading_ +=
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             if (!ok) fail(error);
         } else if (verb == "wait") {
             runFor(number(a[1]));
@@ -486,8 +509,10 @@ private:
             frame();
         } else if (verb == "hold") {
             down(a[1], kHoldPointer);
-            if (a[2] == "for") runFor(number(a[3]));
-            else runUntil([&] { return holds(a, 3); }, [] {}, describe(a, 3));
+            if (a[2] == "for")
+                runFor(number(a[3]));
+            else
+                runUntil([&] { return holds(a, 3); }, [] {}, describe(a, 3));
             up(kHoldPointer);
             frame();
         } else if (verb == "stick") {

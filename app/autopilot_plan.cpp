@@ -26,7 +26,9 @@ bool isOp(const std::string& s) {
     return s == "==" || s == "!=" || s == "<" || s == "<=" || s == ">" || s == ">=";
 }
 
-bool isAxis(const std::string& s) { return s == "x" || s == "y" || s == "z"; }
+bool isAxis(const std::string& s) {
+    return s == "x" || s == "y" || s == "z";
+}
 
 // Checks a condition in args[from..]; returns the number of words it takes, or 0 with
 // `error` set.
@@ -65,7 +67,8 @@ bool checkMove(const std::vector<std::string>& a, std::string& error) {
         i += 1;
     }
     if (i < a.size() && a[i] == "by") {
-        if (i + 1 >= a.size()) return error = "'by' needs the path of the part that must arrive", false;
+        if (i + 1 >= a.size())
+            return error = "'by' needs the path of the part that must arrive", false;
         i += 2;
     }
     if (i < a.size() && a[i] == "within") {
@@ -109,7 +112,8 @@ bool checkStep(const std::vector<std::string>& a, std::string& error) {
         return error = "'hold' takes PATH for SECONDS or PATH until COND", false;
     }
     if (verb == "stick") {
-        if (a.size() < 6 || a[4] != "until") return error = "'stick' takes PATH H V until COND", false;
+        if (a.size() < 6 || a[4] != "until")
+            return error = "'stick' takes PATH H V until COND", false;
         for (int k : {2, 3})
             if (!isNumber(a[k]) || std::stof(a[k]) < -1 || std::stof(a[k]) > 1)
                 return error = "stick axis '" + a[k] + "' is not -1..1", false;
@@ -151,7 +155,8 @@ PlanParse parsePlan(const std::string& text, const std::string& file) {
             int n = 0;
             if (words.size() != 2) return fail(number, "'repeat' takes a count");
             auto r = std::from_chars(words[1].data(), words[1].data() + words[1].size(), n);
-            if (r.ec != std::errc() || r.ptr != words[1].data() + words[1].size() || n < 1 || n > 1000)
+            if (r.ec != std::errc() || r.ptr != words[1].data() + words[1].size() || n < 1 ||
+                n > 1000)
                 return fail(number, "repeat count '" + words[1] + "' is not 1..1000");
             open.push_back({out.plan.steps.size(), n, number});
             continue;

@@ -28,7 +28,8 @@ class SaveFile {
 public:
     SaveFile() {
         path_ = (std::filesystem::temp_directory_path() /
-                 ("roadcrew_autopilot_" + std::to_string(getpid()) + "_" + std::to_string(next_++) + ".db"))
+                 ("roadcrew_autopilot_" + std::to_string(getpid()) + "_" + std::to_string(next_++) +
+                  ".db"))
                     .string();
         remove();
     }
@@ -77,12 +78,12 @@ end
 drive to nav by "/Vehicles/Excavator/ArmBase/Boom/Stick/Bucket" within 1.2
 walk to nearest rocksBundle until active DoorEnable.doorBtn
 )",
-                                "p.plan");
+                                  "p.plan");
     ASSERT_EQ(p.error, "");
     std::vector<std::string> verbs;
     for (const PlanStep& s : p.plan.steps) verbs.push_back(s.args[0]);
     EXPECT_EQ(verbs, (std::vector<std::string>{"level", "click", "wait", "wait", "click", "wait",
-                                                "wait", "drive", "walk"}));
+                                               "wait", "drive", "walk"}));
     EXPECT_EQ(p.plan.steps[1].line, 4);
     EXPECT_EQ(p.plan.steps[7].args[4], "/Vehicles/Excavator/ArmBase/Boom/Stick/Bucket");
     EXPECT_EQ(p.plan.steps[7].text,
@@ -146,16 +147,16 @@ TEST(Autopilot, StepsAPlayerCannotDoFailAtTheirLine) {
     };
     const Case cases[] = {
         // The door button is hidden until the walker stands at a door.
-        {"level 5\nwait 3\nclick button:UIScript.BtnOk\nclick DoorEnable.doorBtn\n", "test.plan:4:",
-         "cannot be pressed by a player"},
+        {"level 5\nwait 3\nclick button:UIScript.BtnOk\nclick DoorEnable.doorBtn\n",
+         "test.plan:4:", "cannot be pressed by a player"},
         // On a first play the brake shows only once the accelerator has been taught.
-        {"level 0\nwait 4\nclick button:UIScript.BtnOk\nclick /DrvCanvas/Brake\n", "test.plan:4:",
-         "cannot be pressed"},
+        {"level 0\nwait 4\nclick button:UIScript.BtnOk\nclick /DrvCanvas/Brake\n",
+         "test.plan:4:", "cannot be pressed"},
         // No vehicle is driven while the walker is on foot.
-        {"level 5\nwait 3\nclick button:UIScript.BtnOk\ndrive to nav\n", "test.plan:4:",
-         "no vehicle is being driven"},
-        {"level 5\ntimeout 2\nawait active DoorEnable.doorBtn\n", "test.plan:3:",
-         "did not happen within 2 s"},
+        {"level 5\nwait 3\nclick button:UIScript.BtnOk\ndrive to nav\n",
+         "test.plan:4:", "no vehicle is being driven"},
+        {"level 5\ntimeout 2\nawait active DoorEnable.doorBtn\n",
+         "test.plan:3:", "did not happen within 2 s"},
         {"level 5\nexpect active /No/Such/Object\n", "test.plan:2:", "/No/Such/Object"},
         {"level 0\nwait 4\nclick button:UIScript.BtnOk\nexpect active /DrvCanvas/DumperControls\n",
          "test.plan:4:", "it does not hold"},
@@ -183,14 +184,16 @@ TEST(Autopilot, PlaysMissionZeroWithItsTutorialRememberedAfterARestart) {
         const AutopilotResult r = play(session, levelPlan(0), log);
         ASSERT_TRUE(r.success) << r.failure << "\n" << log;
         rc::SettingsStore& s = session.store();
-        for (const char* key : {"gas", "break", "left", "right"}) EXPECT_EQ(s.getInt(key), 1) << key;
+        for (const char* key : {"gas", "break", "left", "right"})
+            EXPECT_EQ(s.getInt(key), 1) << key;
         EXPECT_EQ(s.getInt("gas2"), 2);
         EXPECT_EQ(s.getInt("UnlockedLevels"), 1);
         EXPECT_EQ(s.getInt("TotalScore"), 100);
         rc::Engine& e = session.engine();
         EXPECT_TRUE(e.findPath("/LevelsParent/Level 00/TutorialMission")->activeSelf());
         EXPECT_TRUE(e.findPath("/LevelsParent/Level 00/SteerMission")->activeSelf());
-        EXPECT_GE(e.findPath("/LevelsParent/Level 00/RoadPatch/Fill")->transform().localScale().x, 0.9f);
+        EXPECT_GE(e.findPath("/LevelsParent/Level 00/RoadPatch/Fill")->transform().localScale().x,
+                  0.9f);
     }
     {
         Session session(save.path(), buildScenes(), Physics::Simulated);
@@ -198,7 +201,8 @@ TEST(Autopilot, PlaysMissionZeroWithItsTutorialRememberedAfterARestart) {
         std::string log;
         ASSERT_TRUE(play(session, opening, log).success) << log;
         rc::Engine& e = session.engine();
-        for (const char* b : {"/DrvCanvas/Accelerator", "/DrvCanvas/Brake", "/DrvCanvas/Left", "/DrvCanvas/Right"})
+        for (const char* b :
+             {"/DrvCanvas/Accelerator", "/DrvCanvas/Brake", "/DrvCanvas/Left", "/DrvCanvas/Right"})
             EXPECT_TRUE(e.findPath(b)->getComponent<rc::Image>()->enabled()) << b;
         EXPECT_FALSE(e.findPath("/LevelsParent/Level 00/TutorialMission")->activeSelf());
         const AutopilotResult r = play(session, levelPlan(0), log);
@@ -272,7 +276,8 @@ TEST(AutopilotCommand, TakesItsLevelAndWindowFlag) {
     };
     for (const auto& c : wrong) {
         SCOPED_TRACE(c.what);
-        EXPECT_NE(parseOptions(c.args).error.find(c.what), std::string::npos) << parseOptions(c.args).error;
+        EXPECT_NE(parseOptions(c.args).error.find(c.what), std::string::npos)
+            << parseOptions(c.args).error;
     }
 }
 
@@ -332,7 +337,8 @@ objects:
 // behind (inside the turning circle, so the truck must back up), and stops there.
 TEST(AutopilotDriving, ReachesTargetsAheadAsideAndBehindAndStops) {
     const std::string file = (std::filesystem::temp_directory_path() /
-                              ("roadcrew_yard_" + std::to_string(getpid()) + ".yaml")).string();
+                              ("roadcrew_yard_" + std::to_string(getpid()) + ".yaml"))
+                                 .string();
     {
         std::ofstream out(file);
         out << kYard;
@@ -342,15 +348,16 @@ TEST(AutopilotDriving, ReachesTargetsAheadAsideAndBehindAndStops) {
         SCOPED_TRACE(target);
         Session session(":memory:", scenes, Physics::Simulated);
         std::string log;
-        const std::string plan = std::string("launch\nwait 1\ntimeout 40\ndrive to /Markers/") + target +
-                                 " within 2\nwait 1\n";
+        const std::string plan = std::string("launch\nwait 1\ntimeout 40\ndrive to /Markers/") +
+                                 target + " within 2\nwait 1\n";
         const AutopilotResult r = play(session, planOf(plan), log);
         ASSERT_TRUE(r.success) << r.failure << "\n" << log;
         rc::Engine& e = session.engine();
         const rc::Vec3 truck = e.findPath("/DumpTruck")->transform().position();
         const rc::Vec3 goal = e.findPath(std::string("/Markers/") + target)->transform().position();
         EXPECT_LT(glm::length(rc::Vec3(truck.x - goal.x, 0, truck.z - goal.z)), 3.0f);
-        EXPECT_LT(std::fabs(e.findPath("/DumpTruck")->getComponent<rc::DrivingController>()->speed), 1.0f);
+        EXPECT_LT(std::fabs(e.findPath("/DumpTruck")->getComponent<rc::DrivingController>()->speed),
+                  1.0f);
     }
     std::filesystem::remove(file);
 }
