@@ -429,7 +429,8 @@ void UiPainter::paintNavigation(ImDrawList& dl, Engine& engine, const ViewTransf
                        ? glm::normalize(Vec2(to.x - from.x, to.z - from.z))
                        : cf;
     const float angle = std::atan2(cf.x * d.y - cf.y * d.x, glm::dot(cf, d));  // + is left
-    const ImVec2 c{screen_.x * 0.5f, 150 * ui};
+    // Under the countdown and the hint panel, above the road ahead.
+    const ImVec2 c{screen_.x * 0.5f, 300 * ui};
     const float len = 46 * ui;
     auto pt = [&](float along, float side) {
         // `along` toward the target, `side` to its right, in pixels.

@@ -9,6 +9,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/driving_controller.h"
 #include "platform/render/camera_rig.h"
+#include "platform/services/navigation_hud.h"
 #include "tests/render/client_fixture.h"
 
 namespace rc::render::test {
@@ -188,6 +189,34 @@ TEST_F(DrivingInput, ArrowKeysDriveAndPPauses) {
     key(SDLK_p, false);
     frames(3);
     EXPECT_EQ(engine().time().timeScale(), 1) << "P again resumes";
+}
+
+// Mission 1 to its verdict by keys: drive to the marked point, stop, tip the bed until
+// the road patch is done.
+TEST_F(DrivingInput, MissionOnePlayedByKeysEndsInSuccess) {
+    DrivingController* dc = startDriving();
+    ASSERT_NE(dc, nullptr);
+    Object* truck = &dc->object();
+    auto* hud = truck->getComponent<NavigationHud>();
+    ASSERT_TRUE(hud && hud->latestTarget());
+    Object* target = hud->latestTarget();
+    key(SDLK_UP, true);
+    const bool arrived = until([&] { return glm::length(target->transform().position() - truck->transform().position()) < 4; }, 900);
+    key(SDLK_UP, false);
+    ASSERT_TRUE(arrived) << "the truck never reached the marked point";
+    key(SDLK_DOWN, true);
+    until([&] { return std::abs(dc->speed) < 0.5f; }, 300);
+    key(SDLK_DOWN, false);
+    key(SDLK_r, true);
+    const bool won = until([&] {
+        Object* d = engine().find("SuccessDialog");
+        return d && d->activeInHierarchy();
+    }, 60 * 30);
+    key(SDLK_r, false);
+    Picture verdict;
+    frames(1, &verdict);
+    keep(verdict, "client_level0_verdict.png");
+    EXPECT_TRUE(won) << "no success dialog after tipping the bed at the patch";
 }
 
 // Level index 5 begins on foot: walk to the excavator with the keys, the door button
