@@ -9,6 +9,7 @@
 #include "platform/core/time.h"
 #include "platform/physics/driving_controller.h"
 #include "platform/render/camera_rig.h"
+#include "platform/services/advertising.h"
 #include "platform/services/navigation_hud.h"
 #include "tests/render/client_fixture.h"
 
@@ -216,7 +217,25 @@ TEST_F(DrivingInput, MissionOnePlayedByKeysEndsInSuccess) {
     Picture verdict;
     frames(1, &verdict);
     keep(verdict, "client_level0_verdict.png");
-    EXPECT_TRUE(won) << "no success dialog after tipping the bed at the patch";
+    ASSERT_TRUE(won) << "no success dialog after tipping the bed at the patch";
+
+    // Back on the mission list, mission 2 is open.
+    auto reachable = [&](const char* name) {
+        Button* b = button(name);
+        return b && engine().findSystem<UiSystem>()->canReach(*b);
+    };
+    auto* ads = engine().findSystem<Advertising>();
+    ASSERT_TRUE(until([&] { return !ads->overlay().visible(); }, 60 * 10)) << "the sponsor message never ended";
+    if (until([&] { return reachable("NoThanks"); }, 60 * 3)) {
+        ASSERT_TRUE(tap("NoThanks"));  // the rate-us popup
+    }
+    ASSERT_TRUE(until([&] { return reachable("Levels"); }, 60 * 10)) << "the verdict's Levels button never came free";
+    ASSERT_TRUE(tap("Levels"));
+    ASSERT_TRUE(until([&] { return client_.session().sceneName() == "Menu" && reachable("Mission1"); }, 1200))
+        << "mission 2 is not open on the list";
+    Picture list;
+    frames(30, &list);
+    keep(list, "client_missions_after.png");
 }
 
 // Level index 5 begins on foot: walk to the excavator with the keys, the door button
