@@ -7,6 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_layout.h"
+#include "platform/ui/ui_system.h"
 
 namespace rc {
 
@@ -85,6 +86,15 @@ void RectTransform::onEnable() {
 }
 
 void RectTransform::lateUpdate() {
+    // Most widgets stand still: when neither side moved since they last agreed and the
+    // screen kept its size, the anchor reference is unchanged too and there is nothing to do.
+    // (Laying out the parent chain for every widget every frame was the UI's main cost.)
+    const UiSystem* ui = engine().findSystem<UiSystem>();
+    const Vec2 screen = ui ? ui->screenSize() : Vec2(0, 0);
+    if (synced_ && xy(anchoredPosition) == syncedAnchored_ &&
+        xy(transform().localPosition()) == syncedLocal_ && screen == syncedScreen_)
+        return;
+    syncedScreen_ = screen;
     sync();
 }
 

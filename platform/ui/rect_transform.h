@@ -82,6 +82,7 @@ class RectTransform : public Behaviour<RectTransform> {
     bool synced_ = false;  // the two below hold the last agreed values
     Vec2 syncedAnchored_{0, 0};
     Vec2 syncedLocal_{0, 0};
+    Vec2 syncedScreen_{0, 0};  // the screen size at the last per-frame sync
 };
 
 }  // namespace rc
