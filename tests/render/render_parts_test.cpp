@@ -264,3 +264,40 @@ TEST(CameraRig, PlacedCamerasBeatTheChaseWhichBeatsTheTopLevelCamera) {
 }
 
 }  // namespace rc::render::test
+
+#include <SDL_mixer.h>
+
+#include "platform/render/mixer_audio_backend.h"
+
+namespace rc::render::test {
+
+// The mixer backend on SDL's dummy device (no sound card needed).
+TEST(MixerAudio, VoicesOwnTheirChannelsOnlyWhileTheyPlay) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    MixerAudioBackend mixer;
+    std::string error;
+    ASSERT_TRUE(mixer.open(error)) << error;
+    EXPECT_NEAR(mixer.clipLength("click"), 0.06f, 1e-3);
+    EXPECT_NEAR(mixer.clipLength("music"), 8.0f, 1e-3);
+    EXPECT_GT(mixer.clipLength("made up"), 0) << "an unknown clip still has a length";
+
+    const VoiceId a = mixer.start("engine", 1, true);
+    ASSERT_NE(a, 0u);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    mixer.stop(a);
+    const VoiceId b = mixer.start("roller", 0.5f, true);  // takes the freed channel
+    EXPECT_NE(a, b);
+    mixer.stop(a);  // a late stop of the ended voice
+    mixer.setVolume(a, 0);
+    mixer.setHeld(a, true);
+    EXPECT_EQ(Mix_Playing(-1), 1) << "the later voice plays on";
+    mixer.setHeld(b, true);
+    EXPECT_EQ(Mix_Paused(-1), 1);
+    mixer.setHeld(b, false);
+    mixer.stop(b);
+    EXPECT_EQ(Mix_Playing(-1), 0);
+    mixer.stop(0);
+    mixer.stop(9999);  // unknown voices are ignored
+}
+
+}  // namespace rc::render::test
