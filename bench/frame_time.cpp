@@ -36,14 +36,18 @@ RunStats run(const std::string& args) {
         source = source.parent_path();
     std::string cmd = "cd '" + source.string() + "' && SDL_AUDIODRIVER=dummy ";
     if (!display) cmd += "xvfb-run -a -s '-screen 0 1280x720x24' ";
-    cmd += "'" + roadcrewPath() + "' --save /tmp/roadcrew_bench_frame_time.db --width 1280 --height 720 " + args + " 2>/dev/null";
+    cmd += "'" + roadcrewPath() +
+           "' --save /tmp/roadcrew_bench_frame_time.db --width 1280 --height 720 " + args +
+           " 2>/dev/null";
     RunStats s;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return s;
     char line[512];
     while (std::fgets(line, sizeof line, p)) {
-        if (std::sscanf(line, "frame time: median %lf ms, p95 %lf ms over %*d frames; first frame drawn %lf ms", &s.median,
-                        &s.p95, &s.first) == 3)
+        if (std::sscanf(
+                line,
+                "frame time: median %lf ms, p95 %lf ms over %*d frames; first frame drawn %lf ms",
+                &s.median, &s.p95, &s.first) == 3)
             s.ok = true;
     }
     pclose(p);
@@ -54,7 +58,9 @@ RunStats run(const std::string& args) {
 void GamePlayFrames(benchmark::State& state) {
     RunStats s;
     for (auto _ : state) s = run("--level 0 --frames 600");
-    if (!s.ok) state.SkipWithError("roadcrew did not report its frame times (is it built with the client?)");
+    if (!s.ok)
+        state.SkipWithError(
+            "roadcrew did not report its frame times (is it built with the client?)");
     state.counters["median_ms"] = s.median;
     state.counters["p95_ms"] = s.p95;
 }

@@ -43,47 +43,109 @@ const auto kProcessStart = std::chrono::steady_clock::now();
 
 class SdlClipboard : public rc::Clipboard {
 public:
-    bool setText(const std::string& text) override { return SDL_SetClipboardText(text.c_str()) == 0; }
+    bool setText(const std::string& text) override {
+        return SDL_SetClipboardText(text.c_str()) == 0;
+    }
 };
 
 using rc::render::Action;
 
 bool keyAction(SDL_Keycode k, Action& out) {
     switch (k) {
-        case SDLK_UP: case SDLK_w: out = Action::Accelerate; return true;
-        case SDLK_DOWN: case SDLK_s: out = Action::Brake; return true;
-        case SDLK_LEFT: case SDLK_a: out = Action::SteerLeft; return true;
-        case SDLK_RIGHT: case SDLK_d: out = Action::SteerRight; return true;
-        case SDLK_SPACE: out = Action::Handbrake; return true;
-        case SDLK_e: out = Action::Door; return true;
-        case SDLK_p: out = Action::Pause; return true;
-        case SDLK_r: out = Action::ToolUp; return true;
-        case SDLK_f: out = Action::ToolDown; return true;
-        case SDLK_i: out = Action::ArmUp; return true;
-        case SDLK_k: out = Action::ArmDown; return true;
-        case SDLK_j: out = Action::ArmLeft; return true;
-        case SDLK_l: out = Action::ArmRight; return true;
-        case SDLK_o: out = Action::BucketIn; return true;
-        case SDLK_u: out = Action::BucketOut; return true;
-        case SDLK_c: out = Action::Crusher; return true;
-        case SDLK_v: out = Action::Chute; return true;
-        default: return false;
+        case SDLK_UP:
+        case SDLK_w:
+            out = Action::Accelerate;
+            return true;
+        case SDLK_DOWN:
+        case SDLK_s:
+            out = Action::Brake;
+            return true;
+        case SDLK_LEFT:
+        case SDLK_a:
+            out = Action::SteerLeft;
+            return true;
+        case SDLK_RIGHT:
+        case SDLK_d:
+            out = Action::SteerRight;
+            return true;
+        case SDLK_SPACE:
+            out = Action::Handbrake;
+            return true;
+        case SDLK_e:
+            out = Action::Door;
+            return true;
+        case SDLK_p:
+            out = Action::Pause;
+            return true;
+        case SDLK_r:
+            out = Action::ToolUp;
+            return true;
+        case SDLK_f:
+            out = Action::ToolDown;
+            return true;
+        case SDLK_i:
+            out = Action::ArmUp;
+            return true;
+        case SDLK_k:
+            out = Action::ArmDown;
+            return true;
+        case SDLK_j:
+            out = Action::ArmLeft;
+            return true;
+        case SDLK_l:
+            out = Action::ArmRight;
+            return true;
+        case SDLK_o:
+            out = Action::BucketIn;
+            return true;
+        case SDLK_u:
+            out = Action::BucketOut;
+            return true;
+        case SDLK_c:
+            out = Action::Crusher;
+            return true;
+        case SDLK_v:
+            out = Action::Chute;
+            return true;
+        default:
+            return false;
     }
 }
 
 bool padAction(Uint8 b, Action& out) {
     switch (b) {
-        case SDL_CONTROLLER_BUTTON_A: out = Action::Door; return true;
-        case SDL_CONTROLLER_BUTTON_X: out = Action::Handbrake; return true;
-        case SDL_CONTROLLER_BUTTON_START: out = Action::Pause; return true;
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: out = Action::ToolUp; return true;
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: out = Action::ToolDown; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: out = Action::ArmUp; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: out = Action::ArmDown; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: out = Action::ArmLeft; return true;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: out = Action::ArmRight; return true;
-        case SDL_CONTROLLER_BUTTON_Y: out = Action::BucketIn; return true;
-        default: return false;
+        case SDL_CONTROLLER_BUTTON_A:
+            out = Action::Door;
+            return true;
+        case SDL_CONTROLLER_BUTTON_X:
+            out = Action::Handbrake;
+            return true;
+        case SDL_CONTROLLER_BUTTON_START:
+            out = Action::Pause;
+            return true;
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            out = Action::ToolUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            out = Action::ToolDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            out = Action::ArmUp;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            out = Action::ArmDown;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            out = Action::ArmLeft;
+            return true;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            out = Action::ArmRight;
+            return true;
+        case SDL_CONTROLLER_BUTTON_Y:
+            out = Action::BucketIn;
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -127,8 +189,9 @@ struct Client::Impl {
         int ww = 1, wh = 1, dw = 1, dh = 1;
         SDL_GetWindowSize(window, &ww, &wh);
         SDL_GL_GetDrawableSize(window, &dw, &dh);
-        return {static_cast<float>(x) * static_cast<float>(dw) / static_cast<float>(std::max(ww, 1)),
-                static_cast<float>(y) * static_cast<float>(dh) / static_cast<float>(std::max(wh, 1))};
+        return {
+            static_cast<float>(x) * static_cast<float>(dw) / static_cast<float>(std::max(ww, 1)),
+            static_cast<float>(y) * static_cast<float>(dh) / static_cast<float>(std::max(wh, 1))};
     }
 
     int fingerPointer(SDL_FingerID id, bool create) {
@@ -151,24 +214,31 @@ struct Client::Impl {
         int dw = 1, dh = 1;
         SDL_GL_GetDrawableSize(window, &dw, &dh);
         switch (e.type) {
-            case SDL_QUIT: quit = true; break;
+            case SDL_QUIT:
+                quit = true;
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const bool down = e.type == SDL_KEYDOWN;
                 if (down && e.key.repeat) break;
                 const SDL_Keycode k = e.key.keysym.sym;
-                if (down && k == SDLK_ESCAPE) input.back(engine);
-                else if (down && k == SDLK_F3) showStats = !showStats;
-                else if (down && k == SDLK_F1) showHelp = !showHelp;
+                if (down && k == SDLK_ESCAPE)
+                    input.back(engine);
+                else if (down && k == SDLK_F3)
+                    showStats = !showStats;
+                else if (down && k == SDLK_F1)
+                    showHelp = !showHelp;
                 else if (down && k == SDLK_F11) {
                     const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                } else if (Action a; keyAction(k, a)) input.setAction(engine, a, down);
+                } else if (Action a; keyAction(k, a))
+                    input.setAction(engine, a, down);
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-                    input.pointerDown(engine, toPixels(e.button.x, e.button.y), 0, painter.adCloseRect());
+                    input.pointerDown(engine, toPixels(e.button.x, e.button.y), 0,
+                                      painter.adCloseRect());
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
@@ -181,11 +251,14 @@ struct Client::Impl {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                const rc::Vec2 p{e.tfinger.x * static_cast<float>(dw), e.tfinger.y * static_cast<float>(dh)};
+                const rc::Vec2 p{e.tfinger.x * static_cast<float>(dw),
+                                 e.tfinger.y * static_cast<float>(dh)};
                 const int id = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (id < 0) break;
-                if (e.type == SDL_FINGERDOWN) input.pointerDown(engine, p, id, painter.adCloseRect());
-                else if (e.type == SDL_FINGERMOTION) input.pointerMove(engine, p, id);
+                if (e.type == SDL_FINGERDOWN)
+                    input.pointerDown(engine, p, id, painter.adCloseRect());
+                else if (e.type == SDL_FINGERMOTION)
+                    input.pointerMove(engine, p, id);
                 else {
                     input.pointerUp(engine, p, id);
                     fingers.erase(e.tfinger.fingerId);
@@ -210,7 +283,8 @@ struct Client::Impl {
                     input.setAction(engine, a, e.type == SDL_CONTROLLERBUTTONDOWN);
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -221,13 +295,16 @@ struct Client::Impl {
             return std::abs(v) < 0.15f ? 0.0f : v;  // dead zone
         };
         const float ly = axis(SDL_CONTROLLER_AXIS_LEFTY);
-        input.setAnalog(axis(SDL_CONTROLLER_AXIS_LEFTX), std::max(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), -ly),
+        input.setAnalog(axis(SDL_CONTROLLER_AXIS_LEFTX),
+                        std::max(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), -ly),
                         std::max(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT), ly));
     }
 
     void noteFrameTime(float ms) {
-        if (frameMs.size() < 120) frameMs.push_back(ms);
-        else frameMs[frameCursor++ % frameMs.size()] = ms;
+        if (frameMs.size() < 120)
+            frameMs.push_back(ms);
+        else
+            frameMs[frameCursor++ % frameMs.size()] = ms;
         std::vector<float> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
         stats.frameMs = ms;
@@ -239,8 +316,12 @@ struct Client::Impl {
 Client::Client() : impl_(std::make_unique<Impl>()) {}
 Client::~Client() = default;
 
-Session& Client::session() { return *impl_->session; }
-rc::render::InputMapper& Client::input() { return impl_->input; }
+Session& Client::session() {
+    return *impl_->session;
+}
+rc::render::InputMapper& Client::input() {
+    return impl_->input;
+}
 
 int Client::width() const {
     int w = 0, h = 0;
@@ -267,8 +348,9 @@ bool Client::open(const Config& config, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    m.window = SDL_CreateWindow("Roadcrew", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                                config.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    m.window = SDL_CreateWindow(
+        "Roadcrew", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width, config.height,
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!m.window) {
         error = std::string("the game window did not open: ") + SDL_GetError();
         return false;
@@ -299,12 +381,15 @@ bool Client::open(const Config& config, std::string& error) {
     if (config.audio) {
         auto backend = std::make_unique<rc::render::MixerAudioBackend>();
         std::string audioError;
-        if (backend->open(audioError)) engine.addSystem<rc::AudioSystem>(engine, std::move(backend));
-        else std::cerr << "roadcrew: " << audioError << "; playing without sound\n";
+        if (backend->open(audioError))
+            engine.addSystem<rc::AudioSystem>(engine, std::move(backend));
+        else
+            std::cerr << "roadcrew: " << audioError << "; playing without sound\n";
     }
     if (config.launchUrls) engine.addSystem<rc::UrlOpener>(rc::UrlOpener::Mode::Launch);
     engine.system<rc::Share>().setClipboard(std::make_unique<SdlClipboard>());
-    engine.system<rc::UiSystem>().setScreenSize({static_cast<float>(width()), static_cast<float>(height())});
+    engine.system<rc::UiSystem>().setScreenSize(
+        {static_cast<float>(width()), static_cast<float>(height())});
     return true;
 }
 
@@ -333,16 +418,20 @@ bool Client::frame(double seconds, rc::render::Picture* capture) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     m.stats.meshes = m.renderer->drawnMeshes();
-    m.painter.paint(engine, rc::render::makeViewTransform(view, screen), m.showStats ? &m.stats : nullptr);
+    m.painter.paint(engine, rc::render::makeViewTransform(view, screen),
+                    m.showStats ? &m.stats : nullptr);
     if (m.showHelp) {
         ImGui::SetNextWindowPos({screen.x * 0.5f, screen.y * 0.5f}, ImGuiCond_Always, {0.5f, 0.5f});
-        ImGui::Begin("Keys", &m.showHelp, ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+        ImGui::Begin("Keys", &m.showHelp,
+                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
         ImGui::TextUnformatted(rc::render::keyHelpText());
         ImGui::End();
     }
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    if (capture) *capture = rc::render::readFramebuffer(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    if (capture)
+        *capture =
+            rc::render::readFramebuffer(static_cast<int>(screen.x), static_cast<int>(screen.y));
     SDL_GL_SwapWindow(m.window);
     const auto ended = std::chrono::steady_clock::now();
     m.noteFrameTime(std::chrono::duration<float, std::milli>(ended - began).count());
@@ -365,7 +454,8 @@ int runWindow(const Options& options) {
         return 1;
     }
     Session& session = client.session();
-    const bool started = options.level ? session.startLevel(*options.level, error) : session.launch(error);
+    const bool started =
+        options.level ? session.startLevel(*options.level, error) : session.launch(error);
     if (!started) {
         std::cerr << "roadcrew: " << error << "\n";
         return 1;
@@ -383,7 +473,8 @@ int runWindow(const Options& options) {
         const bool lastFrame =
             (options.frames && frame + 1 >= *options.frames) ||
             (options.seconds && (time.timePrecise() + 1.0 / 60 >= *options.seconds - 1e-9 ||
-                                 (time.timeScale() == 0 && time.unscaledTimePrecise() + 1.0 / 60 >= *options.seconds)));
+                                 (time.timeScale() == 0 &&
+                                  time.unscaledTimePrecise() + 1.0 / 60 >= *options.seconds)));
         double dt = 1.0 / 60;
         if (!fixed) {
             const auto now = std::chrono::steady_clock::now();
@@ -394,7 +485,8 @@ int runWindow(const Options& options) {
         const auto began = std::chrono::steady_clock::now();
         const bool going = client.frame(dt, lastFrame && options.screenshot ? &picture : nullptr);
         const auto ended = std::chrono::steady_clock::now();
-        if (frame == 0) firstFrameMs = std::chrono::duration<double, std::milli>(ended - kProcessStart).count();
+        if (frame == 0)
+            firstFrameMs = std::chrono::duration<double, std::milli>(ended - kProcessStart).count();
         frameMs.push_back(std::chrono::duration<double, std::milli>(ended - began).count());
         ++frame;
         if (!going || lastFrame) break;
@@ -403,9 +495,13 @@ int runWindow(const Options& options) {
         // A counted run reports how fast it drew, for the frame-time benchmark.
         std::vector<double> sorted = frameMs;
         std::sort(sorted.begin(), sorted.end());
-        const auto pick = [&](double q) { return sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))]; };
-        std::printf("frame time: median %.2f ms, p95 %.2f ms over %zu frames; first frame drawn %.0f ms after start\n",
-                    pick(0.5), pick(0.95), sorted.size(), firstFrameMs);
+        const auto pick = [&](double q) {
+            return sorted[std::min(sorted.size() - 1, size_t(q * double(sorted.size())))];
+        };
+        std::printf(
+            "frame time: median %.2f ms, p95 %.2f ms over %zu frames; first frame drawn %.0f ms "
+            "after start\n",
+            pick(0.5), pick(0.95), sorted.size(), firstFrameMs);
     }
     if (options.screenshot) {
         if (picture.width == 0) {
@@ -416,8 +512,8 @@ int runWindow(const Options& options) {
             std::cerr << "roadcrew: " << error << "\n";
             return 1;
         }
-        std::cout << "screenshot " << *options.screenshot << " (" << picture.width << "x" << picture.height
-                  << ", frame " << frame << ")\n";
+        std::cout << "screenshot " << *options.screenshot << " (" << picture.width << "x"
+                  << picture.height << ", frame " << frame << ")\n";
     }
     return 0;
 }

@@ -24,9 +24,9 @@ public:
         int width = 1280;
         int height = 720;
         std::string savePath;
-        bool audio = true;      ///< false: the silent backend, no device
+        bool audio = true;  ///< false: the silent backend, no device
         bool vsync = true;
-        bool launchUrls = true; ///< open links in the browser (false in tests)
+        bool launchUrls = true;                ///< open links in the browser (false in tests)
         Physics physics = Physics::Simulated;  ///< the game simulates; input tests may not
     };
 

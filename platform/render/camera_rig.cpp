@@ -34,8 +34,8 @@ Object* followedVehicle(const Engine& engine) {
     return nullptr;
 }
 
-View CameraRig::chase(const Object& target, float distance, float height, float lookAhead,
-                      float dt, View::Source source) {
+View CameraRig::chase(const Object& target, float distance, float height, float lookAhead, float dt,
+                      View::Source source) {
     View v;
     v.source = source;
     const Vec3 pos = target.transform().position();
@@ -70,7 +70,8 @@ View CameraRig::update(const Engine& engine, float dt) {
     View v;
     if (vehicle) {
         const auto* cfg = vehicle->getComponent<VehicleCamera>();
-        v = chase(*vehicle, cfg->distance, cfg->height, cfg->lookAhead, dt, View::Source::VehicleChase);
+        v = chase(*vehicle, cfg->distance, cfg->height, cfg->lookAhead, dt,
+                  View::Source::VehicleChase);
         followed_ = vehicle->ref();
     } else if (main) {
         const Transform& t = main->object().transform();

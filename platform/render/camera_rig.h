@@ -31,7 +31,12 @@ struct View {
     float nearClip = 0.3f;
     float farClip = 1000;
     Color background{0.52f, 0.7f, 0.88f, 1};
-    enum class Source { VehicleChase, SceneCamera, WalkerChase, Overview } source = Source::Overview;
+    enum class Source {
+        VehicleChase,
+        SceneCamera,
+        WalkerChase,
+        Overview
+    } source = Source::Overview;
 };
 
 class CameraRig {

@@ -24,18 +24,23 @@ namespace {
 // shows at a time (each vehicle kind has its own tool buttons).
 std::vector<const char*> buttonNames(Action a) {
     static const std::vector<const char*> names[static_cast<size_t>(Action::Count)] = {
-        {"Accelerator"},                                  // Accelerate
-        {"Brake"},                                        // Brake
-        {"Left"},                                         // SteerLeft
-        {"Right"},                                        // SteerRight
-        {},                                               // Handbrake
-        {"DoorButton"},                                   // Door
-        {"PauseButton", "Resume"},                        // Pause
-        {"BedUp", "BladeUp", "LiftUp", "RollerUp"},       // ToolUp
+        {"Accelerator"},                                     // Accelerate
+        {"Brake"},                                           // Brake
+        {"Left"},                                            // SteerLeft
+        {"Right"},                                           // SteerRight
+        {},                                                  // Handbrake
+        {"DoorButton"},                                      // Door
+        {"PauseButton", "Resume"},                           // Pause
+        {"BedUp", "BladeUp", "LiftUp", "RollerUp"},          // ToolUp
         {"BedDown", "BladeDown", "LiftDown", "RollerDown"},  // ToolDown
-        {}, {}, {}, {}, {}, {},                           // the sticks
-        {"CrusherOn"},                                    // Crusher
-        {"ChuteOpen"},                                    // Chute
+        {},
+        {},
+        {},
+        {},
+        {},
+        {},             // the sticks
+        {"CrusherOn"},  // Crusher
+        {"ChuteOpen"},  // Chute
     };
     return names[static_cast<size_t>(a)];
 }
@@ -67,12 +72,14 @@ Object* grabbableAt(Engine& engine, Vec2 p, bool& wheel) {
     Object* found = nullptr;
     auto visit = [&](auto&& self, Object& o) -> void {
         if (!o.activeInHierarchy()) return;
-        if (auto* j = o.getComponent<Joystick>(); j && j->isActiveAndEnabled() && rectOf(o).contains(p)) {
+        if (auto* j = o.getComponent<Joystick>();
+            j && j->isActiveAndEnabled() && rectOf(o).contains(p)) {
             found = &o;
             wheel = false;
         }
-        if (auto* img = o.getComponent<Image>();
-            img && img->isActiveAndEnabled() && img->sprite == "control_wheel" && rectOf(o).contains(p)) {
+        if (auto* img = o.getComponent<Image>(); img && img->isActiveAndEnabled() &&
+                                                 img->sprite == "control_wheel" &&
+                                                 rectOf(o).contains(p)) {
             found = &o;
             wheel = true;
         }
@@ -117,8 +124,11 @@ void InputMapper::setAction(Engine& engine, Action action, bool down) {
 }
 
 void InputMapper::setAnalog(float steer, float throttle, float brake) {
-    auto clean = [](float v, float lo) { return std::isfinite(v) ? std::clamp(v, lo, 1.0f) : 0.0f; };
-    analogSteer_ = clean(steer, -1), analogThrottle_ = clean(throttle, 0), analogBrake_ = clean(brake, 0);
+    auto clean = [](float v, float lo) {
+        return std::isfinite(v) ? std::clamp(v, lo, 1.0f) : 0.0f;
+    };
+    analogSteer_ = clean(steer, -1), analogThrottle_ = clean(throttle, 0),
+    analogBrake_ = clean(brake, 0);
 }
 
 void InputMapper::back(Engine& engine) {
@@ -169,7 +179,8 @@ void InputMapper::pointerMove(Engine& engine, Vec2 p, int pointerId) {
 void InputMapper::pointerUp(Engine& engine, Vec2 p, int pointerId) {
     if (auto it = grabs_.find(pointerId); it != grabs_.end()) {
         if (Object* o = it->second.object.get()) {
-            if (auto* j = o->getComponent<Joystick>(); j && it->second.kind == Grab::Kind::Stick) j->release();
+            if (auto* j = o->getComponent<Joystick>(); j && it->second.kind == Grab::Kind::Stick)
+                j->release();
         }
         if (it->second.kind == Grab::Kind::Wheel) wheel_ = 0;
         grabs_.erase(it);
@@ -197,7 +208,8 @@ void InputMapper::driveVehicle(Engine& engine) {
     if (vehicle != vehicle_.get()) {
         // A hand-over: the vehicle left behind keeps no throttle or steering of ours.
         if (Object* old = vehicle_.get())
-            if (auto* dc = old->getComponent<DrivingController>()) dc->throttleInput = dc->steerInput = 0;
+            if (auto* dc = old->getComponent<DrivingController>())
+                dc->throttleInput = dc->steerInput = 0;
         vehicle_ = vehicle ? vehicle->ref() : Ref<Object>{};
         lastThrottle_ = lastSteer_ = lastBrake_ = lastHandbrake_ = 0;
     }
@@ -235,7 +247,8 @@ void InputMapper::walk(Engine& engine, float dt) {
     Joystick* stick = nullptr;
     auto visit = [&](auto&& self, Object& o) -> void {
         if (stick || !o.activeInHierarchy()) return;
-        if (auto* j = o.getComponent<Joystick>(); j && j->isActiveAndEnabled() && j->target.get() == walker)
+        if (auto* j = o.getComponent<Joystick>();
+            j && j->isActiveAndEnabled() && j->target.get() == walker)
             stick = j;
         for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
     };
@@ -257,7 +270,8 @@ void InputMapper::walk(Engine& engine, float dt) {
     t.rotate(Vec3(0, turn * 120.0f * scaled, 0));
     Vec3 f = t.forward();
     f.y = 0;
-    if (glm::length(f) > 1e-4f) t.setPosition(t.position() + glm::normalize(f) * forward * 4.0f * scaled);
+    if (glm::length(f) > 1e-4f)
+        t.setPosition(t.position() + glm::normalize(f) * forward * 4.0f * scaled);
 }
 
 void InputMapper::beforeFrame(Engine& engine, float dt) {
@@ -266,8 +280,8 @@ void InputMapper::beforeFrame(Engine& engine, float dt) {
     auto axis = [&](Action plus, Action minus) {
         return (held(plus) ? 1.0f : 0.0f) - (held(minus) ? 1.0f : 0.0f);
     };
-    keyStick(engine, "ArmJoystick", axis(Action::ArmRight, Action::ArmLeft), axis(Action::ArmUp, Action::ArmDown),
-             armKeys_);
+    keyStick(engine, "ArmJoystick", axis(Action::ArmRight, Action::ArmLeft),
+             axis(Action::ArmUp, Action::ArmDown), armKeys_);
     keyStick(engine, "BucketJoystick", 0, axis(Action::BucketIn, Action::BucketOut), bucketKeys_);
 }
 

@@ -65,8 +65,8 @@ uint32_t hash(uint32_t x) {
 float latticeNoise(int x, int y, int cell) {
     const int n = kPatternSize / cell;
     auto at = [&](int i, int j) {
-        return static_cast<float>(hash(static_cast<uint32_t>((i % n) * 131 + (j % n) * 977 + cell)) &
-                                  0xffff) /
+        return static_cast<float>(
+                   hash(static_cast<uint32_t>((i % n) * 131 + (j % n) * 977 + cell)) & 0xffff) /
                65535.0f;
     };
     const float fx = static_cast<float>(x) / static_cast<float>(cell);
@@ -79,16 +79,19 @@ float latticeNoise(int x, int y, int cell) {
 
 float shade(Pattern pattern, int x, int y) {
     switch (pattern) {
-        case Pattern::Plain: return 1;
+        case Pattern::Plain:
+            return 1;
         case Pattern::Noise:
             return 0.8f + 0.12f * latticeNoise(x, y, 16) + 0.08f * latticeNoise(x, y, 4);
-        case Pattern::Stripes: return (x / 8) % 2 ? 1.0f : 0.72f;
+        case Pattern::Stripes:
+            return (x / 8) % 2 ? 1.0f : 0.72f;
         case Pattern::Panels: {
             // Window rows on a façade.
             const bool window = (x % 16) >= 4 && (x % 16) < 12 && (y % 16) >= 5 && (y % 16) < 12;
             return window ? 0.45f : 0.95f;
         }
-        case Pattern::Treads: return (y % 16) < 5 ? 0.55f : 1.0f;
+        case Pattern::Treads:
+            return (y % 16) < 5 ? 0.55f : 1.0f;
         case Pattern::Arrow: {
             // A chevron pointing along +v.
             const int cx = std::abs(x - kPatternSize / 2);

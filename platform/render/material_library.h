@@ -19,8 +19,8 @@ enum class Pattern { Plain, Noise, Stripes, Panels, Treads, Arrow };
 struct MaterialLook {
     Color base{0.8f, 0.8f, 0.8f, 1};
     Pattern pattern = Pattern::Plain;
-    float tiling = 1;       ///< pattern repeats per metre of the mesh's size (0: once)
-    bool unlit = false;     ///< drawn at full brightness (markers, arrows)
+    float tiling = 1;    ///< pattern repeats per metre of the mesh's size (0: once)
+    bool unlit = false;  ///< drawn at full brightness (markers, arrows)
 };
 
 /// The look of a material name; an unknown or empty name is a plain light grey.

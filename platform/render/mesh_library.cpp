@@ -88,7 +88,8 @@ MeshData roundBody(float capY, float middle, int rings = 16, int segments = 24) 
             const uint32_t a = r * stride + s, b = a + stride;
             // The rings at the poles are single points: one triangle per quad there.
             if (r != 0) m.indices.insert(m.indices.end(), {a, b, a + 1});
-            if (r + 1 != static_cast<uint32_t>(rings)) m.indices.insert(m.indices.end(), {a + 1, b, b + 1});
+            if (r + 1 != static_cast<uint32_t>(rings))
+                m.indices.insert(m.indices.end(), {a + 1, b, b + 1});
         }
     }
     return m;
@@ -98,12 +99,18 @@ MeshData roundBody(float capY, float middle, int rings = 16, int segments = 24) 
 
 MeshData buildMesh(MeshKind kind) {
     switch (kind) {
-        case MeshKind::Box: return box();
-        case MeshKind::Plane: return plane();
-        case MeshKind::Cylinder: return cylinder();
-        case MeshKind::Sphere: return roundBody(0.5f, 0);
-        case MeshKind::Capsule: return roundBody(0.2f, 0.3f);
-        case MeshKind::Unknown: break;
+        case MeshKind::Box:
+            return box();
+        case MeshKind::Plane:
+            return plane();
+        case MeshKind::Cylinder:
+            return cylinder();
+        case MeshKind::Sphere:
+            return roundBody(0.5f, 0);
+        case MeshKind::Capsule:
+            return roundBody(0.2f, 0.3f);
+        case MeshKind::Unknown:
+            break;
     }
     return {};
 }

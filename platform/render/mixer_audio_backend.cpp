@@ -91,14 +91,18 @@ void MixerAudioBackend::stop(VoiceId voice) {
 
 void MixerAudioBackend::setVolume(VoiceId voice, float volume) {
     const int ch = channelOf(voice);
-    if (ch >= 0) Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+    if (ch >= 0)
+        Mix_Volume(ch,
+                   static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
 }
 
 void MixerAudioBackend::setHeld(VoiceId voice, bool held) {
     const int ch = channelOf(voice);
     if (ch < 0) return;
-    if (held) Mix_Pause(ch);
-    else Mix_Resume(ch);
+    if (held)
+        Mix_Pause(ch);
+    else
+        Mix_Resume(ch);
 }
 
 float MixerAudioBackend::clipLength(std::string_view name) const {

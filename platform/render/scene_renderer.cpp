@@ -122,12 +122,18 @@ void main() {
 
 int meshIndex(MeshKind k) {
     switch (k) {
-        case MeshKind::Box: return 0;
-        case MeshKind::Cylinder: return 1;
-        case MeshKind::Sphere: return 2;
-        case MeshKind::Plane: return 3;
-        case MeshKind::Capsule: return 4;
-        case MeshKind::Unknown: break;
+        case MeshKind::Box:
+            return 0;
+        case MeshKind::Cylinder:
+            return 1;
+        case MeshKind::Sphere:
+            return 2;
+        case MeshKind::Plane:
+            return 3;
+        case MeshKind::Capsule:
+            return 4;
+        case MeshKind::Unknown:
+            break;
     }
     return -1;
 }
@@ -193,19 +199,24 @@ bool SceneRenderer::init(std::string& error) {
         glBindVertexArray(m.vao);
         glGenBuffers(1, &m.vbo);
         glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
                      data.vertices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &m.ibo);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
                      data.indices.data(), GL_STATIC_DRAW);
         const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
         m.count = static_cast<GLsizei>(data.indices.size());
     }
     glGenVertexArrays(1, &particleVao_);
@@ -216,9 +227,11 @@ bool SceneRenderer::init(std::string& error) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pstride, nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, pstride,
+                          reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, pstride, reinterpret_cast<void*>(7 * sizeof(float)));
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, pstride,
+                          reinterpret_cast<void*>(7 * sizeof(float)));
     glBindVertexArray(0);
     if (glGetError() != GL_NO_ERROR) {
         error = "the GL context refused the renderer's buffers";
@@ -233,8 +246,8 @@ GLuint SceneRenderer::texture(Pattern pattern) {
     const std::vector<uint8_t> pixels = patternPixels(pattern);
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -324,9 +337,9 @@ void SceneRenderer::drawParticles(const ViewTransform& vt, const View& view) {
             const float alpha = p.color.a * (1 - life);
             for (const Vec2& c : corners) {
                 const Vec3 pos = p.position + (right * c.x + up * c.y) * (p.size * 0.5f);
-                particleVerts_.insert(particleVerts_.end(),
-                                      {pos.x, pos.y, pos.z, p.color.r, p.color.g, p.color.b, alpha,
-                                       c.x, c.y});
+                particleVerts_.insert(
+                    particleVerts_.end(),
+                    {pos.x, pos.y, pos.z, p.color.r, p.color.g, p.color.b, alpha, c.x, c.y});
             }
         }
     }

@@ -79,8 +79,8 @@ private:
     int drawn_ = 0;
     // Uniform locations of the mesh program.
     GLint uModel_ = -1, uViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1,
-          uLightColor_ = -1, uTexOffset_ = -1, uTiling_ = -1, uUnlit_ = -1, uEye_ = -1,
-          uFog_ = -1, uFogRange_ = -1, uSize_ = -1, uMeshUv_ = -1, uShadow_ = -1;
+          uLightColor_ = -1, uTexOffset_ = -1, uTiling_ = -1, uUnlit_ = -1, uEye_ = -1, uFog_ = -1,
+          uFogRange_ = -1, uSize_ = -1, uMeshUv_ = -1, uShadow_ = -1;
     GLint pViewProj_ = -1;
 };
 

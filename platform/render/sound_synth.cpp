@@ -13,16 +13,19 @@ constexpr float kTau = 6.28318530718f;
 struct Buffer {
     std::vector<float> s;
     explicit Buffer(float seconds) : s(static_cast<size_t>(seconds * kSampleRate), 0.0f) {}
-    size_t at(float t) const { return std::min(s.size(), static_cast<size_t>(std::max(0.0f, t) * kSampleRate)); }
+    size_t at(float t) const {
+        return std::min(s.size(), static_cast<size_t>(std::max(0.0f, t) * kSampleRate));
+    }
 };
 
 // A tone with a short attack and an exponential decay, added at time `t0`.
-void tone(Buffer& b, float t0, float seconds, float hz, float gain, float decay = 6, bool square = false) {
+void tone(Buffer& b, float t0, float seconds, float hz, float gain, float decay = 6,
+          bool square = false) {
     const size_t from = b.at(t0), to = b.at(t0 + seconds);
     for (size_t i = from; i < to; ++i) {
         const float t = static_cast<float>(i - from) / kSampleRate;
-        const float env = std::min(1.0f, t * 200) * std::exp(-t * decay) *
-                          std::min(1.0f, (seconds - t) * 100);
+        const float env =
+            std::min(1.0f, t * 200) * std::exp(-t * decay) * std::min(1.0f, (seconds - t) * 100);
         float w = std::sin(kTau * hz * t);
         if (square) w = w > 0 ? 0.6f : -0.6f;
         b.s[i] += w * env * gain;
@@ -35,7 +38,9 @@ float noise() {
     return static_cast<float>((noiseState >> 9) & 0x7fff) / 16383.5f - 1;
 }
 
-float midi(int note) { return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f); }
+float midi(int note) {
+    return 440.0f * std::pow(2.0f, static_cast<float>(note - 69) / 12.0f);
+}
 
 Buffer music(bool menu) {
     // Four bars of a light chord progression with a walking bass, 8 s, looped.
@@ -46,10 +51,12 @@ Buffer music(bool menu) {
         const int r = roots[bar];
         const float t = static_cast<float>(bar) * 4 * beat;
         for (int k = 0; k < 4; ++k) {
-            tone(b, t + static_cast<float>(k) * beat, beat * 0.95f, midi(r - 24 + (k % 2) * 7), 0.22f, 3);
+            tone(b, t + static_cast<float>(k) * beat, beat * 0.95f, midi(r - 24 + (k % 2) * 7),
+                 0.22f, 3);
             const int arp[4] = {0, 4, 7, 12};
             tone(b, t + static_cast<float>(k) * beat, beat * 0.5f, midi(r + arp[k]), 0.12f, 5);
-            tone(b, t + static_cast<float>(k) * beat + beat * 0.5f, beat * 0.45f, midi(r + arp[(k + 2) % 4]), 0.09f, 6);
+            tone(b, t + static_cast<float>(k) * beat + beat * 0.5f, beat * 0.45f,
+                 midi(r + arp[(k + 2) % 4]), 0.09f, 6);
         }
     }
     return b;
@@ -82,13 +89,15 @@ Buffer make(std::string_view name) {
     if (name == "success") {
         Buffer b(1.4f);
         const int notes[4] = {72, 76, 79, 84};
-        for (int i = 0; i < 4; ++i) tone(b, static_cast<float>(i) * 0.16f, 0.9f, midi(notes[i]), 0.3f, 3);
+        for (int i = 0; i < 4; ++i)
+            tone(b, static_cast<float>(i) * 0.16f, 0.9f, midi(notes[i]), 0.3f, 3);
         return b;
     }
     if (name == "fail") {
         Buffer b(1.3f);
         const int notes[3] = {67, 63, 58};
-        for (int i = 0; i < 3; ++i) tone(b, static_cast<float>(i) * 0.3f, 0.7f, midi(notes[i]), 0.3f, 3, true);
+        for (int i = 0; i < 3; ++i)
+            tone(b, static_cast<float>(i) * 0.3f, 0.7f, midi(notes[i]), 0.3f, 3, true);
         return b;
     }
     if (name == "horn") {
@@ -126,9 +135,9 @@ Buffer make(std::string_view name) {
 }  // namespace
 
 const std::vector<std::string_view>& knownClips() {
-    static const std::vector<std::string_view> names = {"click", "tick", "success", "fail", "horn",
-                                                         "music", "menu_music", "engine", "roller",
-                                                         "crush", "pouring"};
+    static const std::vector<std::string_view> names = {"click",  "tick",  "success",    "fail",
+                                                        "horn",   "music", "menu_music", "engine",
+                                                        "roller", "crush", "pouring"};
     return names;
 }
 

@@ -30,13 +30,19 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 
 ImU32 toU32(Color c, float alphaScale = 1) {
-    auto ch = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    auto ch = [](float v) {
+        return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+    };
     return IM_COL32(ch(c.r), ch(c.g), ch(c.b), ch(c.a * alphaScale));
 }
 
-ImVec2 im(Vec2 v) { return {v.x, v.y}; }
+ImVec2 im(Vec2 v) {
+    return {v.x, v.y};
+}
 
-Color shaded(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
+Color shaded(Color c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a};
+}
 
 // The look of a button's own picture as engines of this kind tint it.
 Color buttonTint(Color c, const Button& b) {
@@ -53,7 +59,8 @@ float rounding(std::string_view sprite, const Rect& r) {
     const float m = std::min(r.width(), r.height());
     if (sprite == "pill" || sprite == "bar_back" || sprite == "bar_fill") return m * 0.5f;
     if (sprite == "button") return m * 0.22f;
-    if (sprite == "panel" || sprite == "mission_card" || sprite == "promo_paver") return std::min(m * 0.08f, 24.0f);
+    if (sprite == "panel" || sprite == "mission_card" || sprite == "promo_paver")
+        return std::min(m * 0.08f, 24.0f);
     return 0;
 }
 
@@ -70,12 +77,14 @@ void shape(ImDrawList& dl, std::string_view sprite, const Rect& r, Color c) {
         const ImU32 ink = IM_COL32(240, 240, 240, 235);
         dl.PathArcTo({centre.x, centre.y - size * 0.1f}, size * 0.3f, kPi, 2 * kPi, 16);
         dl.PathStroke(ink, 0, std::max(2.0f, size * 0.12f));
-        dl.AddLine({centre.x - size * 0.3f, centre.y - size * 0.1f}, {centre.x - size * 0.3f, centre.y + size * 0.05f}, ink,
+        dl.AddLine({centre.x - size * 0.3f, centre.y - size * 0.1f},
+                   {centre.x - size * 0.3f, centre.y + size * 0.05f}, ink,
                    std::max(2.0f, size * 0.12f));
-        dl.AddLine({centre.x + size * 0.3f, centre.y - size * 0.1f}, {centre.x + size * 0.3f, centre.y + size * 0.05f}, ink,
+        dl.AddLine({centre.x + size * 0.3f, centre.y - size * 0.1f},
+                   {centre.x + size * 0.3f, centre.y + size * 0.05f}, ink,
                    std::max(2.0f, size * 0.12f));
-        dl.AddRectFilled({centre.x - size * 0.5f, centre.y + size * 0.05f}, {centre.x + size * 0.5f, centre.y + size * 0.7f},
-                         ink, size * 0.1f);
+        dl.AddRectFilled({centre.x - size * 0.5f, centre.y + size * 0.05f},
+                         {centre.x + size * 0.5f, centre.y + size * 0.7f}, ink, size * 0.1f);
         dl.AddCircleFilled({centre.x, centre.y + size * 0.33f}, size * 0.09f, col);
         return;
     }
@@ -86,7 +95,9 @@ void shape(ImDrawList& dl, std::string_view sprite, const Rect& r, Color c) {
         dl.AddCircle(centre, radius - thick * 0.5f, col, 48, thick);
         dl.AddCircleFilled(centre, radius * 0.22f, col, 24);
         for (float ang : {kPi * 0.5f, kPi * 1.17f, kPi * 1.83f}) {
-            dl.AddLine(centre, {centre.x + std::cos(ang) * radius * 0.9f, centre.y + std::sin(ang) * radius * 0.9f},
+            dl.AddLine(centre,
+                       {centre.x + std::cos(ang) * radius * 0.9f,
+                        centre.y + std::sin(ang) * radius * 0.9f},
                        col, thick * 0.8f);
         }
         return;
@@ -106,7 +117,8 @@ void shape(ImDrawList& dl, std::string_view sprite, const Rect& r, Color c) {
     if (sprite == "promo_paver") {
         const float w = r.width(), h = r.height();
         const ImU32 ink = IM_COL32(40, 40, 40, 220);
-        dl.AddRectFilled({a.x + w * 0.2f, a.y + h * 0.35f}, {a.x + w * 0.75f, a.y + h * 0.62f}, ink, 3);
+        dl.AddRectFilled({a.x + w * 0.2f, a.y + h * 0.35f}, {a.x + w * 0.75f, a.y + h * 0.62f}, ink,
+                         3);
         dl.AddCircleFilled({a.x + w * 0.3f, a.y + h * 0.72f}, h * 0.1f, ink);
         dl.AddCircleFilled({a.x + w * 0.68f, a.y + h * 0.72f}, h * 0.1f, ink);
     }
@@ -129,8 +141,10 @@ void radialFrame(const Image& img, const Rect& r, Vec2& centre, float& start, fl
         }
         case FillMethod::Radial180: {
             // Origins: 0 bottom, 1 left, 2 top, 3 right.
-            const Vec2 edges[4] = {{r.center().x, r.max.y}, {r.min.x, r.center().y},
-                                   {r.center().x, r.min.y}, {r.max.x, r.center().y}};
+            const Vec2 edges[4] = {{r.center().x, r.max.y},
+                                   {r.min.x, r.center().y},
+                                   {r.center().x, r.min.y},
+                                   {r.max.x, r.center().y}};
             const float starts[4] = {kPi, -kPi * 0.5f, 0, kPi * 0.5f};
             centre = edges[(o % 4 + 4) % 4];
             start = starts[(o % 4 + 4) % 4];
@@ -156,16 +170,20 @@ void radialFill(ImDrawList& dl, const Image& img, const Rect& r, Color c) {
     const float amount = img.fillAmount();
     if (amount <= 0) return;
     const float radius = glm::length(r.size()) * 1.5f;
-    const int slices = std::max(2, static_cast<int>(std::ceil(64 * amount * std::abs(sweep) / (2 * kPi))));
+    const int slices =
+        std::max(2, static_cast<int>(std::ceil(64 * amount * std::abs(sweep) / (2 * kPi))));
     dl.PushClipRect(im(r.min), im(r.max), true);
     const ImU32 col = toU32(c);
     const bool round = img.sprite == "bar_fill" || img.sprite == "pill" || img.sprite == "button";
     (void)round;
     for (int i = 0; i < slices; ++i) {
-        const float a0 = start + sweep * amount * static_cast<float>(i) / static_cast<float>(slices);
-        const float a1 = start + sweep * amount * static_cast<float>(i + 1) / static_cast<float>(slices);
-        dl.AddTriangleFilled(im(centre), {centre.x + std::cos(a0) * radius, centre.y + std::sin(a0) * radius},
-                             {centre.x + std::cos(a1) * radius, centre.y + std::sin(a1) * radius}, col);
+        const float a0 =
+            start + sweep * amount * static_cast<float>(i) / static_cast<float>(slices);
+        const float a1 =
+            start + sweep * amount * static_cast<float>(i + 1) / static_cast<float>(slices);
+        dl.AddTriangleFilled(
+            im(centre), {centre.x + std::cos(a0) * radius, centre.y + std::sin(a0) * radius},
+            {centre.x + std::cos(a1) * radius, centre.y + std::sin(a1) * radius}, col);
     }
     dl.PopClipRect();
 }
@@ -175,11 +193,15 @@ Rect linearCut(const Image& img, const Rect& r) {
     Rect cut = r;
     const float a = img.fillAmount();
     if (img.fillMethod == FillMethod::Horizontal) {
-        if (img.fillOrigin == 1) cut.min.x = r.max.x - r.width() * a;
-        else cut.max.x = r.min.x + r.width() * a;
+        if (img.fillOrigin == 1)
+            cut.min.x = r.max.x - r.width() * a;
+        else
+            cut.max.x = r.min.x + r.width() * a;
     } else {
-        if (img.fillOrigin == 1) cut.max.y = r.min.y + r.height() * a;
-        else cut.min.y = r.max.y - r.height() * a;
+        if (img.fillOrigin == 1)
+            cut.max.y = r.min.y + r.height() * a;
+        else
+            cut.min.y = r.max.y - r.height() * a;
     }
     return cut;
 }
@@ -194,8 +216,8 @@ bool UiPainter::init(const std::string& fontPath, std::string& error) {
         return false;
     }
     std::fclose(f);
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027, 0x2190, 0x2193,
-                                     0xFFFD, 0xFFFD, 0};
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027,
+                                     0x2190, 0x2193, 0xFFFD, 0xFFFD, 0};
     for (float px : {16.0f, 28.0f, 48.0f, 80.0f}) {
         ImFontConfig cfg;
         cfg.OversampleH = 2;
@@ -258,7 +280,9 @@ void UiPainter::paintText(ImDrawList& dl, const UiDrawItem& item) {
     float y = row == 0 ? r.min.y : row == 1 ? r.center().y - total * 0.5f : r.max.y - total;
     const ImU32 colour = toU32(t.color);
     for (const Line& l : lines) {
-        const float x = col == 0 ? r.min.x : col == 1 ? r.center().x - l.width * 0.5f : r.max.x - l.width;
+        const float x = col == 0   ? r.min.x
+                        : col == 1 ? r.center().x - l.width * 0.5f
+                                   : r.max.x - l.width;
         dl.AddText(font, px, {x, y + (lineHeight - px) * 0.5f}, colour, l.begin, l.end);
         y += lineHeight;
     }
@@ -277,8 +301,9 @@ void UiPainter::paintItem(ImDrawList& dl, const UiDrawItem& item) {
         const Rect handle = sb.handleRect(item.rect);
         const float round = std::min(handle.width(), handle.height()) * 0.5f;
         dl.AddRectFilled(im(item.rect.min), im(item.rect.max), IM_COL32(0, 0, 0, 60), round);
-        dl.AddRectFilled(im(handle.min), im(handle.max),
-                         sb.interactable ? IM_COL32(235, 235, 235, 210) : IM_COL32(160, 160, 160, 140), round);
+        dl.AddRectFilled(
+            im(handle.min), im(handle.max),
+            sb.interactable ? IM_COL32(235, 235, 235, 210) : IM_COL32(160, 160, 160, 140), round);
         return;
     }
     if (!item.image) return;
@@ -298,7 +323,9 @@ void UiPainter::paintItem(ImDrawList& dl, const UiDrawItem& item) {
         return;
     }
     switch (img.fillMethod) {
-        case FillMethod::None: shape(dl, img.sprite, r, c); break;
+        case FillMethod::None:
+            shape(dl, img.sprite, r, c);
+            break;
         case FillMethod::Horizontal:
         case FillMethod::Vertical: {
             const Rect cut = linearCut(img, r);
@@ -308,7 +335,9 @@ void UiPainter::paintItem(ImDrawList& dl, const UiDrawItem& item) {
             dl.PopClipRect();
             break;
         }
-        default: radialFill(dl, img, r, c); break;
+        default:
+            radialFill(dl, img, r, c);
+            break;
     }
 }
 
@@ -337,7 +366,9 @@ void UiPainter::paintMinimap(ImDrawList& dl, Engine& engine) {
     if (r.empty()) return;
     const Vec2 centre = r.center();
     const float half = std::min(r.width(), r.height()) * 0.5f;
-    auto toScreen = [&](Vec2 panel) { return ImVec2(centre.x + panel.x * half, centre.y - panel.y * half); };
+    auto toScreen = [&](Vec2 panel) {
+        return ImVec2(centre.x + panel.x * half, centre.y - panel.y * half);
+    };
     // Same projection as the controller's, without its cut at the radius, so roads run to
     // the panel's edge.
     Vec3 mapCentre{0, 0, 0};
@@ -363,14 +394,19 @@ void UiPainter::paintMinimap(ImDrawList& dl, Engine& engine) {
         if (auto* mr = o.getComponent<MeshRenderer>(); mr && mr->isActiveAndEnabled()) {
             const std::string& m = mr->material;
             ImU32 col = 0;
-            if (m == "asphalt" || m == "patch") col = IM_COL32(70, 72, 78, 255);
-            else if (m == "concrete" || m == "gravel" || m == "sand") col = IM_COL32(150, 145, 130, 255);
-            else if (m == "mud" || m == "hole") col = IM_COL32(110, 80, 50, 255);
-            else if (m == "building" || m == "garage") col = IM_COL32(190, 180, 160, 255);
+            if (m == "asphalt" || m == "patch")
+                col = IM_COL32(70, 72, 78, 255);
+            else if (m == "concrete" || m == "gravel" || m == "sand")
+                col = IM_COL32(150, 145, 130, 255);
+            else if (m == "mud" || m == "hole")
+                col = IM_COL32(110, 80, 50, 255);
+            else if (m == "building" || m == "garage")
+                col = IM_COL32(190, 180, 160, 255);
             if (col && mr->meshKind() == MeshKind::Box) {
                 const Transform& t = o.transform();
                 const Vec3 s = mr->size * 0.5f;
-                const Vec3 corners[4] = {{-s.x, 0, -s.z}, {s.x, 0, -s.z}, {s.x, 0, s.z}, {-s.x, 0, s.z}};
+                const Vec3 corners[4] = {
+                    {-s.x, 0, -s.z}, {s.x, 0, -s.z}, {s.x, 0, s.z}, {-s.x, 0, s.z}};
                 ImVec2 p[4];
                 for (int i = 0; i < 4; ++i) p[i] = toScreen(project(t.transformPoint(corners[i])));
                 dl.AddQuadFilled(p[0], p[1], p[2], p[3], col);
@@ -393,8 +429,10 @@ void UiPainter::paintMinimap(ImDrawList& dl, Engine& engine) {
             Vec2 f = Vec2{glm::dot(Vec2(f3.x, f3.z), right), glm::dot(Vec2(f3.x, f3.z), up)};
             f = glm::length(f) > 1e-5f ? glm::normalize(f) : Vec2(0, 1);
             const ImVec2 tip{s.x + f.x * size, s.y - f.y * size};
-            const ImVec2 l{s.x - f.x * size * 0.6f - f.y * size * 0.7f, s.y + f.y * size * 0.6f - f.x * size * 0.7f};
-            const ImVec2 rr{s.x - f.x * size * 0.6f + f.y * size * 0.7f, s.y + f.y * size * 0.6f + f.x * size * 0.7f};
+            const ImVec2 l{s.x - f.x * size * 0.6f - f.y * size * 0.7f,
+                           s.y + f.y * size * 0.6f - f.x * size * 0.7f};
+            const ImVec2 rr{s.x - f.x * size * 0.6f + f.y * size * 0.7f,
+                            s.y + f.y * size * 0.6f + f.x * size * 0.7f};
             dl.AddTriangleFilled(tip, l, rr, toU32(mk->color));
             dl.AddTriangle(tip, l, rr, IM_COL32(0, 0, 0, 180), 1.5f);
         } else {
@@ -409,7 +447,9 @@ void UiPainter::paintNavigation(ImDrawList& dl, Engine& engine, const ViewTransf
     NavigationHud* hud = nullptr;
     auto find = [&](auto&& self, Object& o) -> void {
         if (hud || !o.activeInHierarchy()) return;
-        if (auto* h = o.getComponent<NavigationHud>(); h && h->isActiveAndEnabled() && h->latestTarget()) hud = h;
+        if (auto* h = o.getComponent<NavigationHud>();
+            h && h->isActiveAndEnabled() && h->latestTarget())
+            hud = h;
         for (size_t i = 0; i < o.childCount() && !hud; ++i) self(self, *o.child(i));
     };
     for (const auto& root : engine.roots()) find(find, *root);
@@ -424,7 +464,9 @@ void UiPainter::paintNavigation(ImDrawList& dl, Engine& engine, const ViewTransf
     // The arrow at the top of the screen turns toward the target as seen by the camera.
     const Mat4 inv = glm::inverse(view.view);
     Vec3 camFwd = Vec3(inv * Vec4(0, 0, 1, 0));
-    const Vec2 cf = glm::length(Vec2(camFwd.x, camFwd.z)) > 1e-5f ? glm::normalize(Vec2(camFwd.x, camFwd.z)) : Vec2(0, 1);
+    const Vec2 cf = glm::length(Vec2(camFwd.x, camFwd.z)) > 1e-5f
+                        ? glm::normalize(Vec2(camFwd.x, camFwd.z))
+                        : Vec2(0, 1);
     const Vec2 d = glm::length(Vec2(to.x - from.x, to.z - from.z)) > 1e-5f
                        ? glm::normalize(Vec2(to.x - from.x, to.z - from.z))
                        : cf;
@@ -435,14 +477,16 @@ void UiPainter::paintNavigation(ImDrawList& dl, Engine& engine, const ViewTransf
     auto pt = [&](float along, float side) {
         // `along` toward the target, `side` to its right, in pixels.
         const float ca = std::cos(angle), sa = std::sin(angle);
-        const Vec2 up{-sa, -ca};    // screen direction of "ahead" turned by the angle
+        const Vec2 up{-sa, -ca};  // screen direction of "ahead" turned by the angle
         const Vec2 rightDir{ca, -sa};
-        return ImVec2(c.x + up.x * along + rightDir.x * side, c.y + up.y * along + rightDir.y * side);
+        return ImVec2(c.x + up.x * along + rightDir.x * side,
+                      c.y + up.y * along + rightDir.y * side);
     };
     dl.AddCircleFilled(c, len * 0.95f, IM_COL32(0, 0, 0, 110), 32);
     const ImU32 col = toU32(colour);
     dl.AddTriangleFilled(pt(len * 0.8f, 0), pt(-len * 0.5f, -len * 0.55f), pt(-len * 0.2f, 0), col);
-    dl.AddTriangleFilled(pt(len * 0.8f, 0), pt(-len * 0.2f, 0), pt(-len * 0.5f, len * 0.55f), shaded(colour, 0.8f).a > 0 ? toU32(shaded(colour, 0.8f)) : col);
+    dl.AddTriangleFilled(pt(len * 0.8f, 0), pt(-len * 0.2f, 0), pt(-len * 0.5f, len * 0.55f),
+                         shaded(colour, 0.8f).a > 0 ? toU32(shaded(colour, 0.8f)) : col);
     if (!marker || marker->showDistance) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "%.0f m", metres);
@@ -450,9 +494,11 @@ void UiPainter::paintNavigation(ImDrawList& dl, Engine& engine, const ViewTransf
     }
     // The marker over the target itself, while it is in view.
     Vec2 s;
-    if (view.toScreen(to + Vec3(0, 2.5f, 0), s) && s.x >= 0 && s.y >= 0 && s.x < screen_.x && s.y < screen_.y) {
+    if (view.toScreen(to + Vec3(0, 2.5f, 0), s) && s.x >= 0 && s.y >= 0 && s.x < screen_.x &&
+        s.y < screen_.y) {
         const float m = 18 * ui;
-        dl.AddQuadFilled({s.x, s.y - m}, {s.x + m * 0.7f, s.y}, {s.x, s.y + m}, {s.x - m * 0.7f, s.y}, col);
+        dl.AddQuadFilled({s.x, s.y - m}, {s.x + m * 0.7f, s.y}, {s.x, s.y + m},
+                         {s.x - m * 0.7f, s.y}, col);
         dl.AddQuad({s.x, s.y - m}, {s.x + m * 0.7f, s.y}, {s.x, s.y + m}, {s.x - m * 0.7f, s.y},
                    IM_COL32(0, 0, 0, 180), 2);
     }
@@ -468,21 +514,25 @@ void UiPainter::paintServices(ImDrawList& dl, Engine& engine) {
             const float w = 250 * ui, h = 56 * ui, y = screen_.y - h - 8 * ui;
             const ImVec2 a{screen_.x * 0.5f - w, y}, b{screen_.x * 0.5f + w, y + h};
             dl.AddRectFilled(a, b, IM_COL32(250, 250, 245, 215), 8 * ui);
-            text(dl, "Sponsored \xC2\xB7 Roadcrew road works", {screen_.x * 0.5f, y + h * 0.5f}, 26 * ui,
-                 IM_COL32(60, 60, 60, 255));
+            text(dl, "Sponsored \xC2\xB7 Roadcrew road works", {screen_.x * 0.5f, y + h * 0.5f},
+                 26 * ui, IM_COL32(60, 60, 60, 255));
         }
         const AdOverlay& o = ads->overlay();
         if (o.visible()) {
             dl.AddRectFilled({0, 0}, im(screen_), IM_COL32(15, 18, 24, 235));
-            const char* title = o.kind == AdKind::Rewarded ? "Sponsor message — watch to the end for a reward"
-                                                           : "Sponsor message";
-            text(dl, title, {screen_.x * 0.5f, screen_.y * 0.42f}, 52 * ui, IM_COL32(255, 255, 255, 255));
+            const char* title = o.kind == AdKind::Rewarded
+                                    ? "Sponsor message — watch to the end for a reward"
+                                    : "Sponsor message";
+            text(dl, title, {screen_.x * 0.5f, screen_.y * 0.42f}, 52 * ui,
+                 IM_COL32(255, 255, 255, 255));
             char buf[48];
             std::snprintf(buf, sizeof buf, "%.0f s", std::ceil(o.secondsLeft));
-            text(dl, buf, {screen_.x * 0.5f, screen_.y * 0.52f}, 40 * ui, IM_COL32(255, 210, 60, 255));
+            text(dl, buf, {screen_.x * 0.5f, screen_.y * 0.52f}, 40 * ui,
+                 IM_COL32(255, 210, 60, 255));
             if (o.skippable) {
                 adClose_ = {{screen_.x - 260 * ui, 40 * ui}, {screen_.x - 40 * ui, 130 * ui}};
-                dl.AddRectFilled(im(adClose_.min), im(adClose_.max), IM_COL32(220, 220, 220, 255), 12 * ui);
+                dl.AddRectFilled(im(adClose_.min), im(adClose_.max), IM_COL32(220, 220, 220, 255),
+                                 12 * ui);
                 text(dl, "CLOSE", adClose_.center(), 36 * ui, IM_COL32(30, 30, 30, 255));
             }
         }
@@ -516,7 +566,8 @@ void UiPainter::paint(Engine& engine, const ViewTransform& view, const FrameStat
             if (auto* rt = o.getComponent<RectTransform>()) {
                 const Rect r = rt->screenRect();
                 const float radius = std::min(r.width(), r.height()) * 0.5f;
-                handles_.push_back({j->handle.get(), Vec2(j->horizontal, -j->vertical) * radius * 0.6f});
+                handles_.push_back(
+                    {j->handle.get(), Vec2(j->horizontal, -j->vertical) * radius * 0.6f});
             }
         }
         for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
@@ -528,7 +579,8 @@ void UiPainter::paint(Engine& engine, const ViewTransform& view, const FrameStat
         // (its frame images under, the dialogs of later canvases over them).
         const Canvas* mapCanvas = nullptr;
         if (MinimapController* map = findMinimap(engine))
-            if (const Canvas* c = map->object().getComponentInParent<Canvas>()) mapCanvas = &c->rootCanvas();
+            if (const Canvas* c = map->object().getComponentInParent<Canvas>())
+                mapCanvas = &c->rootCanvas();
         std::vector<UiDrawItem> items;
         ui->drawList(items);
         bool servicesDrawn = false, inMapCanvas = false;
@@ -538,8 +590,10 @@ void UiPainter::paint(Engine& engine, const ViewTransform& view, const FrameStat
             servicesDrawn = true;
         };
         for (const UiDrawItem& item : items) {
-            if (item.canvas == mapCanvas) inMapCanvas = true;
-            else if (inMapCanvas && !servicesDrawn) services();
+            if (item.canvas == mapCanvas)
+                inMapCanvas = true;
+            else if (inMapCanvas && !servicesDrawn)
+                services();
             paintItem(dl, item);
         }
         if (!servicesDrawn) services();
@@ -551,7 +605,8 @@ void UiPainter::paint(Engine& engine, const ViewTransform& view, const FrameStat
         ImGui::Begin("Frame time", nullptr,
                      ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize |
                          ImGuiWindowFlags_NoInputs | ImGuiWindowFlags_NoFocusOnAppearing);
-        ImGui::Text("frame %.2f ms  median %.2f  worst %.2f", stats->frameMs, stats->medianMs, stats->worstMs);
+        ImGui::Text("frame %.2f ms  median %.2f  worst %.2f", stats->frameMs, stats->medianMs,
+                    stats->worstMs);
         ImGui::Text("%d meshes", stats->meshes);
         ImGui::End();
     }

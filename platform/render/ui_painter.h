@@ -29,9 +29,9 @@ struct UiDrawItem;
 namespace rc::render {
 
 struct FrameStats {
-    float frameMs = 0;     ///< last frame, real milliseconds
-    float medianMs = 0;    ///< over the recent frames
-    float worstMs = 0;     ///< over the recent frames
+    float frameMs = 0;   ///< last frame, real milliseconds
+    float medianMs = 0;  ///< over the recent frames
+    float worstMs = 0;   ///< over the recent frames
     int meshes = 0;
 };
 

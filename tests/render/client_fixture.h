@@ -6,8 +6,8 @@
 
 #include <SDL.h>
 
-#include <string>
 #include <unistd.h>
+#include <string>
 
 #include "app/client/window.h"
 #include "platform/core/engine.h"

@@ -40,14 +40,17 @@ void expectWidgetColour(const Picture& p, const Object& o) {
     ASSERT_EQ(img->color.a, 1) << "an opaque widget";
     const Rect r = rt->screenRect();
     ASSERT_FALSE(r.empty());
-    const Vec2 at{std::floor(r.min.x + std::max(5.0f, r.width() * 0.06f)), std::floor(r.center().y)};
+    const Vec2 at{std::floor(r.min.x + std::max(5.0f, r.width() * 0.06f)),
+                  std::floor(r.center().y)};
     Vec3 want{img->color.r, img->color.g, img->color.b};
     bool above = false;
     const std::vector<UiDrawItem> items = o.engine().system<UiSystem>().drawList();
-    ASSERT_TRUE(std::any_of(items.begin(), items.end(), [&](const UiDrawItem& i) { return i.image == img; }))
-        << "the widget is not on screen";
+    ASSERT_TRUE(std::any_of(items.begin(), items.end(), [&](const UiDrawItem& i) {
+        return i.image == img;
+    })) << "the widget is not on screen";
     for (const UiDrawItem& item : items) {
-        if (item.image == img) above = true;
+        if (item.image == img)
+            above = true;
         else if (above && item.image && item.rect.contains(at + Vec2(0.5f))) {
             const Color c = item.image->color;
             want = want * (1 - c.a) + Vec3(c.r, c.g, c.b) * c.a;
@@ -56,7 +59,8 @@ void expectWidgetColour(const Picture& p, const Object& o) {
     const uint8_t* px = p.at(static_cast<int>(at.x), static_cast<int>(at.y));
     ASSERT_NE(px, nullptr);
     for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR(px[k], std::lround(want[k] * 255), 3) << "channel " << k << " at (" << at.x << ", " << at.y << ")";
+        EXPECT_NEAR(px[k], std::lround(want[k] * 255), 3)
+            << "channel " << k << " at (" << at.x << ", " << at.y << ")";
 }
 
 void keep(const Picture& p, const std::string& name) {
@@ -69,7 +73,10 @@ void keep(const Picture& p, const std::string& name) {
 TEST_F(ClientTest, SplashPrivacyPanelLeadsToAMenuInItsColours) {
     std::string error;
     ASSERT_TRUE(client_.session().launch(error)) << error;
-    ASSERT_TRUE(until([&] { return button("ClosePrivacy") && engine().findSystem<UiSystem>()->canReach(*button("ClosePrivacy")); }));
+    ASSERT_TRUE(until([&] {
+        return button("ClosePrivacy") &&
+               engine().findSystem<UiSystem>()->canReach(*button("ClosePrivacy"));
+    }));
     Picture splash;
     frames(60, &splash);  // the panel has grown to its full size
     expectNotBlank(splash);
@@ -77,7 +84,8 @@ TEST_F(ClientTest, SplashPrivacyPanelLeadsToAMenuInItsColours) {
     keep(splash, "client_splash.png");
 
     ASSERT_TRUE(tap("ClosePrivacy"));
-    ASSERT_TRUE(until([&] { return client_.session().sceneName() == "Menu" && button("PlayBtn"); }, 900))
+    ASSERT_TRUE(
+        until([&] { return client_.session().sceneName() == "Menu" && button("PlayBtn"); }, 900))
         << "still in " << client_.session().sceneName();
     Picture menu;
     frames(30, &menu);
@@ -202,17 +210,23 @@ TEST_F(DrivingInput, MissionOnePlayedByKeysEndsInSuccess) {
     ASSERT_TRUE(hud && hud->latestTarget());
     Object* target = hud->latestTarget();
     key(SDLK_UP, true);
-    const bool arrived = until([&] { return glm::length(target->transform().position() - truck->transform().position()) < 4; }, 900);
+    const bool arrived = until(
+        [&] {
+            return glm::length(target->transform().position() - truck->transform().position()) < 4;
+        },
+        900);
     key(SDLK_UP, false);
     ASSERT_TRUE(arrived) << "the truck never reached the marked point";
     key(SDLK_DOWN, true);
     until([&] { return std::abs(dc->speed) < 0.5f; }, 300);
     key(SDLK_DOWN, false);
     key(SDLK_r, true);
-    const bool won = until([&] {
-        Object* d = engine().find("SuccessDialog");
-        return d && d->activeInHierarchy();
-    }, 60 * 30);
+    const bool won = until(
+        [&] {
+            Object* d = engine().find("SuccessDialog");
+            return d && d->activeInHierarchy();
+        },
+        60 * 30);
     key(SDLK_r, false);
     Picture verdict;
     frames(1, &verdict);
@@ -225,13 +239,16 @@ TEST_F(DrivingInput, MissionOnePlayedByKeysEndsInSuccess) {
         return b && engine().findSystem<UiSystem>()->canReach(*b);
     };
     auto* ads = engine().findSystem<Advertising>();
-    ASSERT_TRUE(until([&] { return !ads->overlay().visible(); }, 60 * 10)) << "the sponsor message never ended";
+    ASSERT_TRUE(until([&] { return !ads->overlay().visible(); }, 60 * 10))
+        << "the sponsor message never ended";
     if (until([&] { return reachable("NoThanks"); }, 60 * 3)) {
         ASSERT_TRUE(tap("NoThanks"));  // the rate-us popup
     }
-    ASSERT_TRUE(until([&] { return reachable("Levels"); }, 60 * 10)) << "the verdict's Levels button never came free";
+    ASSERT_TRUE(until([&] { return reachable("Levels"); }, 60 * 10))
+        << "the verdict's Levels button never came free";
     ASSERT_TRUE(tap("Levels"));
-    ASSERT_TRUE(until([&] { return client_.session().sceneName() == "Menu" && reachable("Mission1"); }, 1200))
+    ASSERT_TRUE(until(
+        [&] { return client_.session().sceneName() == "Menu" && reachable("Mission1"); }, 1200))
         << "mission 2 is not open on the list";
     Picture list;
     frames(30, &list);
@@ -251,21 +268,26 @@ TEST_F(ClientTest, OnFootTheWalkerReachesTheExcavatorAndBoardsWithE) {
     // A scripted player: turn toward the entry volume, walk while facing it.
     SDL_Keycode turning = 0;
     bool walking = false;
-    const bool reached = until([&] {
-        if (Object* door = engine().find("DoorButton"); door && door->activeInHierarchy()) return true;
-        const Vec3 to = entry->transform().position() - walker->transform().position();
-        const Vec3 f = walker->transform().forward();
-        const float side = f.z * to.x - f.x * to.z;  // + when the entry lies to the right
-        const float ahead = f.x * to.x + f.z * to.z;
-        const SDL_Keycode want = ahead > 0 && std::abs(side) < 0.2f * ahead ? 0 : side > 0 ? SDLK_RIGHT : SDLK_LEFT;
-        if (want != turning) {
-            if (turning) key(turning, false);
-            if (want) key(want, true);
-            turning = want;
-        }
-        if (walking != (want == 0)) key(SDLK_UP, walking = want == 0);
-        return false;
-    }, 60 * 40);
+    const bool reached = until(
+        [&] {
+            if (Object* door = engine().find("DoorButton"); door && door->activeInHierarchy())
+                return true;
+            const Vec3 to = entry->transform().position() - walker->transform().position();
+            const Vec3 f = walker->transform().forward();
+            const float side = f.z * to.x - f.x * to.z;  // + when the entry lies to the right
+            const float ahead = f.x * to.x + f.z * to.z;
+            const SDL_Keycode want = ahead > 0 && std::abs(side) < 0.2f * ahead ? 0
+                                     : side > 0                                 ? SDLK_RIGHT
+                                                                                : SDLK_LEFT;
+            if (want != turning) {
+                if (turning) key(turning, false);
+                if (want) key(want, true);
+                turning = want;
+            }
+            if (walking != (want == 0)) key(SDLK_UP, walking = want == 0);
+            return false;
+        },
+        60 * 40);
     if (turning) key(turning, false);
     if (walking) key(SDLK_UP, false);
     Picture onFoot;
@@ -275,7 +297,8 @@ TEST_F(ClientTest, OnFootTheWalkerReachesTheExcavatorAndBoardsWithE) {
     key(SDLK_e, true);
     frames(1);
     key(SDLK_e, false);
-    ASSERT_TRUE(until([&] { return followedVehicle(engine()) != nullptr; }, 600)) << "E did not board";
+    ASSERT_TRUE(until([&] { return followedVehicle(engine()) != nullptr; }, 600))
+        << "E did not board";
     Object* v = followedVehicle(engine());
     EXPECT_EQ(v->name(), "Excavator");
     EXPECT_TRUE(v->getComponent<DrivingController>()->isActiveAndEnabled());

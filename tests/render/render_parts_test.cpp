@@ -11,7 +11,6 @@
 #include "platform/physics/vehicle_camera.h"
 #include "platform/render/camera_rig.h"
 #include "platform/render/input_mapper.h"
-#include "platform/visual/camera.h"
 #include "platform/render/material_library.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/sound_synth.h"
@@ -20,6 +19,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
+#include "platform/visual/camera.h"
 
 namespace rc::render::test {
 
@@ -28,8 +28,10 @@ TEST(MeshLibrary, EveryPrimitiveSpansOneMetreWithSoundTriangles) {
         MeshKind kind;
         Vec3 extent;  // size of the bounding box
     };
-    const Case cases[] = {{MeshKind::Box, {1, 1, 1}},      {MeshKind::Cylinder, {1, 1, 1}},
-                          {MeshKind::Sphere, {1, 1, 1}},   {MeshKind::Capsule, {1, 1, 1}},
+    const Case cases[] = {{MeshKind::Box, {1, 1, 1}},
+                          {MeshKind::Cylinder, {1, 1, 1}},
+                          {MeshKind::Sphere, {1, 1, 1}},
+                          {MeshKind::Capsule, {1, 1, 1}},
                           {MeshKind::Plane, {1, 0, 1}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.kind));
@@ -48,7 +50,8 @@ TEST(MeshLibrary, EveryPrimitiveSpansOneMetreWithSoundTriangles) {
         for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
         // No degenerate triangles (they would show as cracks under software rasterisers).
         for (size_t t = 0; t < m.indices.size(); t += 3) {
-            const Vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
+            const Vec3 a = m.vertices[m.indices[t]].position,
+                       b = m.vertices[m.indices[t + 1]].position,
                        d = m.vertices[m.indices[t + 2]].position;
             EXPECT_GT(glm::length(glm::cross(b - a, d - a)), 1e-7f) << "triangle " << t / 3;
         }
@@ -63,8 +66,8 @@ TEST(MaterialLibrary, LooksAndPatterns) {
     EXPECT_EQ(texturePattern("track"), Pattern::Treads);
     EXPECT_EQ(texturePattern(""), Pattern::Plain);
     EXPECT_EQ(texturePattern("anything"), Pattern::Noise) << "a named texture never vanishes";
-    for (Pattern p : {Pattern::Plain, Pattern::Noise, Pattern::Stripes, Pattern::Panels, Pattern::Treads,
-                      Pattern::Arrow}) {
+    for (Pattern p : {Pattern::Plain, Pattern::Noise, Pattern::Stripes, Pattern::Panels,
+                      Pattern::Treads, Pattern::Arrow}) {
         const auto px = patternPixels(p);
         ASSERT_EQ(px.size(), size_t(kPatternSize * kPatternSize * 4));
         EXPECT_EQ(px, patternPixels(p)) << "deterministic";
