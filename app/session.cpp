@@ -26,7 +26,7 @@ const std::vector<rc::SceneEntry>& buildScenes() {
 }
 
 Session::Session(const std::string& savePath, const std::vector<rc::SceneEntry>& scenes,
-                 Physics physics) {
+                 Physics physics, SessionDevices devices) {
     rc::resetProcessState();
     engine_ = std::make_unique<rc::Engine>();
     rc::Engine& e = *engine_;
@@ -34,9 +34,9 @@ Session::Session(const std::string& savePath, const std::vector<rc::SceneEntry>&
     auto& world = e.addSystem<rc::PhysicsWorld>();
     if (physics == Physics::Simulated) rc::useBulletPhysics(world);
     e.addSystem<rc::TweenSystem>();
-    e.addSystem<rc::AudioSystem>(e);
+    e.addSystem<rc::AudioSystem>(e, std::move(devices.audio));
     e.addSystem<rc::UiSystem>(e);
-    rc::addServiceSystems(e);
+    rc::addServiceSystems(e, std::move(devices.services));
     rc::SceneLoadOptions load;
     load.prefabDir = rc::dataPath("assets/prefabs");
     auto& manager = e.addSystem<rc::SceneManager>(e, componentRegistry(), load);

@@ -10,7 +10,9 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/static_fields.h"
+#include "platform/audio/audio_backend.h"
 #include "platform/scene/scene_manager.h"
+#include "platform/services/service_components.h"
 
 namespace rc {
 class SettingsStore;
@@ -20,6 +22,13 @@ namespace app {
 
 /// The game's own scenes: "Splash" (build index 0), "Menu", "GamePlay".
 const std::vector<rc::SceneEntry>& buildScenes();
+
+/// The devices a session talks to. Left empty, a session is headless: silent audio,
+/// links recorded rather than opened, a clipboard that only records.
+struct SessionDevices {
+    std::unique_ptr<rc::AudioBackend> audio;  ///< empty: the silent backend
+    rc::ServiceOptions services;              ///< link mode, clipboard, advertising timing
+};
 
 /// How contacts arise: from Bullet's simulation (the game), or only from pairs that tests
 /// put into the contact set (script tests whose fixtures stack objects at one spot).
@@ -31,7 +40,7 @@ public:
     /// program start does. `scenes` replaces the game's build list (tests).
     explicit Session(const std::string& savePath,
                      const std::vector<rc::SceneEntry>& scenes = buildScenes(),
-                     Physics physics = Physics::InjectedOnly);
+                     Physics physics = Physics::InjectedOnly, SessionDevices devices = {});
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

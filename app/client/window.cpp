@@ -374,20 +374,21 @@ bool Client::open(const Config& config, std::string& error) {
     m.renderer = std::make_unique<rc::render::SceneRenderer>();
     if (!m.renderer->init(error)) return false;
 
-    m.session = std::make_unique<Session>(config.savePath, buildScenes(), config.physics);
-    rc::Engine& engine = m.session->engine();
-    // The session comes with the headless devices; the window swaps in the real ones. The
-    // replaced systems stay in the frame loop with nothing to do.
+    // The window's devices: the mixer, links opened in the browser, SDL's clipboard.
+    SessionDevices devices;
     if (config.audio) {
         auto backend = std::make_unique<rc::render::MixerAudioBackend>();
         std::string audioError;
         if (backend->open(audioError))
-            engine.addSystem<rc::AudioSystem>(engine, std::move(backend));
+            devices.audio = std::move(backend);
         else
             std::cerr << "roadcrew: " << audioError << "; playing without sound\n";
     }
-    if (config.launchUrls) engine.addSystem<rc::UrlOpener>(rc::UrlOpener::Mode::Launch);
-    engine.system<rc::Share>().setClipboard(std::make_unique<SdlClipboard>());
+    if (config.launchUrls) devices.services.urlMode = rc::UrlOpener::Mode::Launch;
+    devices.services.clipboard = std::make_unique<SdlClipboard>();
+    m.session = std::make_unique<Session>(config.savePath, buildScenes(), config.physics,
+                                          std::move(devices));
+    rc::Engine& engine = m.session->engine();
     engine.system<rc::UiSystem>().setScreenSize(
         {static_cast<float>(width()), static_cast<float>(height())});
     return true;
