@@ -154,8 +154,10 @@ private:
     }
     // Where a finger lands on the button: the centre of a graphic that reaches it.
     std::optional<rc::Vec2> touchPoint(const rc::Button& b) {
-        for (const rc::UiDrawItem& item : ui().drawList())
-            if (item.button == &b && item.hitTarget && ui().buttonAt(item.rect.center()) == &b)
+        const std::vector<rc::UiDrawItem> items = ui().drawList();
+        for (const rc::UiDrawItem& item : items)
+            if (item.button == &b && item.hitTarget &&
+                rc::UiSystem::buttonAt(items, item.rect.center()) == &b)
                 return item.rect.center();
         return std::nullopt;
     }

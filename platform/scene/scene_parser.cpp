@@ -15,7 +15,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 
@@ -34,6 +36,38 @@ std::optional<std::string> readSceneFileFromDisk(const std::string& path) {
 namespace {
 
 constexpr size_t kMaxErrors = 200;
+
+/// Files parsed earlier in this process, by path, with the text they were parsed from.
+/// Loading a scene again (a restart, the next mission, back to the menu) reads its files
+/// but skips the YAML parse of every file whose text is unchanged — the parse is most of
+/// a load. Only good parses are kept, so a file with a fault reports it on every load.
+/// Expansion reads documents through const nodes only, so sharing them is safe.
+class ParsedFileCache {
+public:
+    std::optional<YAML::Node> find(const std::string& path, const std::string& text) {
+        std::lock_guard lock(mutex_);
+        auto it = files_.find(path);
+        if (it == files_.end() || it->second.text != text) return std::nullopt;
+        return it->second.doc;
+    }
+    void store(const std::string& path, std::string text, const YAML::Node& doc) {
+        std::lock_guard lock(mutex_);
+        files_[path] = Entry{std::move(text), doc};
+    }
+
+private:
+    struct Entry {
+        std::string text;
+        YAML::Node doc;
+    };
+    std::mutex mutex_;
+    std::map<std::string, Entry> files_;
+};
+
+ParsedFileCache& parsedFiles() {
+    static ParsedFileCache cache;
+    return cache;
+}
 constexpr int kMaxCopies = 10000;
 
 const std::set<std::string, std::less<>> kObjectKeys = {
@@ -79,15 +113,7 @@ public:
 
     /// Parses text as a YAML document; false (with the error reported) on a syntax fault.
     bool parse(std::string_view text, uint32_t file, YAML::Node& out) {
-        try {
-            out = YAML::Load(std::string(text));
-            return true;
-        } catch (const YAML::Exception& e) {
-            SourceLoc at{file, e.mark.is_null() ? 0 : e.mark.line + 1,
-                         e.mark.is_null() ? 0 : e.mark.column + 1};
-            error(at, "", "", "malformed YAML: " + e.msg);
-            return false;
-        }
+        return report(parseText(std::string(text)), file, out);
     }
 
     /// The root document of a file, read through the cache. Null when unreadable.
@@ -96,13 +122,58 @@ public:
         if (auto it = cache_.find(path); it != cache_.end())
             return it->second.ok ? &it->second.doc : nullptr;
         Cached& c = cache_[path];
-        auto text = options_.reader ? options_.reader(path) : readSceneFileFromDisk(path);
+        std::optional<std::string> text;
+        std::optional<ParseOutcome> parsed;
+        if (auto p = prefetched_.find(path); p != prefetched_.end()) {
+            parsed = std::move(p->second.result());
+            text = std::move(p->second.text);
+            prefetched_.erase(p);
+        } else {
+            text = read(path);
+        }
         if (!text) {
             error(from, objPath, "", "cannot read " + what + " file '" + path + "'");
             return nullptr;
         }
-        c.ok = parse(*text, fileIndex(path), c.doc);
+        const uint32_t file = fileIndex(path);
+        if (!parsed) parsed = parseKnown(path, *text);
+        c.ok = report(*parsed, file, c.doc);
+        if (c.ok && !parsed->known) parsedFiles().store(path, std::move(*text), c.doc);
         return c.ok ? &c.doc : nullptr;
+    }
+
+    /// Reads and parses, side by side on worker threads, every file the document will
+    /// include or instance, then the files those name, and so on: a scene's files are
+    /// independent texts, and parsing them one after another was most of a scene load.
+    /// Expansion still takes them in its own order (errors keep their order, files their
+    /// numbers); a file named only where expansion never goes is simply not used.
+    void prefetch(const YAML::Node& root, const std::string& rootPath) {
+        std::set<std::string> seen{rootPath};
+        std::vector<std::pair<YAML::Node, std::string>> wave{
+            {root, std::filesystem::path(rootPath).parent_path().string()}};
+        while (!wave.empty()) {
+            std::vector<std::string> named;
+            for (const auto& [doc, dir] : wave) scanDoc(doc, dir, named);
+            wave.clear();
+            std::vector<Prefetched*> started;
+            for (const std::string& path : named) {
+                if (!seen.insert(path).second || cache_.count(path)) continue;
+                std::optional<std::string> text = read(path);
+                if (!text) continue;  // load() reports it if expansion needs it
+                Prefetched& f = prefetched_[path];
+                f.text = std::move(*text);
+                f.dir = std::filesystem::path(path).parent_path().string();
+                if (std::optional<YAML::Node> known = parsedFiles().find(path, f.text)) {
+                    f.outcome = ParseOutcome{*known, true, true, 0, 0, ""};
+                } else {
+                    const std::string* t = &f.text;  // map nodes stay put
+                    f.pending = std::async(std::launch::async, [t] { return parseText(*t); });
+                }
+                started.push_back(&f);
+            }
+            for (Prefetched* f : started)
+                if (const ParseOutcome& o = f->result(); o.ok) wave.emplace_back(o.doc, f->dir);
+        }
     }
 
     /// A scene or included file: a map with an `objects:` list.
@@ -164,6 +235,84 @@ private:
         YAML::Node doc;
         bool ok = false;
     };
+
+    /// A parse's result, made without touching the scene (it may run on a worker thread).
+    struct ParseOutcome {
+        YAML::Node doc;
+        bool ok = false;
+        bool known = false;  // taken from the process's parsed files
+        int line = 0, column = 0;
+        std::string message;
+    };
+    static ParseOutcome parseText(const std::string& text) {
+        ParseOutcome o;
+        try {
+            o.doc = YAML::Load(text);
+            o.ok = true;
+        } catch (const YAML::Exception& e) {
+            o.line = e.mark.is_null() ? 0 : e.mark.line + 1;
+            o.column = e.mark.is_null() ? 0 : e.mark.column + 1;
+            o.message = e.msg;
+        }
+        return o;
+    }
+    static ParseOutcome parseKnown(const std::string& path, const std::string& text) {
+        if (std::optional<YAML::Node> known = parsedFiles().find(path, text))
+            return ParseOutcome{*known, true, true, 0, 0, ""};
+        return parseText(text);
+    }
+    bool report(const ParseOutcome& o, uint32_t file, YAML::Node& out) {
+        if (!o.ok) {
+            error(SourceLoc{file, o.line, o.column}, "", "", "malformed YAML: " + o.message);
+            return false;
+        }
+        out = o.doc;
+        return true;
+    }
+
+    /// A file read ahead of expansion; its parse may still be running.
+    struct Prefetched {
+        std::string text;  // declared before `pending`, which reads it until done
+        std::string dir;
+        std::future<ParseOutcome> pending;
+        std::optional<ParseOutcome> outcome;
+        ParseOutcome& result() {
+            if (!outcome) outcome = pending.get();
+            return *outcome;
+        }
+    };
+
+    std::optional<std::string> read(const std::string& path) const {
+        return options_.reader ? options_.reader(path) : readSceneFileFromDisk(path);
+    }
+
+    /// The files a document names: includes (beside the naming file) and prefabs (in the
+    /// prefab folder), through objects, a prefab's object and their children.
+    void scanDoc(const YAML::Node& doc, const std::string& dir,
+                 std::vector<std::string>& out) const {
+        if (!doc.IsMap()) return;
+        scanItems(doc["objects"], dir, out);
+        if (const YAML::Node object = doc["object"]; object.IsDefined() && object.IsMap())
+            scanItem(object, dir, out);
+    }
+    void scanItems(const YAML::Node& list, const std::string& dir,
+                   std::vector<std::string>& out) const {
+        if (!list.IsDefined() || !list.IsSequence()) return;
+        for (const YAML::Node& item : list)
+            if (item.IsMap()) scanItem(item, dir, out);
+    }
+    void scanItem(const YAML::Node& item, const std::string& dir,
+                  std::vector<std::string>& out) const {
+        // A missing key gives an invalid node: ask IsDefined before anything else.
+        const YAML::Node inc = item["include"];
+        if (inc.IsDefined() && inc.IsScalar() && !inc.Scalar().empty())
+            out.push_back((std::filesystem::path(dir) / inc.Scalar()).lexically_normal().string());
+        const YAML::Node pf = item["prefab"];
+        if (pf.IsDefined() && pf.IsScalar() && !pf.Scalar().empty())
+            out.push_back(
+                (std::filesystem::path(options_.prefabDir) / (pf.Scalar() + ".yaml")).string());
+        scanItems(item["children"], dir, out);
+    }
 
     std::string dirOf(uint32_t file) const {
         return std::filesystem::path(scene_.files[file]).parent_path().string();
@@ -939,6 +1088,7 @@ private:
     SceneDesc& scene_;
     SceneErrors& errors_;
     std::map<std::string, Cached> cache_;
+    std::map<std::string, Prefetched> prefetched_;
     std::vector<std::string> includeStack_;
     std::vector<std::string> prefabStack_;
 
@@ -984,6 +1134,7 @@ SceneParseResult parseImpl(std::optional<std::string_view> text, const std::stri
         docPtr = ex.load(path, SourceLoc{file, 0, 0}, "", "scene");
     }
     if (!docPtr) return result;
+    ex.prefetch(*docPtr, path);
     progress(0.25f);
     std::vector<NodeDesc> tree;
     try {

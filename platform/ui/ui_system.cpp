@@ -26,9 +26,21 @@ bool isLive(const Component& c) {
     return c.isActiveAndEnabled() && !c.isDestroyed();
 }
 
+/// The component as a T when its class is T or derives from it. Every component class
+/// carries its reflection table with the chain of its bases, so walking that chain gives
+/// the answer of a dynamic_cast at a fraction of its cost (the draw list asks it of every
+/// component of every widget, several times a frame).
+template <class T>
+const T* asType(const Component& c) {
+    const TypeInfo* want = &T::type();
+    for (const TypeInfo* t = &c.typeInfo(); t; t = t->base)
+        if (t == want) return static_cast<const T*>(&c);
+    return nullptr;
+}
+
 const Button* liveButtonOn(const Object& o) {
     for (const auto& c : o.components())
-        if (auto* b = dynamic_cast<const Button*>(c.get()); b && b->live()) return b;
+        if (auto* b = asType<Button>(*c); b && b->live()) return b;
     return nullptr;
 }
 
@@ -60,13 +72,13 @@ void visit(const Object& o, const UiFrame& f, const Button* button, std::vector<
         for (const auto& c : o.components()) {
             if (!isLive(*c)) continue;
             UiDrawItem item;
-            if (auto* img = dynamic_cast<const Image*>(c.get())) {
+            if (auto* img = asType<Image>(*c)) {
                 item.image = img;
                 item.hitTarget = img->raycastTarget;
-            } else if (auto* txt = dynamic_cast<const Text*>(c.get())) {
+            } else if (auto* txt = asType<Text>(*c)) {
                 item.text = txt;
                 item.hitTarget = txt->raycastTarget;
-            } else if (auto* bar = dynamic_cast<const Scrollbar*>(c.get())) {
+            } else if (auto* bar = asType<Scrollbar>(*c)) {
                 item.scrollbar = bar;
                 item.hitTarget = bar->interactable;  // its handle can be dragged
             } else {
@@ -180,7 +192,10 @@ std::vector<UiDrawItem> UiSystem::drawList() const {
 }
 
 Button* UiSystem::buttonAt(Vec2 point) const {
-    const std::vector<UiDrawItem> items = drawList();
+    return buttonAt(drawList(), point);
+}
+
+Button* UiSystem::buttonAt(const std::vector<UiDrawItem>& items, Vec2 point) {
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
         if (!it->hitTarget || !it->rect.contains(point)) continue;
         if (it->button && it->button->interactable) return const_cast<Button*>(it->button);
@@ -190,8 +205,10 @@ Button* UiSystem::buttonAt(Vec2 point) const {
 }
 
 bool UiSystem::canReach(const Button& button) const {
-    for (const auto& item : drawList())
-        if (item.button == &button && item.hitTarget && buttonAt(item.rect.center()) == &button)
+    const std::vector<UiDrawItem> items = drawList();
+    for (const auto& item : items)
+        if (item.button == &button && item.hitTarget &&
+            buttonAt(items, item.rect.center()) == &button)
             return true;
     return false;
 }
@@ -234,7 +251,8 @@ Button* UiSystem::pointerDown(Vec2 point, int pointerId) {
             drags_[pointerId] = d;
         }
     }
-    Button* b = buttonAt(point);
+    // Nothing has run since the list was made, so it still says what the point hits.
+    Button* b = buttonAt(items, point);
     if (!b) return nullptr;
     Ref<Button> ref = b->refAs<Button>();
     held_[pointerId] = ref;

@@ -69,6 +69,9 @@ class UiSystem : public EngineSystem {
 
     /// The button a pointer at `point` would reach, or nullptr (nothing there, or blocked).
     Button* buttonAt(Vec2 point) const;
+    /// The same, read from a draw list made since the UI last changed (one list answers
+    /// many points).
+    static Button* buttonAt(const std::vector<UiDrawItem>& items, Vec2 point);
     /// True if a pointer could reach the button now: the centre of one of its graphics
     /// hits it. Direct click() ignores layout; tools that mimic a player ask this first.
     bool canReach(const Button& button) const;
