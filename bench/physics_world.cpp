@@ -79,6 +79,10 @@ void BM_MissionWorldStep(benchmark::State& state) {
     const double inBullet = (after.bullet - before.bullet) / n;
     const double whole = total / n;
     state.counters["bullet_us"] = inBullet * 1e6;
+    // Where the engine's share goes: the scene into Bullet, poses back, pairs out.
+    state.counters["sync_in_us"] = (after.syncIn - before.syncIn) / n * 1e6;
+    state.counters["sync_out_us"] = (after.syncOut - before.syncOut) / n * 1e6;
+    state.counters["pairs_us"] = (after.pairs - before.pairs) / n * 1e6;
     state.counters["frame_us"] = whole * 1e6;
     state.counters["engine_share_pct"] = 100.0 * (whole - inBullet) / inBullet;
     state.counters["contacts"] = static_cast<double>(world.contacts().size());

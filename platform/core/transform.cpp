@@ -1,5 +1,6 @@
 #include "platform/core/transform.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -14,6 +15,27 @@ const Transform* parentOf(const Transform& t) {
     return p ? &p->transform() : nullptr;
 }
 }  // namespace
+
+uint64_t Transform::nextVersion() {
+    // The engine runs on one thread; numbers only ever grow, so a fresh transform (even one
+    // at a freed one's address) never matches a number seen before.
+    static uint64_t last = 0;
+    return ++last;
+}
+
+uint64_t Transform::worldVersion() const {
+    uint64_t newest = 0;
+    for (const Transform* t = this; t;) {
+        const Object* parent = t->object().parent();
+        if (parent != t->versionParent_) {
+            t->versionParent_ = parent;
+            t->version_ = nextVersion();
+        }
+        newest = std::max(newest, t->version_);
+        t = parent ? &parent->transform() : nullptr;
+    }
+    return newest;
+}
 
 Mat4 Transform::localMatrix() const {
     Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
@@ -33,7 +55,7 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(Vec3 world) {
     const Transform* p = parentOf(*this);
-    localPosition_ = p ? p->inverseTransformPoint(world) : world;
+    setLocalPosition(p ? p->inverseTransformPoint(world) : world);
 }
 
 Quat Transform::rotation() const {
@@ -47,7 +69,7 @@ void Transform::setRotation(Quat world) {
     // Setting the rotation it already has (a copy placed at its original's pose) keeps the
     // angles it was given.
     if (std::fabs(glm::dot(local, localRotation_)) < 0.99999994f) hasEulerHint_ = false;
-    localRotation_ = local;
+    setRotationValue(local);
 }
 
 Vec3 Transform::lossyScale() const {

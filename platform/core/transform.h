@@ -2,6 +2,8 @@
 // The pose of a scene object: local position, rotation and scale relative to its parent.
 // World values are computed through the parent chain on demand.
 
+#include <cstdint>
+
 #include "platform/core/math.h"
 
 namespace rc {
@@ -13,14 +15,20 @@ public:
     explicit Transform(Object& owner) : owner_(&owner) {}
 
     Vec3 localPosition() const { return localPosition_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; }
+    void setLocalPosition(Vec3 p) {
+        if (p != localPosition_) touch();
+        localPosition_ = p;
+    }
     Quat localRotation() const { return localRotation_; }
     void setLocalRotation(Quat q) {
-        localRotation_ = glm::normalize(q);
+        setRotationValue(glm::normalize(q));
         hasEulerHint_ = false;
     }
     Vec3 localScale() const { return localScale_; }
-    void setLocalScale(Vec3 s) { localScale_ = s; }
+    void setLocalScale(Vec3 s) {
+        if (s != localScale_) touch();
+        localScale_ = s;
+    }
 
     /// Local Euler angles in degrees, each in [0, 360). Angles set through
     /// setLocalEulerAngles read back exactly as set (wrapped), not through the quaternion,
@@ -29,7 +37,7 @@ public:
         return hasEulerHint_ ? eulerHint_ : eulerFromQuat(localRotation_);
     }
     void setLocalEulerAngles(Vec3 degrees) {
-        localRotation_ = quatFromEuler(degrees);
+        setRotationValue(quatFromEuler(degrees));
         eulerHint_ = {wrapDegrees(degrees.x), wrapDegrees(degrees.y), wrapDegrees(degrees.z)};
         hasEulerHint_ = true;
     }
@@ -54,14 +62,32 @@ public:
 
     /// Turns by Euler degrees about the object's own axes.
     void rotate(Vec3 degrees) { setLocalRotation(localRotation_ * quatFromEuler(degrees)); }
-    void translate(Vec3 delta) { localPosition_ += delta; }
+    void translate(Vec3 delta) { setLocalPosition(localPosition_ + delta); }
+
+    /// Change counter of the local pose: a new number, never handed out before in this
+    /// process, each time the local position, rotation or scale takes a different value.
+    uint64_t version() const { return version_; }
+    /// Changes whenever the world pose may have: the newest version up the parent chain,
+    /// where moving under another parent counts as a change of the moved transform. Equal
+    /// numbers mean the world position, rotation and scale are what they were. Walks the
+    /// chain without any matrix work, so callers can skip recomputing an unchanged pose.
+    uint64_t worldVersion() const;
 
     Object& object() const { return *owner_; }
 
 private:
     friend class Object;
     friend class Engine;
+    static uint64_t nextVersion();
+    void touch() { version_ = nextVersion(); }
+    void setRotationValue(Quat q) {
+        if (q != localRotation_) touch();
+        localRotation_ = q;
+    }
+
     Object* owner_;
+    mutable uint64_t version_ = nextVersion();
+    mutable const Object* versionParent_ = nullptr;  // the parent worldVersion last saw
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 eulerHint_{0, 0, 0};  // the angles last set, valid while hasEulerHint_

@@ -61,8 +61,16 @@ struct Entry {
     bool solidChild = false;  // part of the body's compound (else its own object)
     int child = -1;           // index in the compound
     bool trigger = false;
+    int kind = -1;            // shapeKindOf the collider
     ShapeKey key;
     BuiltShape shape;
+    // What the last look at the collider saw; while these hold, its body, scale and pose
+    // are as they were and the look is skipped.
+    uint64_t seenVersion = 0;  // the collider's world version its body and scale were read at
+    uint64_t seenBodies = 0;   // Rigidbody::madeCount() then
+    Vec3 scale{1, 1, 1};       // its lossy scale then
+    uint64_t posedVersion = 0; // the world version e.pos / e.rot were computed at
+    Vec3 posedCenter{NAN};     // and the collider's center then
     std::unique_ptr<btCollisionObject> object;  // statics and every trigger
     Vec3 pos{NAN};                               // last pose given to Bullet
     Quat rot{1, 0, 0, 0};
@@ -88,8 +96,13 @@ struct Body {
     bool gravity = true;
     Vec3 pos{NAN};
     Quat rot{1, 0, 0, 0};
+    uint64_t posedVersion = 0;  // the object's world version pos / rot were read at
     Vec3 vel{0}, angVel{0};
     std::unique_ptr<Vehicle> vehicle;
+    // The object's driving controller as last looked up, and DrivingController::madeCount()
+    // then: looked up again only when one was made or this one went away.
+    std::weak_ptr<Component> driver;
+    uint64_t seenDrivers = 0;
 };
 
 /// Wheel rays hit solid things other than the chassis itself and the walker's character.
@@ -239,6 +252,7 @@ struct BulletBackend::Impl {
         slot = std::make_unique<Entry>();
         slot->collider = &c;
         slot->serial = c.serial();
+        slot->kind = shapeKindOf(c);
         order.push_back(slot.get());
         orderDirty = true;
     }
@@ -271,6 +285,7 @@ struct BulletBackend::Impl {
         e.solidChild = false;
         e.child = -1;
         e.pos = Vec3(NAN);
+        e.seenVersion = e.posedVersion = 0;
         moved = true;
     }
 
@@ -361,28 +376,48 @@ struct BulletBackend::Impl {
                       [](const Entry* l, const Entry* r) { return l->serial < r->serial; });
             orderDirty = false;
         }
+        const uint64_t made = Rigidbody::madeCount();
         for (Entry* e : order) {
             Collider& c = *e->collider;
-            Rigidbody* rb = c.attachedRigidbody();
-            Body* b = rb ? &bodyFor(*rb) : nullptr;
-            const ShapeKey key = shapeKeyOf(c, c.transform().lossyScale(), b != nullptr);
+            const uint64_t version = c.transform().worldVersion();
             const bool placed = e->object || e->solidChild;
-            if (!placed || b != e->body || c.isTrigger != e->trigger || !(key == e->key)) {
+            // The body a collider belongs to changes only with its chain of parents (seen in
+            // the world version), a new rigid body, or its body going away.
+            Body* b = e->body;
+            if (!placed || version != e->seenVersion || made != e->seenBodies ||
+                (b && (b->owner.expired() || b->rb->isDestroyed()))) {
+                Rigidbody* rb = c.attachedRigidbody();
+                if (!(b && rb == b->rb && !b->owner.expired() && !rb->isDestroyed()))
+                    b = rb ? &bodyFor(*rb) : nullptr;
+                e->scale = c.transform().lossyScale();
+                e->seenVersion = version;
+                e->seenBodies = made;
+            }
+            const bool sameShape = shapeKeyMatches(c, e->kind, e->scale, b != nullptr, e->key);
+            if (!placed || b != e->body || c.isTrigger != e->trigger || !sameShape) {
                 detach(*e);
-                if (!(key == e->key) || !e->shape.shape) {
-                    e->key = key;
-                    e->shape = buildShape(key);
+                if (!sameShape || !e->shape.shape) {
+                    e->key = shapeKeyOf(c, e->kind, e->scale, b != nullptr);
+                    e->shape = buildShape(e->key);
                 }
                 attach(*e, b);
+                e->seenVersion = version;
+                e->seenBodies = made;
             }
+            // A pose is worked out again only when the chain or the collider's center moved.
+            const bool posed = e->posedVersion == version && e->posedCenter == c.center;
             if (e->solidChild) {
-                if (localPose(*e, *e->body) && e->child >= 0 && !e->body->dirty) {
+                if (!posed && localPose(*e, *e->body) && e->child >= 0 && !e->body->dirty) {
                     e->body->compound->updateChildTransform(e->child, pose(e->pos, e->rot), true);
                     moved = true;
                 }
-            } else if (!e->body && placeOwn(*e)) {
+            } else if (!e->body && !posed && placeOwn(*e)) {
                 world.updateSingleAabb(e->object.get());
                 moved = true;
+            }
+            if (!e->body || e->solidChild) {
+                e->posedVersion = version;
+                e->posedCenter = c.center;
             }
         }
     }
@@ -434,6 +469,7 @@ struct BulletBackend::Impl {
             b.body->setUserPointer(&b);
             b.body->setActivationState(DISABLE_DEACTIVATION);
             b.pos = Vec3(NAN);
+            b.posedVersion = 0;
             b.kinematic = !b.rb->isKinematic;  // force applyKind below
         } else {
             b.body->setCollisionShape(compound.get());
@@ -492,9 +528,12 @@ struct BulletBackend::Impl {
         Rigidbody& rb = *b.rb;
         btRigidBody& body = *b.body;
         const Transform& t = b.object->transform();
-        const Vec3 p = t.position();
-        const Quat q = t.rotation();
-        if (p != b.pos || q != b.rot) {  // kinematic: follows; dynamic: teleported
+        const uint64_t version = t.worldVersion();
+        const bool same = version == b.posedVersion;
+        b.posedVersion = version;
+        const Vec3 p = same ? b.pos : t.position();
+        const Quat q = same ? b.rot : t.rotation();
+        if (!same && (p != b.pos || q != b.rot)) {  // kinematic: follows; dynamic: teleported
             b.pos = p;
             b.rot = q;
             body.setWorldTransform(pose(p, q));
@@ -517,6 +556,7 @@ struct BulletBackend::Impl {
         // What the object reads back, so the next step can tell a script's move from ours.
         b.pos = t.position();
         b.rot = t.rotation();
+        b.posedVersion = t.worldVersion();
         b.rb->velocity = b.vel = rcv(b.body->getLinearVelocity());
         b.rb->angularVelocity = b.angVel = rcv(b.body->getAngularVelocity());
     }
@@ -572,8 +612,20 @@ struct BulletBackend::Impl {
         b.vehicle = std::move(v);
     }
 
+    DrivingController* driverOf(Body& b) {
+        const uint64_t made = DrivingController::madeCount();
+        auto held = b.driver.lock();
+        if (made != b.seenDrivers || (held && held->isDestroyed())) {
+            auto* found = b.object->getComponent<DrivingController>();
+            b.driver = found ? found->weak_from_this() : std::weak_ptr<Component>();
+            b.seenDrivers = made;
+            return found;
+        }
+        return static_cast<DrivingController*>(held.get());
+    }
+
     void drive(Body& b) {
-        auto* d = b.object->getComponent<DrivingController>();
+        auto* d = driverOf(b);
         if (!d || b.kinematic) {
             if (b.vehicle) {
                 world.removeAction(b.vehicle->vehicle.get());

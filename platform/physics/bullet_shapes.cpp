@@ -17,7 +17,7 @@
 namespace rc {
 
 namespace {
-enum Kind { kBox, kSphere, kCapsule, kMesh };
+enum Kind { kBox, kSphere, kCapsule, kMesh, kBare };  // kBare only names a collider kind
 constexpr int kSegments = 16;
 
 btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
@@ -71,29 +71,73 @@ std::vector<Vec3> primitiveTriangles(const std::string& mesh, Vec3 s) {
 float atLeast(float v) { return std::max(v, 0.001f); }
 }  // namespace
 
+int shapeKindOf(const Collider& collider) {
+    if (dynamic_cast<const BoxCollider*>(&collider)) return kBox;
+    if (dynamic_cast<const SphereCollider*>(&collider)) return kSphere;
+    if (dynamic_cast<const CapsuleCollider*>(&collider)) return kCapsule;
+    if (dynamic_cast<const MeshCollider*>(&collider)) return kMesh;
+    return kBare;
+}
+
 ShapeKey shapeKeyOf(const Collider& collider, Vec3 lossyScale, bool moving) {
+    return shapeKeyOf(collider, shapeKindOf(collider), lossyScale, moving);
+}
+
+ShapeKey shapeKeyOf(const Collider& collider, int kind, Vec3 lossyScale, bool moving) {
     ShapeKey k;
     k.scale = glm::abs(lossyScale);
-    if (auto* box = dynamic_cast<const BoxCollider*>(&collider)) {
-        k.kind = kBox;
-        k.size = glm::abs(box->size);
-    } else if (auto* sphere = dynamic_cast<const SphereCollider*>(&collider)) {
-        k.kind = kSphere;
-        k.size = Vec3(std::fabs(sphere->radius));
-    } else if (auto* capsule = dynamic_cast<const CapsuleCollider*>(&collider)) {
-        k.kind = kCapsule;
-        k.size = Vec3(std::fabs(capsule->radius), std::fabs(capsule->height), 0);
-        k.direction = capsule->direction < 0 || capsule->direction > 2 ? 1 : capsule->direction;
-    } else if (auto* mesh = dynamic_cast<const MeshCollider*>(&collider)) {
-        k.kind = kMesh;
-        k.size = glm::abs(mesh->size);
-        k.mesh = mesh->mesh;
-        k.hull = moving || mesh->convex;
-    } else {
-        k.kind = kBox;  // a bare Collider: a unit box
-        k.size = Vec3(1);
+    switch (kind) {
+        case kBox:
+            k.kind = kBox;
+            k.size = glm::abs(static_cast<const BoxCollider&>(collider).size);
+            break;
+        case kSphere:
+            k.kind = kSphere;
+            k.size = Vec3(std::fabs(static_cast<const SphereCollider&>(collider).radius));
+            break;
+        case kCapsule: {
+            const auto& capsule = static_cast<const CapsuleCollider&>(collider);
+            k.kind = kCapsule;
+            k.size = Vec3(std::fabs(capsule.radius), std::fabs(capsule.height), 0);
+            k.direction = capsule.direction < 0 || capsule.direction > 2 ? 1 : capsule.direction;
+            break;
+        }
+        case kMesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(collider);
+            k.kind = kMesh;
+            k.size = glm::abs(mesh.size);
+            k.mesh = mesh.mesh;
+            k.hull = moving || mesh.convex;
+            break;
+        }
+        default:
+            k.kind = kBox;  // a bare Collider: a unit box
+            k.size = Vec3(1);
     }
     return k;
+}
+
+bool shapeKeyMatches(const Collider& collider, int kind, Vec3 lossyScale, bool moving,
+                     const ShapeKey& key) {
+    if (key.scale != glm::abs(lossyScale)) return false;
+    switch (kind) {
+        case kBox:
+            return key.kind == kBox && key.size == glm::abs(static_cast<const BoxCollider&>(collider).size);
+        case kSphere:
+            return key.kind == kSphere &&
+                   key.size == Vec3(std::fabs(static_cast<const SphereCollider&>(collider).radius));
+        case kMesh: {
+            const auto& mesh = static_cast<const MeshCollider&>(collider);
+            return key.kind == kMesh && key.size == glm::abs(mesh.size) &&
+                   key.hull == (moving || mesh.convex) && key.mesh == mesh.mesh &&
+                   key.direction == 1;
+        }
+        case kBare:
+            return key.kind == kBox && key.size == Vec3(1) && key.direction == 1 && !key.hull &&
+                   key.mesh.empty();
+        default:
+            return key == shapeKeyOf(collider, kind, lossyScale, moving);
+    }
 }
 
 BuiltShape buildShape(const ShapeKey& k) {

@@ -35,6 +35,14 @@ struct BuiltShape {
 
 /// The key of the collider's shape now; `moving` is true for colliders of a rigid body.
 ShapeKey shapeKeyOf(const Collider& collider, Vec3 lossyScale, bool moving);
+/// Which kind of collider this is (fixed for its life): lets shapeKeyOf skip the type test.
+int shapeKindOf(const Collider& collider);
+/// As above, for a collider whose kind is already known.
+ShapeKey shapeKeyOf(const Collider& collider, int kind, Vec3 lossyScale, bool moving);
+/// Whether shapeKeyOf(collider, kind, lossyScale, moving) would equal `key`, without
+/// building a key (the backend asks this of every collider at every step).
+bool shapeKeyMatches(const Collider& collider, int kind, Vec3 lossyScale, bool moving,
+                     const ShapeKey& key);
 /// A new Bullet shape for the key.
 BuiltShape buildShape(const ShapeKey& key);
 

@@ -33,9 +33,23 @@ Collider::Collider(const Collider& other)
       serial_(nextSerial++) {}
 
 Rigidbody* Collider::attachedRigidbody() const {
-    for (const Object* o = &object(); o; o = o->parent())
-        if (Rigidbody* body = rigidbodyOn(*o)) return body;
-    return nullptr;
+    const uint64_t version = transform().worldVersion();
+    const uint64_t made = Rigidbody::madeCount();
+    if (version == bodyVersion_ && made == bodiesMade_) {
+        if (body_.expired()) {
+            // Nothing was found then: nothing new can have come since.
+            if (!hadBody_) return nullptr;
+        } else if (auto* held = static_cast<Rigidbody*>(body_.lock().get()); !held->isDestroyed()) {
+            return held;
+        }
+    }
+    Rigidbody* found = nullptr;
+    for (const Object* o = &object(); o && !found; o = o->parent()) found = rigidbodyOn(*o);
+    bodyVersion_ = version;
+    bodiesMade_ = made;
+    body_ = found ? found->weak_from_this() : std::weak_ptr<Component>();
+    hadBody_ = found != nullptr;
+    return found;
 }
 
 PhysicsWorld* Collider::world() const {

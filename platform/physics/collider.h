@@ -9,6 +9,7 @@
 // parts stay quiet among themselves.
 
 #include <cstdint>
+#include <memory>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -49,6 +50,13 @@ public:
 private:
     PhysicsWorld* world() const;
     uint64_t serial_;
+    // attachedRigidbody as last found: good while the chain's world version and the count
+    // of rigid bodies made are what they were and the body found is still there. Contact
+    // filtering and dispatch ask for it for every pair at every step.
+    mutable uint64_t bodyVersion_ = 0;
+    mutable uint64_t bodiesMade_ = 0;
+    mutable std::weak_ptr<Component> body_;
+    mutable bool hadBody_ = false;
 };
 
 }  // namespace rc

@@ -32,11 +32,8 @@ bool pairHolds(const Collider& receiver, const Collider& other, ContactPhase pha
 
 /// The object of the body `c` belongs to when that body sits on an ancestor, else nullptr.
 Object* bodyAncestor(const Collider& c) {
-    const Object& own = c.object();
-    if (rigidbodyOn(own)) return nullptr;
-    for (Object* o = own.parent(); o; o = o->parent())
-        if (rigidbodyOn(*o)) return o;
-    return nullptr;
+    const Rigidbody* body = c.attachedRigidbody();
+    return body && &body->object() != &c.object() ? &body->object() : nullptr;
 }
 }  // namespace
 

@@ -32,6 +32,7 @@
 #include "platform/core/component.h"
 #include "platform/core/process_state.h"
 #include "platform/core/ref.h"
+#include "platform/physics/made_counter.h"
 #include "platform/physics/vehicle_camera.h"
 
 namespace rc {
@@ -96,6 +97,10 @@ public:
     static constexpr const char* kTypeName = "DrivingController";
     static void describe(TypeBuilder<DrivingController>& t);
 
+    /// How many driving controllers this process has made: when it grows, an object may
+    /// have gained one.
+    static uint64_t madeCount() { return MadeCounter<DrivingController>::made(); }
+
     /// The player's choice of controls, kept for the whole run (reset at program start).
     inline static ProcessStatic<ControlMode> controlMode{ControlMode::Buttons};
 
@@ -132,6 +137,7 @@ public:
     bool speedSetByScript() const { return speed != reported_; }
 
 private:
+    [[no_unique_address]] MadeCounter<DrivingController> counted_;
     /// Clamped inputs with canControl and the brake's reverse gear applied.
     DriveCommand readInputs();
     void standIn(const DriveCommand& in);

@@ -8,6 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/physics/made_counter.h"
 
 namespace rc {
 
@@ -26,6 +27,13 @@ public:
 
     /// Reports a mass that is not above 0 with the object's path and uses 1 kg.
     void awake() override;
+
+    /// How many rigid bodies this process has made: when it grows, a collider may have
+    /// gained a body without its own pose changing.
+    static uint64_t madeCount() { return MadeCounter<Rigidbody>::made(); }
+
+private:
+    [[no_unique_address]] MadeCounter<Rigidbody> counted_;
 };
 
 /// The rigid body on `object` itself, or nullptr. Looked up through the reflection table

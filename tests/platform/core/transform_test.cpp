@@ -1,6 +1,8 @@
 // Rotation conventions (Euler degrees applied Z, X, Y; read back in [0, 360)) and poses
 // through parents.
 
+#include <functional>
+
 #include "platform/core/math.h"
 #include "tests/platform/core/core_fixture.h"
 
@@ -150,6 +152,93 @@ TEST_F(TransformTest, SetParentRefusesACycle) {
     EXPECT_EQ(a.parent(), nullptr);
     EXPECT_EQ(c.parent(), &b);
     EXPECT_EQ(c.path(), "/A/B/C");
+}
+
+// The world version lets the physics skip colliders that did not move: every change that
+// can move a child's world pose must change it, and nothing else may.
+TEST_F(TransformTest, WorldVersionChangesWithEveryMoveUpTheChainAndOnlyThen) {
+    Object& root = engine.createObject("Root");
+    Object& arm = engine.createObject("Arm", &root);
+    Object& tip = engine.createObject("Tip", &arm);
+    Object& other = engine.createObject("Other");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case moves[] = {
+        {"root local position",
+         [&] {
+             root.transform().setLocalPosition({1, 2, 3});
+         }},
+        {"arm world position",
+         [&] {
+             arm.transform().setPosition({0, 5, 0});
+         }},
+        {"root rotation",
+         [&] {
+             root.transform().setLocalEulerAngles({0, 30, 0});
+         }},
+        {"arm world rotation",
+         [&] {
+             arm.transform().setRotation(quatFromEuler({10, 0, 0}));
+         }},
+        {"root scale",
+         [&] {
+             root.transform().setLocalScale({2, 2, 2});
+         }},
+        {"tip translate",
+         [&] {
+             tip.transform().translate({0, 0, 1});
+         }},
+        {"tip rotate",
+         [&] {
+             tip.transform().rotate({0, 0, 15});
+         }},
+        {"arm local rotation",
+         [&] {
+             arm.transform().setLocalRotation(quatFromEuler({0, 0, 5}));
+         }},
+        // Moved under an older chain without keeping the pose: the version still moves on.
+        {"arm under another parent", [&] { arm.setParent(&other, false); }},
+        {"arm back to a root", [&] { arm.setParent(nullptr, false); }},
+    };
+    for (const Case& c : moves) {
+        const uint64_t before = tip.transform().worldVersion();
+        c.change();
+        EXPECT_NE(tip.transform().worldVersion(), before) << c.what;
+    }
+
+    const Transform& t = tip.transform();
+    const uint64_t settled = t.worldVersion();
+    const Case stills[] = {
+        {"reads", [&] { (void)t.position(), (void)t.rotation(), (void)t.lossyScale(); }},
+        {"the same local position", [&] { tip.transform().setLocalPosition(t.localPosition()); }},
+        {"the same local scale", [&] { tip.transform().setLocalScale(t.localScale()); }},
+        {"the same local rotation", [&] { tip.transform().setLocalRotation(t.localRotation()); }},
+        {"a sibling's move",
+         [&] {
+             other.transform().setLocalPosition({9, 9, 9});
+         }},
+        {"the same parent again", [&] { tip.setParent(&arm); }},
+    };
+    for (const Case& c : stills) {
+        c.change();
+        EXPECT_EQ(t.worldVersion(), settled) << c.what;
+    }
+}
+
+TEST_F(TransformTest, VersionsAreNeverHandedOutTwice) {
+    Object& a = engine.createObject("A");
+    Object& b = engine.createObject("B");
+    EXPECT_NE(a.transform().version(), b.transform().version());
+    const uint64_t seen = std::max(a.transform().worldVersion(), b.transform().worldVersion());
+    engine.destroy(b);
+    engine.frame(0.02f);
+    // A new transform, even one made where a freed one was, reads as changed.
+    Object& c = engine.createObject("C");
+    EXPECT_GT(c.transform().worldVersion(), seen);
+    a.transform().setLocalPosition({1, 0, 0});
+    EXPECT_GT(a.transform().version(), c.transform().version());
 }
 
 }  // namespace

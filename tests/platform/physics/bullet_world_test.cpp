@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
@@ -35,10 +36,14 @@ TEST_F(BulletTest, ShapesFallOntoTheGroundAndRestAtTheirScaledSize) {
         o.transform().setPosition({x += 6, c.restY + 0.3f, 0});
         o.transform().setLocalScale(c.scale);
         const std::string n = c.name;
-        if (n.starts_with("sphere")) o.addComponent<SphereCollider>();
-        else if (n.starts_with("capsule")) o.addComponent<CapsuleCollider>().direction = 0;
-        else if (n.starts_with("convex")) o.addComponent<MeshCollider>().mesh = "cylinder";
-        else o.addComponent<BoxCollider>();
+        if (n.starts_with("sphere"))
+            o.addComponent<SphereCollider>();
+        else if (n.starts_with("capsule"))
+            o.addComponent<CapsuleCollider>().direction = 0;
+        else if (n.starts_with("convex"))
+            o.addComponent<MeshCollider>().mesh = "cylinder";
+        else
+            o.addComponent<BoxCollider>();
         body(o, 10);
         made.push_back(&o);
     }
@@ -152,7 +157,9 @@ TEST_F(BulletTest, CollidersThatLeaveTheWorldReportExitAndComeBack) {
         {"object activated again", [](Object& r) { r.setActive(true); },
          "Rock:TriggerEnter:Zone Zone:TriggerEnter:Rock"},
         {"moved away by a script",
-         [](Object& r) { r.transform().setPosition({10, 0, 0}); },
+         [](Object& r) {
+             r.transform().setPosition({10, 0, 0});
+         },
          "Rock:TriggerExit:Zone Zone:TriggerExit:Rock"},
     };
     for (const Step& c : cases) {
@@ -166,6 +173,105 @@ TEST_F(BulletTest, CollidersThatLeaveTheWorldReportExitAndComeBack) {
                   log.end());
         EXPECT_EQ(take(), "");
     }
+    EXPECT_EQ(bullet->colliderCount(), 2u);
+}
+
+// Colliders that stand still are not looked at again each step; whatever else places or
+// shapes them still reaches Bullet at the next step.
+TEST_F(BulletTest, AStillTriggerFollowsItsParentItsFieldsAndANewParent) {
+    Object& rock = box("Rock", {0, 0, 0});
+    body(rock, 1, false);
+    Object& anchor = engine.createObject("Anchor");  // older than the gate, at the rock
+    Object& frame = engine.createObject("Frame");
+    frame.transform().setPosition({10, 0, 0});
+    Object& gate = box("Gate", {10, 0, 0}, {1, 1, 1}, true, &frame);
+    auto& shape = *gate.getComponent<BoxCollider>();
+    steps(5);
+    EXPECT_EQ(take(), "");
+    const std::string in = "Rock:TriggerEnter:Gate Gate:TriggerEnter:Rock";
+    const std::string out = "Rock:TriggerExit:Gate Gate:TriggerExit:Rock";
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        std::string expected;
+    };
+    const Step cases[] = {
+        {"its parent moved onto the rock",
+         [&] {
+             frame.transform().setPosition({0, 0, 0});
+         },
+         in},
+        {"its parent moved away",
+         [&] {
+             frame.transform().setPosition({10, 0, 0});
+         },
+         out},
+        {"grown to reach the rock",
+         [&] {
+             shape.size = {30, 1, 1};
+         },
+         in},
+        {"shrunk back",
+         [&] {
+             shape.size = {1, 1, 1};
+         },
+         out},
+        {"its center put on the rock",
+         [&] {
+             shape.center = {-10, 0, 0};
+         },
+         in},
+        {"its center back",
+         [&] {
+             shape.center = {0, 0, 0};
+         },
+         out},
+        {"its parent scaled up",
+         [&] {
+             frame.transform().setLocalScale({30, 1, 1});
+         },
+         in},
+        {"its parent scaled back",
+         [&] {
+             frame.transform().setLocalScale({1, 1, 1});
+         },
+         out},
+        {"moved under the anchor, keeping its local pose", [&] { gate.setParent(&anchor, false); },
+         in},
+    };
+    for (const Step& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        steps(1);
+        EXPECT_EQ(take(), c.expected);
+        steps(3);
+        log.erase(std::remove_if(log.begin(), log.end(),
+                                 [](const std::string& l) { return l.find("Stay") != l.npos; }),
+                  log.end());
+        EXPECT_EQ(take(), "");
+    }
+}
+
+TEST_F(BulletTest, AStillColliderJoinsABodyGivenToItsParentAndStaysWhenTheBodyGoes) {
+    ground();
+    Object& frame = engine.createObject("Frame");
+    frame.transform().setPosition({0, 5, 0});
+    Object& crate = box("Crate", {0, 5, 0}, {1, 1, 1}, false, &frame);
+    steps(10);
+    EXPECT_EQ(crate.transform().position().y, 5.0f);  // a static stands
+
+    Rigidbody& rb = body(frame);
+    steps(25);
+    const float fallen = crate.transform().position().y;
+    EXPECT_LT(fallen, 4.0f);  // part of the frame's body now: it falls
+    EXPECT_GT(fallen, 0.4f);
+
+    engine.destroy(rb);
+    steps(2);
+    const float left = crate.transform().position().y;
+    steps(25);
+    EXPECT_EQ(crate.transform().position().y, left);  // a static again: held where it is
+    EXPECT_EQ(bullet->bodyCount(), 0u);
     EXPECT_EQ(bullet->colliderCount(), 2u);
 }
 
@@ -188,7 +294,8 @@ TEST_F(BulletTest, PartsOfOneBodyNeverPairAndStaticsNeverPairWithEachOther) {
         const std::string hearer = l.substr(0, l.find(':'));
         const std::string other = l.substr(l.rfind(':') + 1);
         EXPECT_FALSE(own(hearer) && own(other)) << "the truck's own parts report each other";
-        EXPECT_FALSE((hearer == "Wall" && other == "Yard") || (hearer == "Yard" && other == "Wall"));
+        EXPECT_FALSE((hearer == "Wall" && other == "Yard") ||
+                     (hearer == "Yard" && other == "Wall"));
     }
     EXPECT_GT(count("Yard:TriggerEnter:BackTrigger"), 0);
     EXPECT_GT(count("Yard:TriggerEnter:Bed"), 0);
