@@ -56,6 +56,7 @@ struct Body;
 
 struct Entry {
     Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's object's, for its whole life
     uint64_t serial = 0;
     Body* body = nullptr;   // the rigid body it belongs to, if any
     bool solidChild = false;  // part of the body's compound (else its own object)
@@ -253,6 +254,7 @@ struct BulletBackend::Impl {
         slot->collider = &c;
         slot->serial = c.serial();
         slot->kind = shapeKindOf(c);
+        slot->transform = &c.object().transform();
         order.push_back(slot.get());
         orderDirty = true;
     }
@@ -377,9 +379,16 @@ struct BulletBackend::Impl {
             orderDirty = false;
         }
         const uint64_t made = Rigidbody::madeCount();
-        for (Entry* e : order) {
+        for (size_t i = 0; i < order.size(); ++i) {
+            // Most colliders are only checked here: fetch the next ones while this one is.
+            if (i + 8 < order.size()) __builtin_prefetch(order[i + 8]);
+            if (i + 4 < order.size()) {
+                __builtin_prefetch(order[i + 4]->collider);
+                __builtin_prefetch(order[i + 4]->transform);
+            }
+            Entry* e = order[i];
             Collider& c = *e->collider;
-            const uint64_t version = c.transform().worldVersion();
+            const uint64_t version = e->transform->worldVersion();
             const bool placed = e->object || e->solidChild;
             // The body a collider belongs to changes only with its chain of parents (seen in
             // the world version), a new rigid body, or its body going away.
