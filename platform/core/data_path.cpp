@@ -32,6 +32,10 @@ std::string findRoot() {
         if (auto found = searchUp(cwd); !found.empty()) return found;
     if (auto exe = fs::read_symlink("/proc/self/exe", ec); !ec)
         if (auto found = searchUp(exe.parent_path()); !found.empty()) return found;
+#ifdef ROADCREW_SOURCE_ROOT
+    // A build folder outside the project still finds the project it was built from.
+    if (holdsAssets(ROADCREW_SOURCE_ROOT)) return ROADCREW_SOURCE_ROOT;
+#endif
     return {};
 }
 }  // namespace
