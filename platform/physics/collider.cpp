@@ -35,12 +35,14 @@ Collider::Collider(const Collider& other)
 Rigidbody* Collider::attachedRigidbody() const {
     const uint64_t version = transform().worldVersion();
     const uint64_t made = Rigidbody::madeCount();
-    if (version == bodyVersion_ && made == bodiesMade_) {
-        if (body_.expired()) {
-            // Nothing was found then: nothing new can have come since.
-            if (!hadBody_) return nullptr;
-        } else if (auto* held = static_cast<Rigidbody*>(body_.lock().get()); !held->isDestroyed()) {
-            return held;
+    if (made == bodiesMade_) {
+        if (auto held = body_.lock()) {
+            // A body on the collider's own object stays its body however the object moves.
+            auto* rb = static_cast<Rigidbody*>(held.get());
+            if (!rb->isDestroyed() && (version == bodyVersion_ || &rb->object() == &object()))
+                return rb;
+        } else if (!hadBody_ && version == bodyVersion_) {
+            return nullptr;  // nothing then, and nothing new can have come since
         }
     }
     Rigidbody* found = nullptr;

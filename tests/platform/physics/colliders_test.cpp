@@ -42,6 +42,38 @@ TEST(Colliders, AttachedRigidbodyIsTheNearestOnTheObjectOrAbove) {
     EXPECT_EQ(loadCol.attachedRigidbody(), &truckBody);
 }
 
+// The body a collider belongs to is remembered between asks; every change that gives it
+// another body must still show at once.
+TEST(Colliders, AttachedRigidbodyFollowsNewBodiesMovesAndRemovals) {
+    resetProcessState();
+    Engine engine;
+    Object& yard = engine.createObject("Yard");
+    Object& crate = engine.createObject("Crate", &yard);
+    auto& col = crate.addComponent<BoxCollider>();
+    EXPECT_EQ(col.attachedRigidbody(), nullptr);
+
+    auto& yardBody = yard.addComponent<Rigidbody>();  // a body appears above, nothing moved
+    EXPECT_EQ(col.attachedRigidbody(), &yardBody);
+
+    auto& own = crate.addComponent<Rigidbody>();  // a nearer one
+    EXPECT_EQ(col.attachedRigidbody(), &own);
+    crate.transform().setPosition({4, 0, 0});  // moving keeps the body on its own object
+    EXPECT_EQ(col.attachedRigidbody(), &own);
+
+    engine.destroy(own);  // gone at once, not at the end of the frame
+    EXPECT_EQ(col.attachedRigidbody(), &yardBody);
+
+    Object& truck = engine.createObject("Truck");
+    auto& truckBody = truck.addComponent<Rigidbody>();
+    (void)col.attachedRigidbody();
+    crate.setParent(&truck, false);  // onto an older body, the local pose kept
+    EXPECT_EQ(col.attachedRigidbody(), &truckBody);
+    crate.setParent(nullptr);
+    EXPECT_EQ(col.attachedRigidbody(), nullptr);
+    engine.frame(0.02f);  // the destroyed body is freed
+    EXPECT_EQ(col.attachedRigidbody(), nullptr);
+}
+
 TEST(Colliders, RegistryKnowsEveryPhysicsClassAndItsSceneFields) {
     Registry registry;
     registerPhysicsComponents(registry);
