@@ -142,7 +142,7 @@ private:
     // --- naming things ----------------------------------------------------------------
 
     rc::Object& object(const std::string& path) {
-        PathResult r = resolveObjectPath(engine(), path);
+        PathResult r = paths_.resolve(engine(), path);
         if (!r.object) fail(r.error);
         return *r.object;
     }
@@ -154,12 +154,22 @@ private:
     }
     // Where a finger lands on the button: the centre of a graphic that reaches it.
     std::optional<rc::Vec2> touchPoint(const rc::Button& b) {
-        const std::vector<rc::UiDrawItem> items = ui().drawList();
+        const std::vector<rc::UiDrawItem>& items = drawn();
         for (const rc::UiDrawItem& item : items)
             if (item.button == &b && item.hitTarget &&
                 rc::UiSystem::buttonAt(items, item.rect.center()) == &b)
                 return item.rect.center();
         return std::nullopt;
+    }
+    // What the screen shows now. Only a frame, a finger or objects coming and going change
+    // it, so it is laid out again only then (a drive presses buttons many times a second).
+    const std::vector<rc::UiDrawItem>& drawn() {
+        const DrawnAt now{frames_, touches_, engine().structureVersion(), &engine()};
+        if (!(now == drawnAt_)) {
+            ui().drawList(drawn_);
+            drawnAt_ = now;
+        }
+        return drawn_;
     }
     rc::Vec2 reach(const std::string& path) {
         rc::Button& b = button(path);
@@ -203,12 +213,14 @@ private:
     void down(const std::string& path, int pointer) {
         const rc::Vec2 p = reach(path);
         ui().pointerDown(p, pointer);
+        ++touches_;
         fingers_[pointer] = p;
     }
     void up(int pointer) {
         auto it = fingers_.find(pointer);
         if (it == fingers_.end()) return;
         ui().pointerUp(it->second, pointer);
+        ++touches_;
         fingers_.erase(it);
     }
     bool isDown(int pointer) const { return fingers_.count(pointer) != 0; }
@@ -236,7 +248,10 @@ private:
     void passStickToWalker() {
         rc::Object* w = walker();
         if (!w) return;
-        rc::Joystick* stick = walkerStick(*w);
+        // Only the autopilot's own finger moves a stick, so a stick steering the walker now
+        // is the one it holds; every other stick rests at zero.
+        rc::Joystick* stick = stick_.get();
+        if (stick && (!stick->isActiveAndEnabled() || stick->target.get() != w)) stick = nullptr;
         const float forward = stick ? stick->vertical : 0.0f;
         const float turn = stick ? stick->horizontal : 0.0f;
         if (auto* wc = w->getComponent<rc::WalkerController>(); wc && wc->isActiveAndEnabled()) {
@@ -551,6 +566,17 @@ private:
     bool reverseHeld = false;  // the brake press under way began at a standstill
     long liftedAt_ = -100;     // frame the brake was last lifted to engage the reverse gear
     rc::Ref<rc::Joystick> stick_;
+    ObjectPathResolver paths_;
+    struct DrawnAt {
+        long frame = -1;
+        long touches = 0;
+        uint64_t structure = 0;
+        const rc::Engine* engine = nullptr;
+        bool operator==(const DrawnAt&) const = default;
+    };
+    std::vector<rc::UiDrawItem> drawn_;
+    DrawnAt drawnAt_;
+    long touches_ = 0;  // pointer events delivered so far
 };
 
 }  // namespace

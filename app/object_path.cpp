@@ -33,7 +33,8 @@ rc::Object* objectOf(const rc::Value& v) {
 }
 
 // The single component of that class in the scene, active or not.
-rc::Component* onlyComponent(const rc::Engine& engine, std::string_view typeName, std::string& error) {
+rc::Component* searchOnlyComponent(const rc::Engine& engine, std::string_view typeName,
+                                   std::string& error) {
     rc::Component* found = nullptr;
     int count = 0;
     forEachObject(engine, [&](rc::Object& o) {
@@ -48,7 +49,8 @@ rc::Component* onlyComponent(const rc::Engine& engine, std::string_view typeName
     return count == 1 ? found : nullptr;
 }
 
-PathResult resolveHead(const rc::Engine& engine, std::string_view head) {
+PathResult resolveHead(const rc::Engine& engine, std::string_view head,
+                       ObjectPathResolver& resolver) {
     PathResult r;
     if (head.starts_with("tag:")) {
         const std::string tag(head.substr(4));
@@ -108,7 +110,7 @@ PathResult resolveHead(const rc::Engine& engine, std::string_view head) {
     // Component or Component.field or Component.field[i]
     const auto dot = head.find('.');
     const std::string_view type = head.substr(0, dot);
-    rc::Component* c = onlyComponent(engine, type, r.error);
+    rc::Component* c = resolver.onlyComponent(engine, type, r.error);
     if (!c) return r;
     if (dot == std::string_view::npos) {
         r.object = &c->object();
@@ -173,6 +175,28 @@ FieldRead readComponentField(const rc::Component& component, std::string_view fi
 }
 
 PathResult resolveObjectPath(const rc::Engine& engine, std::string_view path) {
+    ObjectPathResolver once;
+    return once.resolve(engine, path);
+}
+
+rc::Component* ObjectPathResolver::onlyComponent(const rc::Engine& engine,
+                                                 std::string_view typeName, std::string& error) {
+    if (engine_ != &engine || seenVersion_ != engine.structureVersion()) {
+        byType_.clear();
+        engine_ = &engine;
+        seenVersion_ = engine.structureVersion();
+    }
+    auto it = byType_.find(typeName);
+    if (it == byType_.end()) {
+        Found f;
+        f.component = searchOnlyComponent(engine, typeName, f.error);
+        it = byType_.emplace(std::string(typeName), std::move(f)).first;
+    }
+    if (!it->second.component) error = it->second.error;
+    return it->second.component;
+}
+
+PathResult ObjectPathResolver::resolve(const rc::Engine& engine, std::string_view path) {
     // The head runs to the first '/' that is not the leading one and not inside (...).
     size_t cut = std::string_view::npos;
     if (path.starts_with("/")) {
@@ -189,7 +213,7 @@ PathResult resolveObjectPath(const rc::Engine& engine, std::string_view path) {
             }
         }
     }
-    PathResult r = resolveHead(engine, path.substr(0, cut));
+    PathResult r = resolveHead(engine, path.substr(0, cut), *this);
     if (!r.object || cut == std::string_view::npos) return r;
     std::string_view rest = path.substr(cut + 1);
     while (!rest.empty()) {

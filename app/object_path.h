@@ -11,6 +11,8 @@
 //
 // Any of these may be followed by /NAME (the child of that name) or /#K (child K).
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,27 @@ struct PathResult {
 };
 
 PathResult resolveObjectPath(const rc::Engine& engine, std::string_view path);
+
+/// Resolves paths as resolveObjectPath does, but keeps what the scene-wide searches for a
+/// component class found until objects or components come or go (engine's
+/// structureVersion), so a caller asking every frame does not walk the whole scene.
+class ObjectPathResolver {
+public:
+    PathResult resolve(const rc::Engine& engine, std::string_view path);
+
+    /// The single component of that class in the scene, active or not (error otherwise).
+    rc::Component* onlyComponent(const rc::Engine& engine, std::string_view typeName,
+                                 std::string& error);
+
+private:
+    struct Found {
+        rc::Component* component = nullptr;
+        std::string error;
+    };
+    const rc::Engine* engine_ = nullptr;
+    uint64_t seenVersion_ = 0;
+    std::map<std::string, Found, std::less<>> byType_;
+};
 
 /// The component of an object by class name (its own or a base class's), or nullptr.
 rc::Component* componentByName(const rc::Object& object, std::string_view typeName);

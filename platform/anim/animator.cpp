@@ -1,6 +1,6 @@
 #include "platform/anim/animator.h"
 
-#include <map>
+#include <algorithm>
 #include <tuple>
 
 #include "platform/anim/joint_clip.h"
@@ -56,26 +56,48 @@ void Animator::update() {
     advance(engine().time().deltaTime());
 }
 
+void Animator::gatherClips() {
+    const uint64_t version = engine().structureVersion();
+    if (state_->clipsVersion == version) return;
+    state_->clipsVersion = version;
+    state_->jointClips = object().getComponents<JointClip>();
+    state_->poseClips = object().getComponents<PoseClip>();
+}
+
 void Animator::advance(float dt) {
     const uint64_t pass = ++state_->passes;
-    for (JointClip* clip : object().getComponents<JointClip>())
+    gatherClips();
+    for (JointClip* clip : state_->jointClips)
         if (clip->enabled()) clip->advance(*this, dt);
 
-    // Per target and property, only the pose clip raised last moves it.
+    // Per target and property, only the pose clip raised last moves it. An object carries a
+    // handful of clips, so a short list beats a map.
     struct Winner {
+        Object* target = nullptr;
+        int property = 0;
         PoseClip* clip = nullptr;
         uint64_t activation = 0;
     };
-    std::map<std::tuple<Object*, int>, Winner> winners;
-    for (PoseClip* clip : object().getComponents<PoseClip>()) {
+    std::vector<Winner> winners;
+    for (PoseClip* clip : state_->poseClips) {
         if (!clip->enabled()) continue;
         const uint64_t act = clip->activation(*this);
         if (act == 0) continue;
-        auto key = std::make_tuple(&clip->targetObject(), static_cast<int>(clip->parsedProperty()));
-        Winner& w = winners[key];
-        if (!w.clip || act >= w.activation) w = {clip, act};
+        Object* target = &clip->targetObject();
+        const int property = static_cast<int>(clip->parsedProperty());
+        auto w = std::find_if(winners.begin(), winners.end(), [&](const Winner& x) {
+            return x.target == target && x.property == property;
+        });
+        if (w == winners.end())
+            winners.push_back({target, property, clip, act});
+        else if (act >= w->activation)
+            w->clip = clip, w->activation = act;
     }
-    for (auto& [key, w] : winners) w.clip->advance(w.activation, pass, dt);
+    // The map ordered by target and property; keep that order, clips may share a target.
+    std::sort(winners.begin(), winners.end(), [](const Winner& a, const Winner& b) {
+        return std::tie(a.target, a.property) < std::tie(b.target, b.property);
+    });
+    for (const Winner& w : winners) w.clip->advance(w.activation, pass, dt);
 }
 
 }  // namespace rc

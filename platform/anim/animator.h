@@ -17,6 +17,9 @@
 
 namespace rc {
 
+class JointClip;
+class PoseClip;
+
 class Animator : public Behaviour<Animator> {
 public:
     static constexpr const char* kTypeName = "Animator";
@@ -49,7 +52,13 @@ private:
         std::vector<Param> params;
         uint64_t raises = 0;
         uint64_t passes = 0;
+        // The object's clips, gathered again only when the scene's objects or components
+        // came or went (every frame would cost a search of the object's components).
+        uint64_t clipsVersion = ~uint64_t{0};
+        std::vector<JointClip*> jointClips;
+        std::vector<PoseClip*> poseClips;
     };
+    void gatherClips();
     const Param* find(std::string_view name) const;
     Param& findOrAdd(std::string_view name);
 

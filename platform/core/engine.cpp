@@ -35,6 +35,7 @@ Object& Engine::makeObject(std::string name, Object* parent, bool dormant) {
     indexName(ref, true);
     indexTag(ref, true);
     ++objectCount_;
+    ++structureVersion_;
     adopt(std::move(obj), parent);
     return ref;
 }
@@ -107,6 +108,7 @@ void Engine::refreshActive(Object& obj, bool parentActive) {
 }
 
 void Engine::componentAdded(Component& c) {
+    ++structureVersion_;
     Object& obj = *c.object_;
     if (!obj.activeInHierarchy_) return;
     wakeComponent(c);
@@ -194,12 +196,14 @@ void Engine::destroy(Component& component) {
 
 void Engine::markDestroyed(Object& obj) {
     obj.destroyed_ = true;
+    ++structureVersion_;
     for (auto& c : obj.components_) markDestroyed(*c);
     for (auto& k : obj.children_) markDestroyed(*k);
 }
 
 void Engine::markDestroyed(Component& c) {
     c.destroyed_ = true;
+    ++structureVersion_;
     leaveLists(c);
     if (c.routineCount_ > 0) scheduler_.stopAll(c);
 }
@@ -269,6 +273,7 @@ void Engine::clearScene() {
     componentDestroyQueue_.clear();
     scheduler_.clear();
     objectCount_ = 0;
+    ++structureVersion_;
     clearing_ = false;
 }
 
@@ -290,6 +295,7 @@ std::shared_ptr<Object> Engine::cloneTree(const Object& src, Object* parent,
     indexName(*obj, true);
     indexTag(*obj, true);
     ++objectCount_;
+    ++structureVersion_;
     objects[&src] = obj.get();
     for (auto& c : src.components_) {
         if (c->destroyed_) continue;

@@ -114,6 +114,9 @@ public:
     // Counts, for tests and benchmarks.
     size_t updateListSize() const;
     size_t objectCount() const { return objectCount_; }
+    /// Changes whenever an object or a component is made or destroyed, so tools may keep
+    /// what they looked up until it changes.
+    uint64_t structureVersion() const { return structureVersion_; }
 
 private:
     friend class Object;
@@ -167,6 +170,7 @@ private:
     std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
     std::vector<std::shared_ptr<Object>> graveyard_;  // cleared mid-frame, freed at its end
     size_t objectCount_ = 0;
+    uint64_t structureVersion_ = 0;
     bool clearing_ = false;
     bool inFrame_ = false;
 };

@@ -12,11 +12,10 @@ namespace rc {
 
 namespace {
 
-void collect(const Object& o, std::vector<DrivingController*>& out) {
-    if (!o.activeInHierarchy()) return;
-    for (DrivingController* dc : o.getComponents<DrivingController>())
-        if (dc->isActiveAndEnabled() && dc->canControl) out.push_back(dc);
-    for (size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), out);
+// Every driving controller under `o`, in scene order, live or not.
+void collectAll(const Object& o, std::vector<DrivingController*>& out) {
+    for (DrivingController* dc : o.getComponents<DrivingController>()) out.push_back(dc);
+    for (size_t i = 0; i < o.childCount(); ++i) collectAll(*o.child(i), out);
 }
 
 bool cameraFollows(const DrivingController& dc) {
@@ -25,16 +24,37 @@ bool cameraFollows(const DrivingController& dc) {
     return own && own->following();
 }
 
+// The driven one among the scene's controllers, by the rule in the header.
+DrivingController* choose(const std::vector<DrivingController*>& all) {
+    DrivingController* first = nullptr;
+    int live = 0;
+    for (DrivingController* dc : all) {
+        if (!dc->isActiveAndEnabled() || !dc->canControl) continue;
+        if (!first) first = dc;
+        ++live;
+    }
+    if (live <= 1) return first;
+    for (DrivingController* dc : all)
+        if (dc->isActiveAndEnabled() && dc->canControl && cameraFollows(*dc)) return dc;
+    return first;
+}
+
 }  // namespace
 
 DrivingController* DriveButton::drivenVehicle(const Engine& engine) {
-    std::vector<DrivingController*> live;
-    for (const auto& root : engine.roots()) collect(*root, live);
-    if (live.empty()) return nullptr;
-    if (live.size() == 1) return live.front();
-    for (DrivingController* dc : live)
-        if (cameraFollows(*dc)) return dc;
-    return live.front();
+    std::vector<DrivingController*> all;
+    for (const auto& root : engine.roots()) collectAll(*root, all);
+    return choose(all);
+}
+
+DrivingController* DriveButton::vehicleForPress() {
+    const Engine& e = object().engine();
+    if (controllersVersion_ != e.structureVersion()) {
+        controllers_.clear();
+        for (const auto& root : e.roots()) collectAll(*root, controllers_);
+        controllersVersion_ = e.structureVersion();
+    }
+    return choose(controllers_);
 }
 
 DriveButton::Input DriveButton::parsed() {
@@ -53,7 +73,7 @@ DriveButton::Input DriveButton::parsed() {
 void DriveButton::Press() {
     const Input in = parsed();
     if (in == Input::Unknown) return;
-    DrivingController* dc = drivenVehicle(object().engine());
+    DrivingController* dc = vehicleForPress();
     if (!dc) return;
     // A second press without a release (two fingers) moves the hold to the vehicle now driven.
     if (held_ && driven_.get() != dc) Release();

@@ -19,7 +19,9 @@
 //  - An unknown input name is reported once on stderr with the object's path and drives
 //    nothing.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -55,6 +57,12 @@ public:
 private:
     enum class Input { Throttle, Brake, Left, Right, Unknown };
     Input parsed();
+    /// drivenVehicle, from the scene's controllers gathered again only when objects or
+    /// components came or went (a press would otherwise search the whole scene).
+    DrivingController* vehicleForPress();
+
+    std::vector<DrivingController*> controllers_;
+    uint64_t controllersVersion_ = ~uint64_t{0};
 
     Ref<DrivingController> driven_;
     bool held_ = false;

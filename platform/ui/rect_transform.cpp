@@ -89,8 +89,8 @@ void RectTransform::lateUpdate() {
     // Most widgets stand still: when neither side moved since they last agreed and the
     // screen kept its size, the anchor reference is unchanged too and there is nothing to do.
     // (Laying out the parent chain for every widget every frame was the UI's main cost.)
-    const UiSystem* ui = engine().findSystem<UiSystem>();
-    const Vec2 screen = ui ? ui->screenSize() : Vec2(0, 0);
+    if (!ui_) ui_ = engine().findSystem<UiSystem>();
+    const Vec2 screen = ui_ ? ui_->screenSize() : Vec2(0, 0);
     if (synced_ && xy(anchoredPosition) == syncedAnchored_ &&
         xy(transform().localPosition()) == syncedLocal_ && screen == syncedScreen_)
         return;

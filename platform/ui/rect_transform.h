@@ -37,6 +37,8 @@
 
 namespace rc {
 
+class UiSystem;
+
 class RectTransform : public Behaviour<RectTransform> {
   public:
     static constexpr const char* kTypeName = "RectTransform";
@@ -83,6 +85,7 @@ class RectTransform : public Behaviour<RectTransform> {
     Vec2 syncedAnchored_{0, 0};
     Vec2 syncedLocal_{0, 0};
     Vec2 syncedScreen_{0, 0};  // the screen size at the last per-frame sync
+    const UiSystem* ui_ = nullptr;  // the engine's UI system, once found (it lives as long)
 };
 
 }  // namespace rc

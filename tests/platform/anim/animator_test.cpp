@@ -173,6 +173,30 @@ TEST_F(AnimatorTest, BoolParametersDriveAPose) {
     EXPECT_NEAR(panel.transform().localScale().x, 0.5f, 1e-5);
 }
 
+// The controller keeps its object's clips between frames; one added or destroyed while it
+// runs joins or leaves from the next frame.
+TEST_F(AnimatorTest, ClipsAddedOrDestroyedWhileRunningJoinOrLeave) {
+    Truck t = truck(0, 90, 0);
+    t.anim->setFloat("Direction", 1);
+    frames(2);
+    EXPECT_NEAR(t.clip->angle, 2, 1e-4);
+
+    Object& light = engine.createObject("Beacon", t.body);
+    auto& spin = t.body->addComponent<JointClip>();
+    spin.target = light.ref();
+    spin.axis = {0, 1, 0};
+    spin.speed = 80;
+    spin.maxAngle = 360;
+    frames(1);
+    EXPECT_NEAR(spin.angle, 10, 1e-4) << "the new clip moves";
+    EXPECT_NEAR(t.clip->angle, 3, 1e-4);
+
+    engine.destroy(*t.clip);
+    frames(3);
+    EXPECT_NEAR(t.bed->transform().localEulerAngles().z, 3, 1e-3) << "the destroyed clip is gone";
+    EXPECT_NEAR(spin.angle, 40, 1e-4);
+}
+
 TEST_F(AnimatorTest, ParametersReadDefaultsAndAreSetByName) {
     Object& obj = engine.createObject("cam");
     auto& anim = obj.addComponent<Animator>();

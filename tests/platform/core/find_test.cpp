@@ -90,6 +90,46 @@ TEST_F(Find, ByPathSeesInactiveObjects) {
     EXPECT_EQ(engine.findPath("/GamePlay/OnlyInTwin"), &only);
 }
 
+// Tools keep what they looked up until objects or components come or go; anything else
+// (names, tags, activation, poses, frames) is read fresh and must not count.
+TEST_F(Find, StructureVersionMovesWhenObjectsOrComponentsComeOrGo) {
+    struct Case {
+        const char* what;
+        std::function<void(Object&)> change;  // given a prepared object with one Passive
+        bool moves;
+    };
+    const Case cases[] = {
+        {"an object made", [&](Object&) { engine.createObject("New"); }, true},
+        {"a dormant object made", [&](Object&) { engine.createDormant("Asleep"); }, true},
+        {"a component added", [](Object& o) { o.addComponent<Passive>(); }, true},
+        {"a copy made", [&](Object& o) { engine.instantiate(o); }, true},
+        {"a component destroyed", [&](Object& o) { engine.destroy(*o.getComponent<Passive>()); },
+         true},
+        {"an object destroyed", [&](Object& o) { engine.destroy(o); }, true},
+        {"the scene cleared", [&](Object&) { engine.clearScene(); }, true},
+        {"renamed and retagged", [](Object& o) { o.setName("Renamed"), o.setTag("Player"); },
+         false},
+        {"hidden and shown", [](Object& o) { o.setActive(false), o.setActive(true); }, false},
+        {"component disabled", [](Object& o) { o.getComponent<Passive>()->setEnabled(false); },
+         false},
+        {"moved",
+         [](Object& o) {
+             o.transform().setPosition({1, 2, 3});
+         },
+         false},
+        {"a frame ran", [&](Object&) { engine.frame(0.02); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& o = engine.createObject("Prepared");
+        o.addComponent<Passive>();
+        engine.frame(0);
+        const uint64_t before = engine.structureVersion();
+        c.change(o);
+        EXPECT_EQ(engine.structureVersion() != before, c.moves);
+    }
+}
+
 TEST_F(Find, MessageReachesTheSubtreeButNotInactiveObjects) {
     Recorder& p = recorded("P");
     Recorder& c = recorded("C", &p.object());

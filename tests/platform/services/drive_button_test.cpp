@@ -140,13 +140,41 @@ TEST_F(DriveButtons, ChoosesTheVehicleBeingDriven) {
         driven->cameraConfig.get()->setEnabled(c.drivenCamera);
         driven->canControl = c.drivenCanControl;
         DrivingController* got = DriveButton::drivenVehicle(engine);
+        // A press picks the same one, though the buttons keep the scene's controllers
+        // between presses: enabling, following and canControl are read at each press.
+        button("throttle").press();
         if (!c.expected) {
             EXPECT_EQ(got, nullptr);
+            EXPECT_FLOAT_EQ(parked->throttleInput + driven->throttleInput, 0);
         } else {
             ASSERT_NE(got, nullptr);
             EXPECT_EQ(got->object().name(), c.expected);
+            EXPECT_FLOAT_EQ(got->throttleInput, 1);
         }
+        button("throttle").release();
     }
+}
+
+// Vehicles that arrive or go between presses are seen by the next press.
+TEST_F(DriveButtons, APressSeesVehiclesMadeOrDestroyedSinceTheLastOne) {
+    button("throttle").press();
+    button("throttle").release();
+    driven->cameraConfig.get()->setEnabled(false);
+    parked->setEnabled(false);
+    DrivingController& fresh = makeVehicle("Roller");
+    fresh.object().getComponent<VehicleCamera>()->setEnabled(true);
+    engine.frame(0);
+
+    button("throttle").press();
+    EXPECT_FLOAT_EQ(fresh.throttleInput, 1);
+    EXPECT_FLOAT_EQ(driven->throttleInput, 0);
+    button("throttle").release();
+
+    engine.destroy(fresh.object());
+    engine.frame(0);
+    button("throttle").press();
+    EXPECT_FLOAT_EQ(driven->throttleInput, 1);
+    button("throttle").release();
 }
 
 TEST_F(DriveButtons, AnInactiveVehicleIsNotDriven) {
