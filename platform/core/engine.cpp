@@ -1,6 +1,7 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,12 +19,21 @@ Engine::Engine() : scheduler_(time_) {}
 
 Engine::~Engine() {
     clearScene();
-    while (!systems_.empty()) systems_.pop_back();  // newest first
+    while (!systems_.empty()) {  // newest first
+        systems_.pop_back();
+        systemBySlot_[systemSlots_.back()] = nullptr;
+        systemSlots_.pop_back();
+    }
 }
 
 void Engine::missingSystem(const char* name) {
     std::fprintf(stderr, "roadcrew: the engine has no system %s; the program must add it\n", name);
     std::abort();
+}
+
+size_t detail::nextSystemSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
 }
 
 // ---- objects ---------------------------------------------------------------------------

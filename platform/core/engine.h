@@ -19,7 +19,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -29,6 +28,16 @@
 #include "platform/core/time.h"
 
 namespace rc {
+
+namespace detail {
+/// A small number per system class, handed out on first use; it indexes an engine's systems.
+size_t nextSystemSlot();
+template <class T>
+size_t systemSlot() {
+    static const size_t slot = nextSystemSlot();
+    return slot;
+}
+}  // namespace detail
 
 /// A part of the platform that joins the frame loop (physics, UI, audio, tweens, store).
 class EngineSystem {
@@ -91,14 +100,19 @@ public:
     T& addSystem(Args&&... args) {
         auto s = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *s;
-        systemIndex_[std::type_index(typeid(T))] = s.get();
+        const size_t slot = detail::systemSlot<T>();
+        if (systemBySlot_.size() <= slot) systemBySlot_.resize(slot + 1, nullptr);
+        systemBySlot_[slot] = s.get();
         systems_.push_back(std::move(s));
+        systemSlots_.push_back(slot);
         return ref;
     }
+    /// The system of exactly that class, or nullptr. Scripts ask for systems every frame,
+    /// so this is an index, not a search.
     template <class T>
     T* findSystem() const {
-        auto it = systemIndex_.find(std::type_index(typeid(T)));
-        return it == systemIndex_.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t slot = detail::systemSlot<T>();
+        return slot < systemBySlot_.size() ? static_cast<T*>(systemBySlot_[slot]) : nullptr;
     }
     /// The system of that type; the program must have added it.
     template <class T>
@@ -167,7 +181,8 @@ private:
     std::vector<std::weak_ptr<Object>> destroyQueue_;
     std::vector<std::weak_ptr<Component>> componentDestroyQueue_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    std::vector<size_t> systemSlots_;                 // the slot of each of systems_
+    std::vector<EngineSystem*> systemBySlot_;         // by detail::systemSlot<T>()
     std::vector<std::shared_ptr<Object>> graveyard_;  // cleared mid-frame, freed at its end
     size_t objectCount_ = 0;
     uint64_t structureVersion_ = 0;

@@ -111,3 +111,33 @@ TEST_F(FrameOrder, ClearSceneFromAnUpdateFinishesTheFrameSafely) {
 
 }  // namespace
 }  // namespace rc::coretest
+
+namespace rc::coretest {
+namespace {
+
+class OtherSystem : public EngineSystem {};
+class DerivedProbe : public PhaseProbe {
+public:
+    using PhaseProbe::PhaseProbe;
+};
+
+// Each engine finds its own systems by their exact class; one it lacks is nullptr.
+TEST_F(FrameOrder, SystemsAreFoundByTheirClassInTheirOwnEngine) {
+    EXPECT_EQ(engine.findSystem<PhaseProbe>(), &probe);
+    EXPECT_EQ(&engine.system<PhaseProbe>(), &probe);
+    EXPECT_EQ(engine.findSystem<OtherSystem>(), nullptr);
+    EXPECT_EQ(engine.findSystem<DerivedProbe>(), nullptr)
+        << "a base class's system is not a derived one";
+
+    Engine second;
+    EXPECT_EQ(second.findSystem<PhaseProbe>(), nullptr);
+    OtherSystem& other = second.addSystem<OtherSystem>();
+    auto& derived = second.addSystem<DerivedProbe>(journal);
+    EXPECT_EQ(second.findSystem<OtherSystem>(), &other);
+    EXPECT_EQ(second.findSystem<DerivedProbe>(), &derived);
+    EXPECT_EQ(second.findSystem<PhaseProbe>(), nullptr);
+    EXPECT_EQ(engine.findSystem<OtherSystem>(), nullptr) << "systems stay with their engine";
+}
+
+}  // namespace
+}  // namespace rc::coretest
