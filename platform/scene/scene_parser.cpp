@@ -21,6 +21,7 @@
 #include <set>
 #include <sstream>
 
+#include "platform/scene/kept_scenes.h"
 #include "platform/scene/scene_resolve.h"
 
 namespace rc {
@@ -99,9 +100,26 @@ std::string substituteIndex(std::string name, int index) {
 class Expander {
 public:
     Expander(const Registry& registry, const SceneLoadOptions& options, SceneDesc& scene,
-             SceneErrors& errors)
-        : registry_(registry), options_(options), scene_(scene), errors_(errors) {
+             SceneErrors& errors, PreReadFiles* preRead)
+        : registry_(registry),
+          options_(options),
+          scene_(scene),
+          errors_(errors),
+          preRead_(preRead) {
         scene_.scopeParents = {-1};
+    }
+
+    /// The texts of the scene's files in SceneDesc::files order, as they were read; empty if
+    /// some file did not come through load() (the scene's own text given in memory).
+    std::vector<std::string> takeTexts() {
+        std::vector<std::string> out;
+        out.reserve(scene_.files.size());
+        for (const std::string& path : scene_.files) {
+            auto it = texts_.find(path);
+            if (it == texts_.end()) return {};
+            out.push_back(std::move(it->second));
+        }
+        return out;
     }
 
     uint32_t fileIndex(const std::string& path) {
@@ -136,6 +154,7 @@ public:
             return nullptr;
         }
         const uint32_t file = fileIndex(path);
+        texts_[path] = *text;
         if (!parsed) parsed = parseKnown(path, *text);
         c.ok = report(*parsed, file, c.doc);
         if (c.ok && !parsed->known) parsedFiles().store(path, std::move(*text), c.doc);
@@ -283,6 +302,13 @@ private:
     };
 
     std::optional<std::string> read(const std::string& path) const {
+        if (preRead_) {
+            if (auto it = preRead_->find(path); it != preRead_->end()) {
+                std::optional<std::string> text = std::move(it->second);
+                preRead_->erase(it);
+                return text;
+            }
+        }
         return options_.reader ? options_.reader(path) : readSceneFileFromDisk(path);
     }
 
@@ -1089,6 +1115,8 @@ private:
     SceneErrors& errors_;
     std::map<std::string, Cached> cache_;
     std::map<std::string, Prefetched> prefetched_;
+    PreReadFiles* preRead_;                     // files read before expansion began; may be null
+    std::map<std::string, std::string> texts_;  // every file load() read, by path
     std::vector<std::string> includeStack_;
     std::vector<std::string> prefabStack_;
 
@@ -1116,10 +1144,11 @@ void flatten(std::vector<NodeDesc>& tree, int parent, const std::string& parentP
 }
 
 SceneParseResult parseImpl(std::optional<std::string_view> text, const std::string& fileName,
-                           const Registry& registry, const SceneLoadOptions& options) {
+                           const Registry& registry, const SceneLoadOptions& options,
+                           PreReadFiles* preRead, std::vector<std::string>* texts) {
     SceneParseResult result;
     result.scene.name = std::filesystem::path(fileName).stem().string();
-    Expander ex(registry, options, result.scene, result.errors);
+    Expander ex(registry, options, result.scene, result.errors, preRead);
     auto progress = [&](float f) {
         if (options.progress) options.progress(f);
     };
@@ -1150,6 +1179,7 @@ SceneParseResult parseImpl(std::optional<std::string_view> text, const std::stri
     progress(0.6f);
     flatten(tree, -1, "", result.scene);
     resolveSceneReferences(result.scene, registry, result.errors);
+    if (texts && result.errors.empty()) *texts = ex.takeTexts();
     progress(1);
     return result;
 }
@@ -1164,12 +1194,27 @@ FieldDesc* ComponentDesc::findField(const FieldInfo* info) {
 
 SceneParseResult parseSceneFile(const std::string& path, const Registry& registry,
                                 const SceneLoadOptions& options) {
-    return parseImpl(std::nullopt, path, registry, options);
+    const KeptSceneKey key{path, options.prefabDir, registry.version()};
+    const SceneFileReader read = [&options](const std::string& file) {
+        return options.reader ? options.reader(file) : readSceneFileFromDisk(file);
+    };
+    PreReadFiles preRead;
+    if (std::shared_ptr<const SceneDesc> kept = keptScenes().find(key, read, preRead)) {
+        if (options.progress) options.progress(0);
+        SceneParseResult result;
+        result.scene = *kept;
+        if (options.progress) options.progress(1);
+        return result;
+    }
+    std::vector<std::string> texts;
+    SceneParseResult result = parseImpl(std::nullopt, path, registry, options, &preRead, &texts);
+    if (result.ok() && !texts.empty()) keptScenes().keep(key, result.scene, std::move(texts));
+    return result;
 }
 
 SceneParseResult parseSceneText(std::string_view text, const std::string& fileName,
                                 const Registry& registry, const SceneLoadOptions& options) {
-    return parseImpl(text, fileName, registry, options);
+    return parseImpl(text, fileName, registry, options, nullptr, nullptr);
 }
 
 }  // namespace rc
