@@ -22,6 +22,7 @@
 #include <sstream>
 
 #include "platform/scene/kept_scenes.h"
+#include "platform/scene/scene_numbers.h"
 #include "platform/scene/scene_resolve.h"
 
 namespace rc {
@@ -423,7 +424,7 @@ private:
             const std::string key = it->first.Scalar();
             const YAML::Node v = it->second;  // a copy: the iterator yields temporaries
             if (key == "count") {
-                if (!v.IsScalar() || !YAML::convert<int>::decode(v, nx) || nx < 0) {
+                if (!scalarToInt(v, nx) || nx < 0) {
                     error(locOf(file, v), parentPath, "repeat.count",
                           "expected a whole number of copies, found " + describeNode(v));
                     return false;
@@ -433,7 +434,7 @@ private:
                 int n[3] = {0, 0, 0};
                 bool okGrid = v.IsSequence() && v.size() == 3;
                 for (size_t i = 0; okGrid && i < 3; ++i)
-                    okGrid = v[i].IsScalar() && YAML::convert<int>::decode(v[i], n[i]) && n[i] >= 0;
+                    okGrid = scalarToInt(v[i], n[i]) && n[i] >= 0;
                 if (!okGrid) {
                     error(locOf(file, v), parentPath, "repeat.grid",
                           "expected [nx, ny, nz] whole numbers, found " + describeNode(v));
@@ -476,9 +477,7 @@ private:
         return true;
     }
 
-    static bool numberOf(const YAML::Node& n, float& out) {
-        return n.IsScalar() && YAML::convert<float>::decode(n, out);
-    }
+    static bool numberOf(const YAML::Node& n, float& out) { return scalarToFloat(n, out); }
 
     static bool vec3Of(const YAML::Node& v, Vec3& out) {
         if (!v.IsSequence() || v.size() != 3) return false;
@@ -913,8 +912,7 @@ private:
             }
             case FieldKind::Int: {
                 int i = 0;
-                if (!v.IsScalar() || !YAML::convert<int>::decode(v, i))
-                    return wrong("a whole number");
+                if (!scalarToInt(v, i)) return wrong("a whole number");
                 value = i;
                 return true;
             }
