@@ -71,6 +71,7 @@ ParsedFileCache& parsedFiles() {
     return cache;
 }
 constexpr int kMaxCopies = 10000;
+const std::string kNoText;
 
 const std::set<std::string, std::less<>> kObjectKeys = {
     "name",   "tag",        "active",   "position", "rotation",  "scale",
@@ -205,12 +206,12 @@ public:
             return;
         }
         YAML::Node objects;
-        for (auto it = doc.begin(); it != doc.end(); ++it) {
-            const std::string key = it->first.Scalar();
+        for (const auto& entry : doc) {
+            const std::string& key = entry.first.Scalar();
             if (key == "objects") {
-                objects = it->second;
+                objects = entry.second;
             } else {
-                error(locOf(file, it->first), "", "",
+                error(locOf(file, entry.first), "", "",
                       "unknown top-level key '" + key + "' (a scene file has 'objects:')");
             }
         }
@@ -382,11 +383,11 @@ private:
 
     void expandInclude(const YAML::Node& item, const YAML::Node& inc, uint32_t file, int scope,
                        const std::string& parentPath, std::vector<NodeDesc>& out) {
-        for (auto it = item.begin(); it != item.end(); ++it) {
-            if (it->first.Scalar() != "include")
-                error(locOf(file, it->first), parentPath, "",
+        for (const auto& entry : item) {
+            if (entry.first.Scalar() != "include")
+                error(locOf(file, entry.first), parentPath, "",
                       "an include item takes no other key than 'include' (found '" +
-                          it->first.Scalar() + "')");
+                          entry.first.Scalar() + "')");
         }
         if (!inc.IsScalar() || inc.Scalar().empty()) {
             error(locOf(file, inc), parentPath, "include",
@@ -420,9 +421,9 @@ private:
         int nx = 0, ny = 1, nz = 1;
         bool haveCount = false, haveGrid = false;
         Vec3 spacing{0, 0, 0};
-        for (auto it = r.begin(); it != r.end(); ++it) {
-            const std::string key = it->first.Scalar();
-            const YAML::Node v = it->second;  // a copy: the iterator yields temporaries
+        for (const auto& entry : r) {
+            const std::string& key = entry.first.Scalar();
+            const YAML::Node& v = entry.second;
             if (key == "count") {
                 if (!scalarToInt(v, nx) || nx < 0) {
                     error(locOf(file, v), parentPath, "repeat.count",
@@ -449,7 +450,7 @@ private:
                     return false;
                 }
             } else {
-                error(locOf(file, it->first), parentPath, "repeat",
+                error(locOf(file, entry.first), parentPath, "repeat",
                       "unknown key '" + key + "' (repeat takes count or grid, and spacing)");
                 return false;
             }
@@ -490,15 +491,15 @@ private:
                    const std::set<std::string, std::less<>>& allowed, const char* what) {
         bool ok = true;
         std::set<std::string> seen;
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            const std::string key = it->first.IsScalar() ? it->first.Scalar() : "";
+        for (const auto& entry : map) {
+            const std::string& key = entry.first.IsScalar() ? entry.first.Scalar() : kNoText;
             if (!seen.insert(key).second) {
-                error(locOf(file, it->first), objPath, key, "key '" + key + "' appears twice");
+                error(locOf(file, entry.first), objPath, key, "key '" + key + "' appears twice");
                 ok = false;
             } else if (!allowed.count(key)) {
                 std::string list;
                 for (auto& k : allowed) list += (list.empty() ? "" : ", ") + k;
-                error(locOf(file, it->first), objPath, key,
+                error(locOf(file, entry.first), objPath, key,
                       std::string("unknown key '") + key + "' (" + what + " takes " + list + ")");
                 ok = false;
             }
@@ -510,9 +511,9 @@ private:
     bool applyCommon(const YAML::Node& map, uint32_t file, int scope, const std::string& objPath,
                      NodeDesc& node, bool takeName) {
         bool ok = true;
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            const std::string key = it->first.Scalar();
-            const YAML::Node v = it->second;  // a copy: the iterator yields temporaries
+        for (const auto& entry : map) {
+            const std::string& key = entry.first.Scalar();
+            const YAML::Node& v = entry.second;
             const SourceLoc at = locOf(file, v);
             if (key == "name" && takeName) {
                 if (!v.IsScalar() || v.Scalar().empty()) {
@@ -621,12 +622,12 @@ private:
         const uint32_t pfile = fileIndex(path);
         YAML::Node root;
         if (doc->IsMap()) {
-            for (auto it = doc->begin(); it != doc->end(); ++it) {
-                if (it->first.Scalar() == "object")
-                    root = it->second;
+            for (const auto& entry : *doc) {
+                if (entry.first.Scalar() == "object")
+                    root = entry.second;
                 else
-                    error(locOf(pfile, it->first), "", "",
-                          "unknown top-level key '" + it->first.Scalar() +
+                    error(locOf(pfile, entry.first), "", "",
+                          "unknown top-level key '" + entry.first.Scalar() +
                               "' (a prefab file has 'object:')");
             }
         }
@@ -669,9 +670,9 @@ private:
             return false;
         }
         bool ok = true;
-        for (auto it = ov.begin(); it != ov.end(); ++it) {
-            const std::string rel = it->first.IsScalar() ? it->first.Scalar() : "";
-            const YAML::Node body = it->second;  // a copy: the iterator yields temporaries
+        for (const auto& entry : ov) {
+            const std::string& rel = entry.first.IsScalar() ? entry.first.Scalar() : kNoText;
+            const YAML::Node& body = entry.second;
             NodeDesc* parent = nullptr;
             NodeDesc* target = &root;
             std::string targetPath = objPath;
@@ -689,7 +690,7 @@ private:
                 targetPath += "/" + part;
             }
             if (!target) {
-                error(locOf(file, it->first), objPath, "overrides",
+                error(locOf(file, entry.first), objPath, "overrides",
                       "the prefab " + prefab + " has no object '" + rel + "'");
                 ok = false;
                 continue;
@@ -756,25 +757,25 @@ private:
             return false;
         }
         bool ok = true;
-        for (auto it = comps.begin(); it != comps.end(); ++it) {
-            const std::string typeName = it->first.Scalar();
+        for (const auto& entry : comps) {
+            const std::string& typeName = entry.first.Scalar();
             auto found =
                 std::find_if(node.components.begin(), node.components.end(),
                              [&](const ComponentDesc& c) { return c.type->name == typeName; });
             if (found == node.components.end()) {
-                error(locOf(file, it->first), objPath, typeName,
+                error(locOf(file, entry.first), objPath, typeName,
                       "the prefab's object has no " + typeName +
                           " to override (add new components as a list under 'components:')");
                 ok = false;
                 continue;
             }
-            if (!it->second.IsMap()) {
-                error(locOf(file, it->second), objPath, typeName,
-                      "expected a map of fields, found " + describeNode(it->second));
+            if (!entry.second.IsMap()) {
+                error(locOf(file, entry.second), objPath, typeName,
+                      "expected a map of fields, found " + describeNode(entry.second));
                 ok = false;
                 continue;
             }
-            ok = parseComponentBody(it->second, file, scope, objPath, *found, false) && ok;
+            ok = parseComponentBody(entry.second, file, scope, objPath, *found, false) && ok;
         }
         return ok;
     }
@@ -822,20 +823,20 @@ private:
                             const std::string& objPath, ComponentDesc& desc, bool hasType) {
         bool ok = true;
         std::set<std::string> seen;
-        for (auto it = body.begin(); it != body.end(); ++it) {
-            const std::string key = it->first.IsScalar() ? it->first.Scalar() : "";
+        for (const auto& entry : body) {
+            const std::string& key = entry.first.IsScalar() ? entry.first.Scalar() : kNoText;
             const std::string fieldName = desc.type->name + "." + key;
             if (!seen.insert(key).second) {
-                error(locOf(file, it->first), objPath, fieldName, "key appears twice");
+                error(locOf(file, entry.first), objPath, fieldName, "key appears twice");
                 ok = false;
                 continue;
             }
             if (key == "type" && hasType) continue;
             if (key == "enabled" && !desc.type->field("enabled")) {
-                if (!it->second.IsScalar() ||
-                    !YAML::convert<bool>::decode(it->second, desc.enabled)) {
-                    error(locOf(file, it->second), objPath, fieldName,
-                          "expected true or false, found " + describeNode(it->second));
+                if (!entry.second.IsScalar() ||
+                    !YAML::convert<bool>::decode(entry.second, desc.enabled)) {
+                    error(locOf(file, entry.second), objPath, fieldName,
+                          "expected true or false, found " + describeNode(entry.second));
                     ok = false;
                 }
                 continue;
@@ -844,7 +845,7 @@ private:
             if (!info) {
                 std::string names;
                 for (auto& f : desc.type->fields) names += (names.empty() ? "" : ", ") + f.name;
-                error(locOf(file, it->first), objPath, fieldName,
+                error(locOf(file, entry.first), objPath, fieldName,
                       desc.type->name + " has no field '" + key + "'" +
                           (names.empty() ? std::string(" (it has none)")
                                          : " (it has " + names + ")"));
@@ -853,8 +854,8 @@ private:
             }
             FieldDesc field;
             field.info = info;
-            field.loc = locOf(file, it->second);
-            if (!parseField(*info, it->second, file, scope, objPath, fieldName, field)) {
+            field.loc = locOf(file, entry.second);
+            if (!parseField(*info, entry.second, file, scope, objPath, fieldName, field)) {
                 ok = false;
                 continue;
             }
@@ -1013,9 +1014,9 @@ private:
                   std::string("expected ") + form + ", found " + describeNode(v));
             return false;
         }
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            const std::string key = it->first.Scalar();
-            const YAML::Node val = it->second;  // a copy: the iterator yields temporaries
+        for (const auto& entry : v) {
+            const std::string& key = entry.first.Scalar();
+            const YAML::Node& val = entry.second;
             if (key == "ref" && val.IsScalar() && isRefText(val.Scalar())) {
                 ref.target = val.Scalar();
             } else if (key == "component" && val.IsScalar() && !val.Scalar().empty()) {
@@ -1027,7 +1028,7 @@ private:
                           ", found " + describeNode(val));
                 return false;
             } else {
-                error(locOf(file, it->first), objPath, fieldName,
+                error(locOf(file, entry.first), objPath, fieldName,
                       "unknown key '" + key + "' in a reference (it takes ref, component)");
                 return false;
             }
@@ -1052,9 +1053,9 @@ private:
                       describeNode(v));
             return false;
         }
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            const std::string key = it->first.Scalar();
-            const YAML::Node val = it->second;  // a copy: the iterator yields temporaries
+        for (const auto& entry : v) {
+            const std::string& key = entry.first.Scalar();
+            const YAML::Node& val = entry.second;
             const SourceLoc at = locOf(file, val);
             if (key == "target") {
                 if (!val.IsScalar() || !isRefText(val.Scalar())) {
@@ -1094,7 +1095,7 @@ private:
                     b.args.push_back({a.Scalar(), locOf(file, a)});
                 }
             } else {
-                error(locOf(file, it->first), objPath, fieldName,
+                error(locOf(file, entry.first), objPath, fieldName,
                       "unknown key '" + key +
                           "' in a binding (it takes target, component, method, args)");
                 return false;
