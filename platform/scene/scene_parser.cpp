@@ -87,6 +87,58 @@ std::string describeNode(const YAML::Node& n) {
     return "a map";
 }
 
+/// An undefined node, for keys a map does not have.
+const YAML::Node& missingNode() {
+    static const YAML::Node missing(YAML::NodeType::Undefined);
+    return missing;
+}
+
+/// `map[key]` as yaml-cpp finds it (the first entry whose key is that text), or an
+/// undefined node; yaml-cpp's own lookup builds a stringstream for every missing key.
+YAML::Node valueOf(const YAML::Node& map, std::string_view key) {
+    if (map.IsMap())
+        for (const auto& entry : map)
+            if (entry.first.IsScalar() && entry.first.Scalar() == key) return entry.second;
+    return missingNode();
+}
+
+/// The keys of an object item that expansion branches on, found in one pass over it
+/// (first occurrence each, as lookups by key find them); undefined when absent. Held as
+/// optionals: assigning to a YAML::Node writes through to the node it refers to.
+class ObjectKeys {
+public:
+    explicit ObjectKeys(const YAML::Node& map) {
+        for (const auto& entry : map) {
+            if (!entry.first.IsScalar()) continue;
+            if (std::optional<YAML::Node>* slot = slotFor(entry.first.Scalar()); slot && !*slot)
+                slot->emplace(entry.second);
+        }
+    }
+    const YAML::Node& include() const { return of(include_); }
+    const YAML::Node& repeat() const { return of(repeat_); }
+    const YAML::Node& name() const { return of(name_); }
+    const YAML::Node& prefab() const { return of(prefab_); }
+    const YAML::Node& overrides() const { return of(overrides_); }
+    const YAML::Node& components() const { return of(components_); }
+    const YAML::Node& children() const { return of(children_); }
+
+private:
+    static const YAML::Node& of(const std::optional<YAML::Node>& v) {
+        return v ? *v : missingNode();
+    }
+    std::optional<YAML::Node>* slotFor(const std::string& key) {
+        if (key == "name") return &name_;
+        if (key == "components") return &components_;
+        if (key == "children") return &children_;
+        if (key == "prefab") return &prefab_;
+        if (key == "repeat") return &repeat_;
+        if (key == "include") return &include_;
+        if (key == "overrides") return &overrides_;
+        return nullptr;
+    }
+    std::optional<YAML::Node> include_, repeat_, name_, prefab_, overrides_, components_, children_;
+};
+
 std::string joinPath(const std::string& parent, const std::string& name) {
     return parent + "/" + name;
 }
@@ -319,8 +371,8 @@ private:
     void scanDoc(const YAML::Node& doc, const std::string& dir,
                  std::vector<std::string>& out) const {
         if (!doc.IsMap()) return;
-        scanItems(doc["objects"], dir, out);
-        if (const YAML::Node object = doc["object"]; object.IsDefined() && object.IsMap())
+        scanItems(valueOf(doc, "objects"), dir, out);
+        if (const YAML::Node object = valueOf(doc, "object"); object.IsDefined() && object.IsMap())
             scanItem(object, dir, out);
     }
     void scanItems(const YAML::Node& list, const std::string& dir,
@@ -331,15 +383,15 @@ private:
     }
     void scanItem(const YAML::Node& item, const std::string& dir,
                   std::vector<std::string>& out) const {
-        // A missing key gives an invalid node: ask IsDefined before anything else.
-        const YAML::Node inc = item["include"];
-        if (inc.IsDefined() && inc.IsScalar() && !inc.Scalar().empty())
+        const ObjectKeys keys(item);
+        const YAML::Node& inc = keys.include();
+        if (inc.IsScalar() && !inc.Scalar().empty())
             out.push_back((std::filesystem::path(dir) / inc.Scalar()).lexically_normal().string());
-        const YAML::Node pf = item["prefab"];
-        if (pf.IsDefined() && pf.IsScalar() && !pf.Scalar().empty())
+        const YAML::Node& pf = keys.prefab();
+        if (pf.IsScalar() && !pf.Scalar().empty())
             out.push_back(
                 (std::filesystem::path(options_.prefabDir) / (pf.Scalar() + ".yaml")).string());
-        scanItems(item["children"], dir, out);
+        scanItems(keys.children(), dir, out);
     }
 
     std::string dirOf(uint32_t file) const {
@@ -359,14 +411,15 @@ private:
                 "an object is a map of keys (name, components, ...), found " + describeNode(item));
             return;
         }
-        if (const YAML::Node inc = item["include"]; inc.IsDefined()) {
-            expandInclude(item, inc, file, scope, parentPath, out);
+        const ObjectKeys keys(item);
+        if (keys.include().IsDefined()) {
+            expandInclude(item, keys.include(), file, scope, parentPath, out);
             return;
         }
-        const YAML::Node repeat = item["repeat"];
+        const YAML::Node& repeat = keys.repeat();
         if (!repeat.IsDefined()) {
             NodeDesc node;
-            if (buildNode(item, file, scope, parentPath, -1, nullptr, node))
+            if (buildNode(item, keys, file, scope, parentPath, -1, nullptr, node))
                 out.push_back(std::move(node));
             return;
         }
@@ -374,7 +427,7 @@ private:
         if (!parseRepeat(repeat, file, parentPath, offsets)) return;
         for (size_t i = 0; i < offsets.size() && !full(); ++i) {
             NodeDesc node;
-            if (!buildNode(item, file, scope, parentPath, static_cast<int>(i), nullptr, node))
+            if (!buildNode(item, keys, file, scope, parentPath, static_cast<int>(i), nullptr, node))
                 return;
             node.position += offsets[i];
             out.push_back(std::move(node));
@@ -562,10 +615,11 @@ private:
     }
 
     /// Builds one object (a plain one or a prefab instance) with its subtree.
-    bool buildNode(const YAML::Node& item, uint32_t file, int scope, const std::string& parentPath,
-                   int copyIndex, const std::string* nameOverride, NodeDesc& node) {
-        const YAML::Node nameNode = item["name"];
-        const YAML::Node prefabNode = item["prefab"];
+    bool buildNode(const YAML::Node& item, const ObjectKeys& keys, uint32_t file, int scope,
+                   const std::string& parentPath, int copyIndex, const std::string* nameOverride,
+                   NodeDesc& node) {
+        const YAML::Node& nameNode = keys.name();
+        const YAML::Node& prefabNode = keys.prefab();
         std::string name;
         if (nameOverride)
             name = *nameOverride;
@@ -576,7 +630,7 @@ private:
         node.loc = locOf(file, item);
 
         if (prefabNode.IsDefined())
-            return buildInstance(item, prefabNode, file, scope, parentPath, name, node);
+            return buildInstance(item, keys, file, scope, parentPath, name, node);
         if (name.empty()) {
             if (nameNode.IsDefined())
                 error(locOf(file, nameNode), provisional, "name",
@@ -585,7 +639,7 @@ private:
                 error(node.loc, provisional, "name", "an object needs a 'name'");
             return false;
         }
-        if (const YAML::Node ov = item["overrides"]; ov.IsDefined()) {
+        if (const YAML::Node& ov = keys.overrides(); ov.IsDefined()) {
             error(locOf(file, ov), provisional, "overrides",
                   "'overrides' applies to prefab instances only");
             return false;
@@ -593,15 +647,16 @@ private:
         node.name = name;
         const std::string path = joinPath(parentPath, name);
         bool ok = applyCommon(item, file, scope, path, node, true);
-        if (const YAML::Node comps = item["components"]; comps.IsDefined())
-            ok = parseComponents(comps, file, scope, path, node.components) && ok;
-        if (const YAML::Node kids = item["children"]; kids.IsDefined())
-            expandList(kids, file, scope, path, node.children);
+        if (keys.components().IsDefined())
+            ok = parseComponents(keys.components(), file, scope, path, node.components) && ok;
+        if (keys.children().IsDefined())
+            expandList(keys.children(), file, scope, path, node.children);
         return ok;
     }
 
-    bool buildInstance(const YAML::Node& item, const YAML::Node& prefabNode, uint32_t file,
-                       int scope, const std::string& parentPath, std::string name, NodeDesc& node) {
+    bool buildInstance(const YAML::Node& item, const ObjectKeys& keys, uint32_t file, int scope,
+                       const std::string& parentPath, std::string name, NodeDesc& node) {
+        const YAML::Node& prefabNode = keys.prefab();
         const std::string shown = joinPath(parentPath, name.empty() ? "?" : name);
         if (!prefabNode.IsScalar() || prefabNode.Scalar().empty()) {
             error(locOf(file, prefabNode), shown, "prefab",
@@ -635,8 +690,9 @@ private:
             error(locOf(pfile, *doc), "", "", "a prefab file is a map with one 'object:'");
             return false;
         }
-        if (root["repeat"].IsDefined()) {
-            error(locOf(pfile, root["repeat"]), "", "repeat", "a prefab's root cannot repeat");
+        const ObjectKeys rootKeys(root);
+        if (rootKeys.repeat().IsDefined()) {
+            error(locOf(pfile, rootKeys.repeat()), "", "repeat", "a prefab's root cannot repeat");
             return false;
         }
         if (name.empty()) {
@@ -645,7 +701,8 @@ private:
         }
         const std::string objPath = joinPath(parentPath, name);
         prefabStack_.push_back(prefab);
-        const bool built = buildNode(root, pfile, newScope(scope), parentPath, -1, &name, node);
+        const bool built =
+            buildNode(root, rootKeys, pfile, newScope(scope), parentPath, -1, &name, node);
         prefabStack_.pop_back();
         if (!built) return false;
         node.name = name;
@@ -653,12 +710,12 @@ private:
 
         // The instance's own keys are written in the outer file, in the outer scope.
         bool ok = applyCommon(item, file, scope, objPath, node, true);
-        if (const YAML::Node ov = item["overrides"]; ov.IsDefined())
-            ok = applyOverrides(ov, file, scope, objPath, prefab, node) && ok;
-        if (const YAML::Node comps = item["components"]; comps.IsDefined())
-            ok = parseComponents(comps, file, scope, objPath, node.components) && ok;
-        if (const YAML::Node kids = item["children"]; kids.IsDefined())
-            expandList(kids, file, scope, objPath, node.children);
+        if (keys.overrides().IsDefined())
+            ok = applyOverrides(keys.overrides(), file, scope, objPath, prefab, node) && ok;
+        if (keys.components().IsDefined())
+            ok = parseComponents(keys.components(), file, scope, objPath, node.components) && ok;
+        if (keys.children().IsDefined())
+            expandList(keys.children(), file, scope, objPath, node.children);
         return ok;
     }
 
@@ -705,7 +762,7 @@ private:
                 ok = false;
                 continue;
             }
-            if (const YAML::Node rm = body["remove"]; rm.IsDefined()) {
+            if (const YAML::Node rm = valueOf(body, "remove"); rm.IsDefined()) {
                 bool remove = false;
                 if (!rm.IsScalar() || !YAML::convert<bool>::decode(rm, remove)) {
                     error(locOf(file, rm), targetPath, "remove",
@@ -725,7 +782,7 @@ private:
                     continue;
                 }
             }
-            if (const YAML::Node n = body["name"]; n.IsDefined()) {
+            if (const YAML::Node n = valueOf(body, "name"); n.IsDefined()) {
                 if (!parent) {
                     error(locOf(file, n), targetPath, "name",
                           "rename a prefab instance with its own 'name', not an override");
@@ -735,13 +792,13 @@ private:
                 if (n.IsScalar()) target->name = n.Scalar();
             }
             ok = applyCommon(body, file, scope, targetPath, *target, parent != nullptr) && ok;
-            if (const YAML::Node comps = body["components"]; comps.IsDefined()) {
+            if (const YAML::Node comps = valueOf(body, "components"); comps.IsDefined()) {
                 if (comps.IsSequence())
                     ok = parseComponents(comps, file, scope, targetPath, target->components) && ok;
                 else
                     ok = overrideComponents(comps, file, scope, targetPath, *target) && ok;
             }
-            if (const YAML::Node kids = body["children"]; kids.IsDefined())
+            if (const YAML::Node kids = valueOf(body, "children"); kids.IsDefined())
                 expandList(kids, file, scope, targetPath, target->children);
         }
         return ok;
@@ -795,7 +852,7 @@ private:
                 ok = false;
                 continue;
             }
-            const YAML::Node typeNode = c["type"];
+            const YAML::Node typeNode = valueOf(c, "type");
             if (!typeNode.IsDefined() || !typeNode.IsScalar()) {
                 error(locOf(file, c), objPath, "components", "a component needs a 'type'");
                 ok = false;
