@@ -15,13 +15,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
 
 #include "platform/scene/kept_scenes.h"
+#include "platform/scene/parse_pool.h"
 #include "platform/scene/scene_numbers.h"
 #include "platform/scene/scene_resolve.h"
 
@@ -197,7 +197,7 @@ public:
         std::optional<std::string> text;
         std::optional<ParseOutcome> parsed;
         if (auto p = prefetched_.find(path); p != prefetched_.end()) {
-            parsed = std::move(p->second.result());
+            parsed = std::move(p->second.outcome);  // empty if its parse could not run
             text = std::move(p->second.text);
             prefetched_.erase(p);
         } else {
@@ -218,34 +218,50 @@ public:
     /// Reads and parses, side by side on worker threads, every file the document will
     /// include or instance, then the files those name, and so on: a scene's files are
     /// independent texts, and parsing them one after another was most of a scene load.
-    /// Expansion still takes them in its own order (errors keep their order, files their
-    /// numbers); a file named only where expansion never goes is simply not used.
+    /// A file's names are followed as soon as its own parse is done, so a short chain of
+    /// prefabs does not wait for the largest file of the scene. Files are read on this
+    /// thread only. Expansion still takes them in its own order (errors keep their order,
+    /// files their numbers); a file named only where expansion never goes is simply not used.
     void prefetch(const YAML::Node& root, const std::string& rootPath) {
         std::set<std::string> seen{rootPath};
-        std::vector<std::pair<YAML::Node, std::string>> wave{
+        ParsePool pool(ParsePool::defaultThreads());
+        // Docs whose names are still to be followed: the root, kept parses, finished parses.
+        std::vector<std::pair<YAML::Node, std::string>> ready{
             {root, std::filesystem::path(rootPath).parent_path().string()}};
-        while (!wave.empty()) {
-            std::vector<std::string> named;
-            for (const auto& [doc, dir] : wave) scanDoc(doc, dir, named);
-            wave.clear();
-            std::vector<Prefetched*> started;
-            for (const std::string& path : named) {
-                if (!seen.insert(path).second || cache_.count(path)) continue;
-                std::optional<std::string> text = read(path);
-                if (!text) continue;  // load() reports it if expansion needs it
-                Prefetched& f = prefetched_[path];
-                f.text = std::move(*text);
-                f.dir = std::filesystem::path(path).parent_path().string();
-                if (std::optional<YAML::Node> known = parsedFiles().find(path, f.text)) {
-                    f.outcome = ParseOutcome{*known, true, true, 0, 0, ""};
-                } else {
-                    const std::string* t = &f.text;  // map nodes stay put
-                    f.pending = std::async(std::launch::async, [t] { return parseText(*t); });
+        for (;;) {
+            while (!ready.empty()) {
+                auto [doc, dir] = std::move(ready.back());
+                ready.pop_back();
+                std::vector<std::string> named;
+                scanDoc(doc, dir, named);
+                for (const std::string& path : named) {
+                    if (!seen.insert(path).second || cache_.count(path)) continue;
+                    std::optional<std::string> text = read(path);
+                    if (!text) continue;  // load() reports it if expansion needs it
+                    Prefetched& f = prefetched_[path];
+                    f.text = std::move(*text);
+                    f.dir = std::filesystem::path(path).parent_path().string();
+                    if (std::optional<YAML::Node> known = parsedFiles().find(path, f.text)) {
+                        f.outcome = ParseOutcome{*known, true, true, 0, 0, ""};
+                        ready.emplace_back(*known, f.dir);
+                        continue;
+                    }
+                    Prefetched* job = &f;  // map nodes stay put
+                    pool.submit(
+                        [job] {
+                            try {
+                                job->outcome = parseText(job->text);
+                            } catch (...) {
+                                job->outcome.reset();  // load() parses it again and reports
+                            }
+                        },
+                        f.text.size(), job);
                 }
-                started.push_back(&f);
             }
-            for (Prefetched* f : started)
-                if (const ParseOutcome& o = f->result(); o.ok) wave.emplace_back(o.doc, f->dir);
+            auto* finished = static_cast<Prefetched*>(pool.next());
+            if (!finished) break;
+            if (finished->outcome && finished->outcome->ok)
+                ready.emplace_back(finished->outcome->doc, finished->dir);
         }
     }
 
@@ -343,16 +359,11 @@ private:
         return true;
     }
 
-    /// A file read ahead of expansion; its parse may still be running.
+    /// A file read ahead of expansion, parsed by the time prefetch returns.
     struct Prefetched {
-        std::string text;  // declared before `pending`, which reads it until done
+        std::string text;
         std::string dir;
-        std::future<ParseOutcome> pending;
-        std::optional<ParseOutcome> outcome;
-        ParseOutcome& result() {
-            if (!outcome) outcome = pending.get();
-            return *outcome;
-        }
+        std::optional<ParseOutcome> outcome;  // written by a pool thread until prefetch returns
     };
 
     std::optional<std::string> read(const std::string& path) const {
