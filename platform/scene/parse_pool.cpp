@@ -9,7 +9,8 @@ ParsePool::ParsePool(size_t maxThreads) : maxThreads_(std::max<size_t>(1, maxThr
 ParsePool::~ParsePool() {
     {
         std::unique_lock lock(mutex_);
-        finished_.wait(lock, [&] { return queued_.empty() && running_ == 0; });
+        queued_.clear();
+        finished_.wait(lock, [&] { return running_ == 0; });
         closing_ = true;
     }
     wake_.notify_all();

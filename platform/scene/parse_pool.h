@@ -18,7 +18,7 @@ namespace rc {
 class ParsePool {
 public:
     explicit ParsePool(size_t maxThreads);
-    /// Waits for the jobs still queued or running, then joins the threads.
+    /// Drops the jobs not yet started, waits for the running ones and joins the threads.
     ~ParsePool();
     ParsePool(const ParsePool&) = delete;
     ParsePool& operator=(const ParsePool&) = delete;

@@ -197,6 +197,8 @@ public:
         std::optional<std::string> text;
         std::optional<ParseOutcome> parsed;
         if (auto p = prefetched_.find(path); p != prefetched_.end()) {
+            const Prefetched& f = p->second;
+            pumpPrefetch([&f] { return f.done; });
             parsed = std::move(p->second.outcome);  // empty if its parse could not run
             text = std::move(p->second.text);
             prefetched_.erase(p);
@@ -215,54 +217,19 @@ public:
         return c.ok ? &c.doc : nullptr;
     }
 
-    /// Reads and parses, side by side on worker threads, every file the document will
-    /// include or instance, then the files those name, and so on: a scene's files are
+    /// Starts reading and parsing, side by side on worker threads, every file the document
+    /// will include or instance, then the files those name, and so on: a scene's files are
     /// independent texts, and parsing them one after another was most of a scene load.
-    /// A file's names are followed as soon as its own parse is done, so a short chain of
-    /// prefabs does not wait for the largest file of the scene. Files are read on this
-    /// thread only. Expansion still takes them in its own order (errors keep their order,
-    /// files their numbers); a file named only where expansion never goes is simply not used.
+    /// Expansion goes on meanwhile and waits only for the file it needs next; while it
+    /// waits, the names in files that have finished are followed at once, so a short chain
+    /// of prefabs does not wait for the largest file of the scene. Files are read on this
+    /// thread only. Expansion takes them in its own order (errors keep their order, files
+    /// their numbers); a file named only where expansion never goes is simply not used.
     void prefetch(const YAML::Node& root, const std::string& rootPath) {
-        std::set<std::string> seen{rootPath};
-        ParsePool pool(ParsePool::defaultThreads());
-        // Docs whose names are still to be followed: the root, kept parses, finished parses.
-        std::vector<std::pair<YAML::Node, std::string>> ready{
-            {root, std::filesystem::path(rootPath).parent_path().string()}};
-        for (;;) {
-            while (!ready.empty()) {
-                auto [doc, dir] = std::move(ready.back());
-                ready.pop_back();
-                std::vector<std::string> named;
-                scanDoc(doc, dir, named);
-                for (const std::string& path : named) {
-                    if (!seen.insert(path).second || cache_.count(path)) continue;
-                    std::optional<std::string> text = read(path);
-                    if (!text) continue;  // load() reports it if expansion needs it
-                    Prefetched& f = prefetched_[path];
-                    f.text = std::move(*text);
-                    f.dir = std::filesystem::path(path).parent_path().string();
-                    if (std::optional<YAML::Node> known = parsedFiles().find(path, f.text)) {
-                        f.outcome = ParseOutcome{*known, true, true, 0, 0, ""};
-                        ready.emplace_back(*known, f.dir);
-                        continue;
-                    }
-                    Prefetched* job = &f;  // map nodes stay put
-                    pool.submit(
-                        [job] {
-                            try {
-                                job->outcome = parseText(job->text);
-                            } catch (...) {
-                                job->outcome.reset();  // load() parses it again and reports
-                            }
-                        },
-                        f.text.size(), job);
-                }
-            }
-            auto* finished = static_cast<Prefetched*>(pool.next());
-            if (!finished) break;
-            if (finished->outcome && finished->outcome->ok)
-                ready.emplace_back(finished->outcome->doc, finished->dir);
-        }
+        seen_ = {rootPath};
+        pool_.emplace(ParsePool::defaultThreads());
+        ready_.emplace_back(root, std::filesystem::path(rootPath).parent_path().string());
+        followReady();
     }
 
     /// A scene or included file: a map with an `objects:` list.
@@ -359,12 +326,63 @@ private:
         return true;
     }
 
-    /// A file read ahead of expansion, parsed by the time prefetch returns.
+    /// A file read ahead of expansion. A pool thread writes `outcome`; this thread reads it
+    /// only once `done`, which it sets itself when the pool hands the file back.
     struct Prefetched {
         std::string text;
         std::string dir;
-        std::optional<ParseOutcome> outcome;  // written by a pool thread until prefetch returns
+        std::optional<ParseOutcome> outcome;
+        bool done = false;
     };
+
+    /// Takes finished parses from the pool and follows their names until `until` holds or
+    /// nothing is left running.
+    template <class Until>
+    void pumpPrefetch(Until until) {
+        while (pool_ && !until()) {
+            auto* finished = static_cast<Prefetched*>(pool_->next());
+            if (!finished) return;
+            finished->done = true;
+            if (finished->outcome && finished->outcome->ok)
+                ready_.emplace_back(finished->outcome->doc, finished->dir);
+            followReady();
+        }
+    }
+
+    /// Reads the files named in the documents of ready_ and hands their parses to the pool
+    /// (or, parsed in an earlier load, follows their names in turn).
+    void followReady() {
+        while (!ready_.empty()) {
+            auto [doc, dir] = std::move(ready_.back());
+            ready_.pop_back();
+            std::vector<std::string> named;
+            scanDoc(doc, dir, named);
+            for (const std::string& path : named) {
+                if (!seen_.insert(path).second || cache_.count(path)) continue;
+                std::optional<std::string> text = read(path);
+                if (!text) continue;  // load() reports it if expansion needs it
+                Prefetched& f = prefetched_[path];
+                f.text = std::move(*text);
+                f.dir = std::filesystem::path(path).parent_path().string();
+                if (std::optional<YAML::Node> known = parsedFiles().find(path, f.text)) {
+                    f.outcome = ParseOutcome{*known, true, true, 0, 0, ""};
+                    f.done = true;
+                    ready_.emplace_back(*known, f.dir);
+                    continue;
+                }
+                Prefetched* job = &f;  // map nodes stay put
+                pool_->submit(
+                    [job] {
+                        try {
+                            job->outcome = parseText(job->text);
+                        } catch (...) {
+                            job->outcome.reset();  // load() parses it again and reports
+                        }
+                    },
+                    f.text.size(), job);
+            }
+        }
+    }
 
     std::optional<std::string> read(const std::string& path) const {
         if (preRead_) {
@@ -1182,7 +1200,10 @@ private:
     SceneErrors& errors_;
     std::map<std::string, Cached> cache_;
     std::map<std::string, Prefetched> prefetched_;
-    PreReadFiles* preRead_;                     // files read before expansion began; may be null
+    std::set<std::string> seen_;                             // files prefetch has named
+    std::vector<std::pair<YAML::Node, std::string>> ready_;  // docs whose names to follow
+    std::optional<ParsePool> pool_;  // after prefetched_: joined first, its jobs write there
+    PreReadFiles* preRead_;          // files read before expansion began; may be null
     std::map<std::string, std::string> texts_;  // every file load() read, by path
     std::vector<std::string> includeStack_;
     std::vector<std::string> prefabStack_;
