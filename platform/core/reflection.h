@@ -350,7 +350,8 @@ public:
     std::vector<const TypeInfo*> all() const;
 
     /// Names this registry's current set of types: unique in the process, new after every
-    /// add() and for every copy, so a cache keyed by it never mixes up two registries.
+    /// add() and for every copy, so a cache keyed by it never mixes up two registries. (A
+    /// type's description is not changed once added; add it again after changing it.)
     uint64_t version() const { return version_; }
 
 private:
