@@ -3,8 +3,11 @@
 //
 //   BM_YamlParseOnly   the YAML text to a document tree, the ratio's base
 //   BM_ParseAndCheck   expansion, field conversion, reference resolution and validation
-//                      (what the async worker does)
-//   BM_LoadScene       all of the above plus instantiation and teardown on the main thread
+//                      (what the async worker does the first time a process loads a scene;
+//                      the files' YAML parses are kept from earlier loads)
+//   BM_LoadAgain       the same scene loaded again: its files read and compared, the kept
+//                      scene copied out
+//   BM_LoadScene       a load again plus instantiation and teardown on the main thread
 //
 // Counters: objects per second and the process's peak resident memory (ru_maxrss, MiB).
 
@@ -19,6 +22,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/scene/kept_scenes.h"
 #include "platform/scene/scene_instantiate.h"
 #include "platform/scene/scene_parser.h"
 
@@ -163,6 +167,24 @@ void BM_ParseAndCheck(benchmark::State& state) {
     Fixture& f = fixture();
     size_t objects = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        keptScenes().clear();
+        state.ResumeTiming();
+        SceneParseResult r = parseSceneFile(f.scene, f.registry, f.options);
+        if (!r.ok()) {
+            state.SkipWithError(joinSceneErrors(r.errors).c_str());
+            return;
+        }
+        objects = r.scene.nodes.size();
+        benchmark::DoNotOptimize(r);
+    }
+    report(state, objects);
+}
+
+void BM_LoadAgain(benchmark::State& state) {
+    Fixture& f = fixture();
+    size_t objects = 0;
+    for (auto _ : state) {
         SceneParseResult r = parseSceneFile(f.scene, f.registry, f.options);
         if (!r.ok()) {
             state.SkipWithError(joinSceneErrors(r.errors).c_str());
@@ -193,6 +215,7 @@ void BM_LoadScene(benchmark::State& state) {
 
 BENCHMARK(BM_YamlParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace

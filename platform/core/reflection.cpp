@@ -1,5 +1,7 @@
 #include "platform/core/reflection.h"
 
+#include <atomic>
+
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
@@ -66,8 +68,44 @@ bool detail::componentFromValue(const Value& v, std::shared_ptr<Component>& out,
     return false;
 }
 
+namespace {
+uint64_t nextRegistryVersion() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
+}
+}  // namespace
+
+Registry::Registry() : version_(nextRegistryVersion()) {}
+
+Registry::Registry(const Registry& other) : types_(other.types_), version_(nextRegistryVersion()) {}
+
+Registry::Registry(Registry&& other) noexcept
+    : types_(std::move(other.types_)), version_(nextRegistryVersion()) {
+    other.types_.clear();
+    other.version_ = nextRegistryVersion();
+}
+
+Registry& Registry::operator=(const Registry& other) {
+    if (this != &other) {
+        types_ = other.types_;
+        version_ = nextRegistryVersion();
+    }
+    return *this;
+}
+
+Registry& Registry::operator=(Registry&& other) noexcept {
+    if (this != &other) {
+        types_ = std::move(other.types_);
+        other.types_.clear();
+        version_ = nextRegistryVersion();
+        other.version_ = nextRegistryVersion();
+    }
+    return *this;
+}
+
 void Registry::add(const TypeInfo& type) {
     types_[type.name] = &type;
+    version_ = nextRegistryVersion();
 }
 
 const TypeInfo* Registry::find(std::string_view name) const {

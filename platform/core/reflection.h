@@ -19,6 +19,7 @@
 // scene unless marked optional(). Registration is explicit: a Registry is filled by
 // calling add<T>() for every class.
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -332,6 +333,12 @@ private:
 /// All component classes known to a program, by name.
 class Registry {
 public:
+    Registry();
+    Registry(const Registry& other);
+    Registry(Registry&& other) noexcept;
+    Registry& operator=(const Registry& other);
+    Registry& operator=(Registry&& other) noexcept;
+
     template <class T>
     void add() {
         add(T::type());
@@ -342,8 +349,14 @@ public:
     /// Every registered type, sorted by name.
     std::vector<const TypeInfo*> all() const;
 
+    /// Names this registry's current set of types: unique in the process, new after every
+    /// add() and for every copy, so a cache keyed by it never mixes up two registries. (A
+    /// type's description is not changed once added; add it again after changing it.)
+    uint64_t version() const { return version_; }
+
 private:
     std::map<std::string, const TypeInfo*, std::less<>> types_;
+    uint64_t version_;
 };
 
 }  // namespace rc

@@ -15,12 +15,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <future>
 #include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
 
+#include "platform/scene/kept_scenes.h"
+#include "platform/scene/parse_pool.h"
+#include "platform/scene/scene_numbers.h"
 #include "platform/scene/scene_resolve.h"
 
 namespace rc {
@@ -69,6 +71,7 @@ ParsedFileCache& parsedFiles() {
     return cache;
 }
 constexpr int kMaxCopies = 10000;
+const std::string kNoText;
 
 const std::set<std::string, std::less<>> kObjectKeys = {
     "name",   "tag",        "active",   "position", "rotation",  "scale",
@@ -83,6 +86,58 @@ std::string describeNode(const YAML::Node& n) {
     if (n.IsSequence()) return "a list";
     return "a map";
 }
+
+/// An undefined node, for keys a map does not have.
+const YAML::Node& missingNode() {
+    static const YAML::Node missing(YAML::NodeType::Undefined);
+    return missing;
+}
+
+/// `map[key]` as yaml-cpp finds it (the first entry whose key is that text), or an
+/// undefined node; yaml-cpp's own lookup builds a stringstream for every missing key.
+YAML::Node valueOf(const YAML::Node& map, std::string_view key) {
+    if (map.IsMap())
+        for (const auto& entry : map)
+            if (entry.first.IsScalar() && entry.first.Scalar() == key) return entry.second;
+    return missingNode();
+}
+
+/// The keys of an object item that expansion branches on, found in one pass over it
+/// (first occurrence each, as lookups by key find them); undefined when absent. Held as
+/// optionals: assigning to a YAML::Node writes through to the node it refers to.
+class ObjectKeys {
+public:
+    explicit ObjectKeys(const YAML::Node& map) {
+        for (const auto& entry : map) {
+            if (!entry.first.IsScalar()) continue;
+            if (std::optional<YAML::Node>* slot = slotFor(entry.first.Scalar()); slot && !*slot)
+                slot->emplace(entry.second);
+        }
+    }
+    const YAML::Node& include() const { return of(include_); }
+    const YAML::Node& repeat() const { return of(repeat_); }
+    const YAML::Node& name() const { return of(name_); }
+    const YAML::Node& prefab() const { return of(prefab_); }
+    const YAML::Node& overrides() const { return of(overrides_); }
+    const YAML::Node& components() const { return of(components_); }
+    const YAML::Node& children() const { return of(children_); }
+
+private:
+    static const YAML::Node& of(const std::optional<YAML::Node>& v) {
+        return v ? *v : missingNode();
+    }
+    std::optional<YAML::Node>* slotFor(const std::string& key) {
+        if (key == "name") return &name_;
+        if (key == "components") return &components_;
+        if (key == "children") return &children_;
+        if (key == "prefab") return &prefab_;
+        if (key == "repeat") return &repeat_;
+        if (key == "include") return &include_;
+        if (key == "overrides") return &overrides_;
+        return nullptr;
+    }
+    std::optional<YAML::Node> include_, repeat_, name_, prefab_, overrides_, components_, children_;
+};
 
 std::string joinPath(const std::string& parent, const std::string& name) {
     return parent + "/" + name;
@@ -99,9 +154,26 @@ std::string substituteIndex(std::string name, int index) {
 class Expander {
 public:
     Expander(const Registry& registry, const SceneLoadOptions& options, SceneDesc& scene,
-             SceneErrors& errors)
-        : registry_(registry), options_(options), scene_(scene), errors_(errors) {
+             SceneErrors& errors, PreReadFiles* preRead)
+        : registry_(registry),
+          options_(options),
+          scene_(scene),
+          errors_(errors),
+          preRead_(preRead) {
         scene_.scopeParents = {-1};
+    }
+
+    /// The texts of the scene's files in SceneDesc::files order, as they were read; empty if
+    /// some file did not come through load() (the scene's own text given in memory).
+    std::vector<std::string> takeTexts() {
+        std::vector<std::string> out;
+        out.reserve(scene_.files.size());
+        for (const std::string& path : scene_.files) {
+            auto it = texts_.find(path);
+            if (it == texts_.end()) return {};
+            out.push_back(std::move(it->second));
+        }
+        return out;
     }
 
     uint32_t fileIndex(const std::string& path) {
@@ -125,7 +197,9 @@ public:
         std::optional<std::string> text;
         std::optional<ParseOutcome> parsed;
         if (auto p = prefetched_.find(path); p != prefetched_.end()) {
-            parsed = std::move(p->second.result());
+            const Prefetched& f = p->second;
+            pumpPrefetch([&f] { return f.done; });
+            parsed = std::move(p->second.outcome);  // empty if its parse could not run
             text = std::move(p->second.text);
             prefetched_.erase(p);
         } else {
@@ -136,44 +210,26 @@ public:
             return nullptr;
         }
         const uint32_t file = fileIndex(path);
+        texts_[path] = *text;
         if (!parsed) parsed = parseKnown(path, *text);
         c.ok = report(*parsed, file, c.doc);
         if (c.ok && !parsed->known) parsedFiles().store(path, std::move(*text), c.doc);
         return c.ok ? &c.doc : nullptr;
     }
 
-    /// Reads and parses, side by side on worker threads, every file the document will
-    /// include or instance, then the files those name, and so on: a scene's files are
+    /// Starts reading and parsing, side by side on worker threads, every file the document
+    /// will include or instance, then the files those name, and so on: a scene's files are
     /// independent texts, and parsing them one after another was most of a scene load.
-    /// Expansion still takes them in its own order (errors keep their order, files their
-    /// numbers); a file named only where expansion never goes is simply not used.
+    /// Expansion goes on meanwhile and waits only for the file it needs next; while it
+    /// waits, the names in files that have finished are followed at once, so a short chain
+    /// of prefabs does not wait for the largest file of the scene. Files are read on this
+    /// thread only. Expansion takes them in its own order (errors keep their order, files
+    /// their numbers); a file named only where expansion never goes is simply not used.
     void prefetch(const YAML::Node& root, const std::string& rootPath) {
-        std::set<std::string> seen{rootPath};
-        std::vector<std::pair<YAML::Node, std::string>> wave{
-            {root, std::filesystem::path(rootPath).parent_path().string()}};
-        while (!wave.empty()) {
-            std::vector<std::string> named;
-            for (const auto& [doc, dir] : wave) scanDoc(doc, dir, named);
-            wave.clear();
-            std::vector<Prefetched*> started;
-            for (const std::string& path : named) {
-                if (!seen.insert(path).second || cache_.count(path)) continue;
-                std::optional<std::string> text = read(path);
-                if (!text) continue;  // load() reports it if expansion needs it
-                Prefetched& f = prefetched_[path];
-                f.text = std::move(*text);
-                f.dir = std::filesystem::path(path).parent_path().string();
-                if (std::optional<YAML::Node> known = parsedFiles().find(path, f.text)) {
-                    f.outcome = ParseOutcome{*known, true, true, 0, 0, ""};
-                } else {
-                    const std::string* t = &f.text;  // map nodes stay put
-                    f.pending = std::async(std::launch::async, [t] { return parseText(*t); });
-                }
-                started.push_back(&f);
-            }
-            for (Prefetched* f : started)
-                if (const ParseOutcome& o = f->result(); o.ok) wave.emplace_back(o.doc, f->dir);
-        }
+        seen_ = {rootPath};
+        pool_.emplace(ParsePool::defaultThreads());
+        ready_.emplace_back(root, std::filesystem::path(rootPath).parent_path().string());
+        followReady();
     }
 
     /// A scene or included file: a map with an `objects:` list.
@@ -185,12 +241,12 @@ public:
             return;
         }
         YAML::Node objects;
-        for (auto it = doc.begin(); it != doc.end(); ++it) {
-            const std::string key = it->first.Scalar();
+        for (const auto& entry : doc) {
+            const std::string& key = entry.first.Scalar();
             if (key == "objects") {
-                objects = it->second;
+                objects = entry.second;
             } else {
-                error(locOf(file, it->first), "", "",
+                error(locOf(file, entry.first), "", "",
                       "unknown top-level key '" + key + "' (a scene file has 'objects:')");
             }
         }
@@ -270,19 +326,72 @@ private:
         return true;
     }
 
-    /// A file read ahead of expansion; its parse may still be running.
+    /// A file read ahead of expansion. A pool thread writes `outcome`; this thread reads it
+    /// only once `done`, which it sets itself when the pool hands the file back.
     struct Prefetched {
-        std::string text;  // declared before `pending`, which reads it until done
+        std::string text;
         std::string dir;
-        std::future<ParseOutcome> pending;
         std::optional<ParseOutcome> outcome;
-        ParseOutcome& result() {
-            if (!outcome) outcome = pending.get();
-            return *outcome;
-        }
+        bool done = false;
     };
 
+    /// Takes finished parses from the pool and follows their names until `until` holds or
+    /// nothing is left running.
+    template <class Until>
+    void pumpPrefetch(Until until) {
+        while (pool_ && !until()) {
+            auto* finished = static_cast<Prefetched*>(pool_->next());
+            if (!finished) return;
+            finished->done = true;
+            if (finished->outcome && finished->outcome->ok)
+                ready_.emplace_back(finished->outcome->doc, finished->dir);
+            followReady();
+        }
+    }
+
+    /// Reads the files named in the documents of ready_ and hands their parses to the pool
+    /// (or, parsed in an earlier load, follows their names in turn).
+    void followReady() {
+        while (!ready_.empty()) {
+            auto [doc, dir] = std::move(ready_.back());
+            ready_.pop_back();
+            std::vector<std::string> named;
+            scanDoc(doc, dir, named);
+            for (const std::string& path : named) {
+                if (!seen_.insert(path).second || cache_.count(path)) continue;
+                std::optional<std::string> text = read(path);
+                if (!text) continue;  // load() reports it if expansion needs it
+                Prefetched& f = prefetched_[path];
+                f.text = std::move(*text);
+                f.dir = std::filesystem::path(path).parent_path().string();
+                if (std::optional<YAML::Node> known = parsedFiles().find(path, f.text)) {
+                    f.outcome = ParseOutcome{*known, true, true, 0, 0, ""};
+                    f.done = true;
+                    ready_.emplace_back(*known, f.dir);
+                    continue;
+                }
+                Prefetched* job = &f;  // map nodes stay put
+                pool_->submit(
+                    [job] {
+                        try {
+                            job->outcome = parseText(job->text);
+                        } catch (...) {
+                            job->outcome.reset();  // load() parses it again and reports
+                        }
+                    },
+                    f.text.size(), job);
+            }
+        }
+    }
+
     std::optional<std::string> read(const std::string& path) const {
+        if (preRead_) {
+            if (auto it = preRead_->find(path); it != preRead_->end()) {
+                std::optional<std::string> text = std::move(it->second);
+                preRead_->erase(it);
+                return text;
+            }
+        }
         return options_.reader ? options_.reader(path) : readSceneFileFromDisk(path);
     }
 
@@ -291,8 +400,8 @@ private:
     void scanDoc(const YAML::Node& doc, const std::string& dir,
                  std::vector<std::string>& out) const {
         if (!doc.IsMap()) return;
-        scanItems(doc["objects"], dir, out);
-        if (const YAML::Node object = doc["object"]; object.IsDefined() && object.IsMap())
+        scanItems(valueOf(doc, "objects"), dir, out);
+        if (const YAML::Node object = valueOf(doc, "object"); object.IsDefined() && object.IsMap())
             scanItem(object, dir, out);
     }
     void scanItems(const YAML::Node& list, const std::string& dir,
@@ -303,15 +412,15 @@ private:
     }
     void scanItem(const YAML::Node& item, const std::string& dir,
                   std::vector<std::string>& out) const {
-        // A missing key gives an invalid node: ask IsDefined before anything else.
-        const YAML::Node inc = item["include"];
-        if (inc.IsDefined() && inc.IsScalar() && !inc.Scalar().empty())
+        const ObjectKeys keys(item);
+        const YAML::Node& inc = keys.include();
+        if (inc.IsScalar() && !inc.Scalar().empty())
             out.push_back((std::filesystem::path(dir) / inc.Scalar()).lexically_normal().string());
-        const YAML::Node pf = item["prefab"];
-        if (pf.IsDefined() && pf.IsScalar() && !pf.Scalar().empty())
+        const YAML::Node& pf = keys.prefab();
+        if (pf.IsScalar() && !pf.Scalar().empty())
             out.push_back(
                 (std::filesystem::path(options_.prefabDir) / (pf.Scalar() + ".yaml")).string());
-        scanItems(item["children"], dir, out);
+        scanItems(keys.children(), dir, out);
     }
 
     std::string dirOf(uint32_t file) const {
@@ -331,14 +440,15 @@ private:
                 "an object is a map of keys (name, components, ...), found " + describeNode(item));
             return;
         }
-        if (const YAML::Node inc = item["include"]; inc.IsDefined()) {
-            expandInclude(item, inc, file, scope, parentPath, out);
+        const ObjectKeys keys(item);
+        if (keys.include().IsDefined()) {
+            expandInclude(item, keys.include(), file, scope, parentPath, out);
             return;
         }
-        const YAML::Node repeat = item["repeat"];
+        const YAML::Node& repeat = keys.repeat();
         if (!repeat.IsDefined()) {
             NodeDesc node;
-            if (buildNode(item, file, scope, parentPath, -1, nullptr, node))
+            if (buildNode(item, keys, file, scope, parentPath, -1, nullptr, node))
                 out.push_back(std::move(node));
             return;
         }
@@ -346,7 +456,7 @@ private:
         if (!parseRepeat(repeat, file, parentPath, offsets)) return;
         for (size_t i = 0; i < offsets.size() && !full(); ++i) {
             NodeDesc node;
-            if (!buildNode(item, file, scope, parentPath, static_cast<int>(i), nullptr, node))
+            if (!buildNode(item, keys, file, scope, parentPath, static_cast<int>(i), nullptr, node))
                 return;
             node.position += offsets[i];
             out.push_back(std::move(node));
@@ -355,11 +465,11 @@ private:
 
     void expandInclude(const YAML::Node& item, const YAML::Node& inc, uint32_t file, int scope,
                        const std::string& parentPath, std::vector<NodeDesc>& out) {
-        for (auto it = item.begin(); it != item.end(); ++it) {
-            if (it->first.Scalar() != "include")
-                error(locOf(file, it->first), parentPath, "",
+        for (const auto& entry : item) {
+            if (entry.first.Scalar() != "include")
+                error(locOf(file, entry.first), parentPath, "",
                       "an include item takes no other key than 'include' (found '" +
-                          it->first.Scalar() + "')");
+                          entry.first.Scalar() + "')");
         }
         if (!inc.IsScalar() || inc.Scalar().empty()) {
             error(locOf(file, inc), parentPath, "include",
@@ -393,11 +503,11 @@ private:
         int nx = 0, ny = 1, nz = 1;
         bool haveCount = false, haveGrid = false;
         Vec3 spacing{0, 0, 0};
-        for (auto it = r.begin(); it != r.end(); ++it) {
-            const std::string key = it->first.Scalar();
-            const YAML::Node v = it->second;  // a copy: the iterator yields temporaries
+        for (const auto& entry : r) {
+            const std::string& key = entry.first.Scalar();
+            const YAML::Node& v = entry.second;
             if (key == "count") {
-                if (!v.IsScalar() || !YAML::convert<int>::decode(v, nx) || nx < 0) {
+                if (!scalarToInt(v, nx) || nx < 0) {
                     error(locOf(file, v), parentPath, "repeat.count",
                           "expected a whole number of copies, found " + describeNode(v));
                     return false;
@@ -407,7 +517,7 @@ private:
                 int n[3] = {0, 0, 0};
                 bool okGrid = v.IsSequence() && v.size() == 3;
                 for (size_t i = 0; okGrid && i < 3; ++i)
-                    okGrid = v[i].IsScalar() && YAML::convert<int>::decode(v[i], n[i]) && n[i] >= 0;
+                    okGrid = scalarToInt(v[i], n[i]) && n[i] >= 0;
                 if (!okGrid) {
                     error(locOf(file, v), parentPath, "repeat.grid",
                           "expected [nx, ny, nz] whole numbers, found " + describeNode(v));
@@ -422,7 +532,7 @@ private:
                     return false;
                 }
             } else {
-                error(locOf(file, it->first), parentPath, "repeat",
+                error(locOf(file, entry.first), parentPath, "repeat",
                       "unknown key '" + key + "' (repeat takes count or grid, and spacing)");
                 return false;
             }
@@ -450,9 +560,7 @@ private:
         return true;
     }
 
-    static bool numberOf(const YAML::Node& n, float& out) {
-        return n.IsScalar() && YAML::convert<float>::decode(n, out);
-    }
+    static bool numberOf(const YAML::Node& n, float& out) { return scalarToFloat(n, out); }
 
     static bool vec3Of(const YAML::Node& v, Vec3& out) {
         if (!v.IsSequence() || v.size() != 3) return false;
@@ -465,15 +573,15 @@ private:
                    const std::set<std::string, std::less<>>& allowed, const char* what) {
         bool ok = true;
         std::set<std::string> seen;
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            const std::string key = it->first.IsScalar() ? it->first.Scalar() : "";
+        for (const auto& entry : map) {
+            const std::string& key = entry.first.IsScalar() ? entry.first.Scalar() : kNoText;
             if (!seen.insert(key).second) {
-                error(locOf(file, it->first), objPath, key, "key '" + key + "' appears twice");
+                error(locOf(file, entry.first), objPath, key, "key '" + key + "' appears twice");
                 ok = false;
             } else if (!allowed.count(key)) {
                 std::string list;
                 for (auto& k : allowed) list += (list.empty() ? "" : ", ") + k;
-                error(locOf(file, it->first), objPath, key,
+                error(locOf(file, entry.first), objPath, key,
                       std::string("unknown key '") + key + "' (" + what + " takes " + list + ")");
                 ok = false;
             }
@@ -485,9 +593,9 @@ private:
     bool applyCommon(const YAML::Node& map, uint32_t file, int scope, const std::string& objPath,
                      NodeDesc& node, bool takeName) {
         bool ok = true;
-        for (auto it = map.begin(); it != map.end(); ++it) {
-            const std::string key = it->first.Scalar();
-            const YAML::Node v = it->second;  // a copy: the iterator yields temporaries
+        for (const auto& entry : map) {
+            const std::string& key = entry.first.Scalar();
+            const YAML::Node& v = entry.second;
             const SourceLoc at = locOf(file, v);
             if (key == "name" && takeName) {
                 if (!v.IsScalar() || v.Scalar().empty()) {
@@ -536,10 +644,11 @@ private:
     }
 
     /// Builds one object (a plain one or a prefab instance) with its subtree.
-    bool buildNode(const YAML::Node& item, uint32_t file, int scope, const std::string& parentPath,
-                   int copyIndex, const std::string* nameOverride, NodeDesc& node) {
-        const YAML::Node nameNode = item["name"];
-        const YAML::Node prefabNode = item["prefab"];
+    bool buildNode(const YAML::Node& item, const ObjectKeys& keys, uint32_t file, int scope,
+                   const std::string& parentPath, int copyIndex, const std::string* nameOverride,
+                   NodeDesc& node) {
+        const YAML::Node& nameNode = keys.name();
+        const YAML::Node& prefabNode = keys.prefab();
         std::string name;
         if (nameOverride)
             name = *nameOverride;
@@ -550,7 +659,7 @@ private:
         node.loc = locOf(file, item);
 
         if (prefabNode.IsDefined())
-            return buildInstance(item, prefabNode, file, scope, parentPath, name, node);
+            return buildInstance(item, keys, file, scope, parentPath, name, node);
         if (name.empty()) {
             if (nameNode.IsDefined())
                 error(locOf(file, nameNode), provisional, "name",
@@ -559,7 +668,7 @@ private:
                 error(node.loc, provisional, "name", "an object needs a 'name'");
             return false;
         }
-        if (const YAML::Node ov = item["overrides"]; ov.IsDefined()) {
+        if (const YAML::Node& ov = keys.overrides(); ov.IsDefined()) {
             error(locOf(file, ov), provisional, "overrides",
                   "'overrides' applies to prefab instances only");
             return false;
@@ -567,15 +676,16 @@ private:
         node.name = name;
         const std::string path = joinPath(parentPath, name);
         bool ok = applyCommon(item, file, scope, path, node, true);
-        if (const YAML::Node comps = item["components"]; comps.IsDefined())
-            ok = parseComponents(comps, file, scope, path, node.components) && ok;
-        if (const YAML::Node kids = item["children"]; kids.IsDefined())
-            expandList(kids, file, scope, path, node.children);
+        if (keys.components().IsDefined())
+            ok = parseComponents(keys.components(), file, scope, path, node.components) && ok;
+        if (keys.children().IsDefined())
+            expandList(keys.children(), file, scope, path, node.children);
         return ok;
     }
 
-    bool buildInstance(const YAML::Node& item, const YAML::Node& prefabNode, uint32_t file,
-                       int scope, const std::string& parentPath, std::string name, NodeDesc& node) {
+    bool buildInstance(const YAML::Node& item, const ObjectKeys& keys, uint32_t file, int scope,
+                       const std::string& parentPath, std::string name, NodeDesc& node) {
+        const YAML::Node& prefabNode = keys.prefab();
         const std::string shown = joinPath(parentPath, name.empty() ? "?" : name);
         if (!prefabNode.IsScalar() || prefabNode.Scalar().empty()) {
             error(locOf(file, prefabNode), shown, "prefab",
@@ -596,12 +706,12 @@ private:
         const uint32_t pfile = fileIndex(path);
         YAML::Node root;
         if (doc->IsMap()) {
-            for (auto it = doc->begin(); it != doc->end(); ++it) {
-                if (it->first.Scalar() == "object")
-                    root = it->second;
+            for (const auto& entry : *doc) {
+                if (entry.first.Scalar() == "object")
+                    root = entry.second;
                 else
-                    error(locOf(pfile, it->first), "", "",
-                          "unknown top-level key '" + it->first.Scalar() +
+                    error(locOf(pfile, entry.first), "", "",
+                          "unknown top-level key '" + entry.first.Scalar() +
                               "' (a prefab file has 'object:')");
             }
         }
@@ -609,8 +719,9 @@ private:
             error(locOf(pfile, *doc), "", "", "a prefab file is a map with one 'object:'");
             return false;
         }
-        if (root["repeat"].IsDefined()) {
-            error(locOf(pfile, root["repeat"]), "", "repeat", "a prefab's root cannot repeat");
+        const ObjectKeys rootKeys(root);
+        if (rootKeys.repeat().IsDefined()) {
+            error(locOf(pfile, rootKeys.repeat()), "", "repeat", "a prefab's root cannot repeat");
             return false;
         }
         if (name.empty()) {
@@ -619,7 +730,8 @@ private:
         }
         const std::string objPath = joinPath(parentPath, name);
         prefabStack_.push_back(prefab);
-        const bool built = buildNode(root, pfile, newScope(scope), parentPath, -1, &name, node);
+        const bool built =
+            buildNode(root, rootKeys, pfile, newScope(scope), parentPath, -1, &name, node);
         prefabStack_.pop_back();
         if (!built) return false;
         node.name = name;
@@ -627,12 +739,12 @@ private:
 
         // The instance's own keys are written in the outer file, in the outer scope.
         bool ok = applyCommon(item, file, scope, objPath, node, true);
-        if (const YAML::Node ov = item["overrides"]; ov.IsDefined())
-            ok = applyOverrides(ov, file, scope, objPath, prefab, node) && ok;
-        if (const YAML::Node comps = item["components"]; comps.IsDefined())
-            ok = parseComponents(comps, file, scope, objPath, node.components) && ok;
-        if (const YAML::Node kids = item["children"]; kids.IsDefined())
-            expandList(kids, file, scope, objPath, node.children);
+        if (keys.overrides().IsDefined())
+            ok = applyOverrides(keys.overrides(), file, scope, objPath, prefab, node) && ok;
+        if (keys.components().IsDefined())
+            ok = parseComponents(keys.components(), file, scope, objPath, node.components) && ok;
+        if (keys.children().IsDefined())
+            expandList(keys.children(), file, scope, objPath, node.children);
         return ok;
     }
 
@@ -644,9 +756,9 @@ private:
             return false;
         }
         bool ok = true;
-        for (auto it = ov.begin(); it != ov.end(); ++it) {
-            const std::string rel = it->first.IsScalar() ? it->first.Scalar() : "";
-            const YAML::Node body = it->second;  // a copy: the iterator yields temporaries
+        for (const auto& entry : ov) {
+            const std::string& rel = entry.first.IsScalar() ? entry.first.Scalar() : kNoText;
+            const YAML::Node& body = entry.second;
             NodeDesc* parent = nullptr;
             NodeDesc* target = &root;
             std::string targetPath = objPath;
@@ -664,7 +776,7 @@ private:
                 targetPath += "/" + part;
             }
             if (!target) {
-                error(locOf(file, it->first), objPath, "overrides",
+                error(locOf(file, entry.first), objPath, "overrides",
                       "the prefab " + prefab + " has no object '" + rel + "'");
                 ok = false;
                 continue;
@@ -679,7 +791,7 @@ private:
                 ok = false;
                 continue;
             }
-            if (const YAML::Node rm = body["remove"]; rm.IsDefined()) {
+            if (const YAML::Node rm = valueOf(body, "remove"); rm.IsDefined()) {
                 bool remove = false;
                 if (!rm.IsScalar() || !YAML::convert<bool>::decode(rm, remove)) {
                     error(locOf(file, rm), targetPath, "remove",
@@ -699,7 +811,7 @@ private:
                     continue;
                 }
             }
-            if (const YAML::Node n = body["name"]; n.IsDefined()) {
+            if (const YAML::Node n = valueOf(body, "name"); n.IsDefined()) {
                 if (!parent) {
                     error(locOf(file, n), targetPath, "name",
                           "rename a prefab instance with its own 'name', not an override");
@@ -709,13 +821,13 @@ private:
                 if (n.IsScalar()) target->name = n.Scalar();
             }
             ok = applyCommon(body, file, scope, targetPath, *target, parent != nullptr) && ok;
-            if (const YAML::Node comps = body["components"]; comps.IsDefined()) {
+            if (const YAML::Node comps = valueOf(body, "components"); comps.IsDefined()) {
                 if (comps.IsSequence())
                     ok = parseComponents(comps, file, scope, targetPath, target->components) && ok;
                 else
                     ok = overrideComponents(comps, file, scope, targetPath, *target) && ok;
             }
-            if (const YAML::Node kids = body["children"]; kids.IsDefined())
+            if (const YAML::Node kids = valueOf(body, "children"); kids.IsDefined())
                 expandList(kids, file, scope, targetPath, target->children);
         }
         return ok;
@@ -731,25 +843,25 @@ private:
             return false;
         }
         bool ok = true;
-        for (auto it = comps.begin(); it != comps.end(); ++it) {
-            const std::string typeName = it->first.Scalar();
+        for (const auto& entry : comps) {
+            const std::string& typeName = entry.first.Scalar();
             auto found =
                 std::find_if(node.components.begin(), node.components.end(),
                              [&](const ComponentDesc& c) { return c.type->name == typeName; });
             if (found == node.components.end()) {
-                error(locOf(file, it->first), objPath, typeName,
+                error(locOf(file, entry.first), objPath, typeName,
                       "the prefab's object has no " + typeName +
                           " to override (add new components as a list under 'components:')");
                 ok = false;
                 continue;
             }
-            if (!it->second.IsMap()) {
-                error(locOf(file, it->second), objPath, typeName,
-                      "expected a map of fields, found " + describeNode(it->second));
+            if (!entry.second.IsMap()) {
+                error(locOf(file, entry.second), objPath, typeName,
+                      "expected a map of fields, found " + describeNode(entry.second));
                 ok = false;
                 continue;
             }
-            ok = parseComponentBody(it->second, file, scope, objPath, *found, false) && ok;
+            ok = parseComponentBody(entry.second, file, scope, objPath, *found, false) && ok;
         }
         return ok;
     }
@@ -769,7 +881,7 @@ private:
                 ok = false;
                 continue;
             }
-            const YAML::Node typeNode = c["type"];
+            const YAML::Node typeNode = valueOf(c, "type");
             if (!typeNode.IsDefined() || !typeNode.IsScalar()) {
                 error(locOf(file, c), objPath, "components", "a component needs a 'type'");
                 ok = false;
@@ -797,20 +909,20 @@ private:
                             const std::string& objPath, ComponentDesc& desc, bool hasType) {
         bool ok = true;
         std::set<std::string> seen;
-        for (auto it = body.begin(); it != body.end(); ++it) {
-            const std::string key = it->first.IsScalar() ? it->first.Scalar() : "";
+        for (const auto& entry : body) {
+            const std::string& key = entry.first.IsScalar() ? entry.first.Scalar() : kNoText;
             const std::string fieldName = desc.type->name + "." + key;
             if (!seen.insert(key).second) {
-                error(locOf(file, it->first), objPath, fieldName, "key appears twice");
+                error(locOf(file, entry.first), objPath, fieldName, "key appears twice");
                 ok = false;
                 continue;
             }
             if (key == "type" && hasType) continue;
             if (key == "enabled" && !desc.type->field("enabled")) {
-                if (!it->second.IsScalar() ||
-                    !YAML::convert<bool>::decode(it->second, desc.enabled)) {
-                    error(locOf(file, it->second), objPath, fieldName,
-                          "expected true or false, found " + describeNode(it->second));
+                if (!entry.second.IsScalar() ||
+                    !YAML::convert<bool>::decode(entry.second, desc.enabled)) {
+                    error(locOf(file, entry.second), objPath, fieldName,
+                          "expected true or false, found " + describeNode(entry.second));
                     ok = false;
                 }
                 continue;
@@ -819,7 +931,7 @@ private:
             if (!info) {
                 std::string names;
                 for (auto& f : desc.type->fields) names += (names.empty() ? "" : ", ") + f.name;
-                error(locOf(file, it->first), objPath, fieldName,
+                error(locOf(file, entry.first), objPath, fieldName,
                       desc.type->name + " has no field '" + key + "'" +
                           (names.empty() ? std::string(" (it has none)")
                                          : " (it has " + names + ")"));
@@ -828,8 +940,8 @@ private:
             }
             FieldDesc field;
             field.info = info;
-            field.loc = locOf(file, it->second);
-            if (!parseField(*info, it->second, file, scope, objPath, fieldName, field)) {
+            field.loc = locOf(file, entry.second);
+            if (!parseField(*info, entry.second, file, scope, objPath, fieldName, field)) {
                 ok = false;
                 continue;
             }
@@ -887,8 +999,7 @@ private:
             }
             case FieldKind::Int: {
                 int i = 0;
-                if (!v.IsScalar() || !YAML::convert<int>::decode(v, i))
-                    return wrong("a whole number");
+                if (!scalarToInt(v, i)) return wrong("a whole number");
                 value = i;
                 return true;
             }
@@ -989,9 +1100,9 @@ private:
                   std::string("expected ") + form + ", found " + describeNode(v));
             return false;
         }
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            const std::string key = it->first.Scalar();
-            const YAML::Node val = it->second;  // a copy: the iterator yields temporaries
+        for (const auto& entry : v) {
+            const std::string& key = entry.first.Scalar();
+            const YAML::Node& val = entry.second;
             if (key == "ref" && val.IsScalar() && isRefText(val.Scalar())) {
                 ref.target = val.Scalar();
             } else if (key == "component" && val.IsScalar() && !val.Scalar().empty()) {
@@ -1003,7 +1114,7 @@ private:
                           ", found " + describeNode(val));
                 return false;
             } else {
-                error(locOf(file, it->first), objPath, fieldName,
+                error(locOf(file, entry.first), objPath, fieldName,
                       "unknown key '" + key + "' in a reference (it takes ref, component)");
                 return false;
             }
@@ -1028,9 +1139,9 @@ private:
                       describeNode(v));
             return false;
         }
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            const std::string key = it->first.Scalar();
-            const YAML::Node val = it->second;  // a copy: the iterator yields temporaries
+        for (const auto& entry : v) {
+            const std::string& key = entry.first.Scalar();
+            const YAML::Node& val = entry.second;
             const SourceLoc at = locOf(file, val);
             if (key == "target") {
                 if (!val.IsScalar() || !isRefText(val.Scalar())) {
@@ -1070,7 +1181,7 @@ private:
                     b.args.push_back({a.Scalar(), locOf(file, a)});
                 }
             } else {
-                error(locOf(file, it->first), objPath, fieldName,
+                error(locOf(file, entry.first), objPath, fieldName,
                       "unknown key '" + key +
                           "' in a binding (it takes target, component, method, args)");
                 return false;
@@ -1089,6 +1200,11 @@ private:
     SceneErrors& errors_;
     std::map<std::string, Cached> cache_;
     std::map<std::string, Prefetched> prefetched_;
+    std::set<std::string> seen_;                             // files prefetch has named
+    std::vector<std::pair<YAML::Node, std::string>> ready_;  // docs whose names to follow
+    std::optional<ParsePool> pool_;  // after prefetched_: joined first, its jobs write there
+    PreReadFiles* preRead_;          // files read before expansion began; may be null
+    std::map<std::string, std::string> texts_;  // every file load() read, by path
     std::vector<std::string> includeStack_;
     std::vector<std::string> prefabStack_;
 
@@ -1116,10 +1232,11 @@ void flatten(std::vector<NodeDesc>& tree, int parent, const std::string& parentP
 }
 
 SceneParseResult parseImpl(std::optional<std::string_view> text, const std::string& fileName,
-                           const Registry& registry, const SceneLoadOptions& options) {
+                           const Registry& registry, const SceneLoadOptions& options,
+                           PreReadFiles* preRead, std::vector<std::string>* texts) {
     SceneParseResult result;
     result.scene.name = std::filesystem::path(fileName).stem().string();
-    Expander ex(registry, options, result.scene, result.errors);
+    Expander ex(registry, options, result.scene, result.errors, preRead);
     auto progress = [&](float f) {
         if (options.progress) options.progress(f);
     };
@@ -1150,6 +1267,7 @@ SceneParseResult parseImpl(std::optional<std::string_view> text, const std::stri
     progress(0.6f);
     flatten(tree, -1, "", result.scene);
     resolveSceneReferences(result.scene, registry, result.errors);
+    if (texts && result.errors.empty()) *texts = ex.takeTexts();
     progress(1);
     return result;
 }
@@ -1164,12 +1282,27 @@ FieldDesc* ComponentDesc::findField(const FieldInfo* info) {
 
 SceneParseResult parseSceneFile(const std::string& path, const Registry& registry,
                                 const SceneLoadOptions& options) {
-    return parseImpl(std::nullopt, path, registry, options);
+    const KeptSceneKey key{path, options.prefabDir, registry.version()};
+    const SceneFileReader read = [&options](const std::string& file) {
+        return options.reader ? options.reader(file) : readSceneFileFromDisk(file);
+    };
+    PreReadFiles preRead;
+    if (std::shared_ptr<const SceneDesc> kept = keptScenes().find(key, read, preRead)) {
+        if (options.progress) options.progress(0);
+        SceneParseResult result;
+        result.scene = *kept;
+        if (options.progress) options.progress(1);
+        return result;
+    }
+    std::vector<std::string> texts;
+    SceneParseResult result = parseImpl(std::nullopt, path, registry, options, &preRead, &texts);
+    if (result.ok() && !texts.empty()) keptScenes().keep(key, result.scene, std::move(texts));
+    return result;
 }
 
 SceneParseResult parseSceneText(std::string_view text, const std::string& fileName,
                                 const Registry& registry, const SceneLoadOptions& options) {
-    return parseImpl(text, fileName, registry, options);
+    return parseImpl(text, fileName, registry, options, nullptr, nullptr);
 }
 
 }  // namespace rc

@@ -39,7 +39,8 @@ struct SceneParseResult {
 };
 
 /// Parses, expands and checks the scene file at `path`. Includes are relative to the
-/// including file.
+/// including file. A scene loaded well before with the same registry and prefab folder,
+/// whose files all read back unchanged, is handed out again without expanding it.
 SceneParseResult parseSceneFile(const std::string& path, const Registry& registry,
                                 const SceneLoadOptions& options = {});
 

@@ -270,5 +270,25 @@ TEST_F(Reflection, RegistryFindsTypesByNameAndCreatesThem) {
     EXPECT_EQ(FieldTraits<std::vector<Ref<Recorder>>>::type().describe(), "list of Recorder");
 }
 
+TEST_F(Reflection, ARegistryVersionNamesOneSetOfTypesInOneRegistry) {
+    Registry a;
+    a.add<Gadget>();
+    const uint64_t first = a.version();
+    Registry copy = a;
+    EXPECT_EQ(copy.find("Gadget"), &Gadget::type());
+    EXPECT_NE(copy.version(), first) << "a copy may be changed on its own";
+    a.add<Recorder>();
+    EXPECT_NE(a.version(), first) << "adding a type is a new set";
+    a.add<Recorder>();
+    const uint64_t twice = a.version();
+    copy.add<Recorder>();
+    EXPECT_NE(copy.version(), twice) << "the same additions in another registry";
+    Registry moved = std::move(a);
+    EXPECT_NE(moved.version(), twice);
+    EXPECT_NE(a.version(), twice) << "what is left behind is not the moved set";
+    EXPECT_EQ(a.find("Gadget"), nullptr);
+    EXPECT_NE(Registry().version(), Registry().version());
+}
+
 }  // namespace
 }  // namespace rc::coretest
