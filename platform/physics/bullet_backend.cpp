@@ -46,10 +46,30 @@ Vec3 rcv(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quat rcq(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 btTransform pose(Vec3 p, Quat q) { return btTransform(bt(q), bt(p)); }
 
+// How far a part may stand from the pose its body's compound holds before it is moved:
+// well above the rounding of a pose read back through a body some hundred metres out,
+// well below anything seen or felt.
+constexpr float kStillPart = 1e-4f;       // metres
+constexpr float kStillPartTurn = 1e-5f;   // quaternion components (about 0.001 degrees)
+
+bool samePartPose(Vec3 p, Quat q, Vec3 oldP, Quat oldQ) {
+    const Vec3 d = glm::abs(p - oldP);  // NaN (no pose yet) compares false: a change
+    if (!(d.x < kStillPart && d.y < kStillPart && d.z < kStillPart)) return false;
+    const glm::vec4 a(q.x, q.y, q.z, q.w), o(oldQ.x, oldQ.y, oldQ.z, oldQ.w);
+    const glm::vec4 same = glm::abs(a - o), flipped = glm::abs(a + o);  // q and -q turn alike
+    auto below = [](glm::vec4 v) {
+        return v.x < kStillPartTurn && v.y < kStillPartTurn && v.z < kStillPartTurn &&
+               v.w < kStillPartTurn;
+    };
+    return below(same) || below(flipped);
+}
+
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
+/// Now, when the steps are timed; reading the clock is not free at every step.
+Clock::time_point nowIf(bool timed) { return timed ? Clock::now() : Clock::time_point{}; }
 }  // namespace
 
 struct Body;
@@ -343,13 +363,16 @@ struct BulletBackend::Impl {
         return true;
     }
 
-    /// An entry's pose relative to its body's object; true if it changed.
+    /// An entry's pose relative to its body's object; true if it changed. Worked out again
+    /// through a body that moved, a still part comes out the same only up to rounding: a
+    /// change below kStillPart is none, so the compound and the detection are left alone.
+    /// The pose given to Bullet then lags the part by less than that, never more.
     bool localPose(Entry& e, const Body& b) {
         const Transform& t = e.collider->transform();
         const Quat inv = glm::inverse(b.object->transform().rotation());
         const Vec3 p = inv * (t.transformPoint(e.collider->center) - b.object->transform().position());
         const Quat q = inv * t.rotation();
-        if (p == e.pos && q == e.rot) return false;
+        if (samePartPose(p, q, e.pos, e.rot)) return false;
         e.pos = p;
         e.rot = q;
         return true;
@@ -784,21 +807,21 @@ struct BulletBackend::Impl {
     // ---- the step ----------------------------------------------------------------------
 
     void step(float dt) {
-        auto t0 = Clock::now();
+        const auto t0 = nowIf(timed);
         refreshEntries();
         refreshBodies();
         walkersIn();
-        auto t1 = Clock::now();
+        const auto t1 = nowIf(timed);
         world.skipNextDetection = !moved;
         world.stepSimulation(dt, 0);
-        auto t2 = Clock::now();
+        const auto t2 = nowIf(timed);
         for (Body* b : bodyOrder) syncBodyOut(*b);
         walkersOut();
         reportSpeeds();
         // Triggers riding on a body follow it to where it ended the step.
         for (Entry* e : order)
             if (e->object && e->body && placeOwn(*e)) world.updateSingleAabb(e->object.get());
-        auto t3 = Clock::now();
+        const auto t3 = nowIf(timed);
         world.performDiscreteCollisionDetection();
         moved = false;
         if (timed) {
@@ -825,7 +848,7 @@ struct BulletBackend::Impl {
     }
 
     void collect(std::vector<ColliderPair>& out) {
-        auto t0 = Clock::now();
+        const auto t0 = nowIf(timed);
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
