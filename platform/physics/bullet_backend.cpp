@@ -11,6 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/physics/bullet_rays.h"
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/driving_controller.h"
@@ -127,32 +128,27 @@ struct Body {
 };
 
 /// Wheel rays hit solid things other than the chassis itself and the walker's character.
-class WheelRays : public btVehicleRaycaster {
+class WheelRays : public btVehicleRaycaster, private RayFilter {
 public:
     WheelRays(btDynamicsWorld& world, const btCollisionObject& chassis)
         : world_(world), chassis_(chassis) {}
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
-        struct Closest : btCollisionWorld::ClosestRayResultCallback {
-            Closest(const btVector3& f, const btVector3& t, const btCollisionObject* self)
-                : ClosestRayResultCallback(f, t), self_(self) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (o == self_ || !o->hasContactResponse()) return false;
-                if (proxy->m_collisionFilterGroup & (kCharacter | kTrigger)) return false;
-                return true;
-            }
-            const btCollisionObject* self_;
-        } ray(from, to, &chassis_);
-        world_.rayTest(from, to, ray);
-        if (!ray.hasHit()) return nullptr;
-        result.m_hitPointInWorld = ray.m_hitPointWorld;
-        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-        result.m_distFraction = ray.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(ray.m_collisionObject);
+        const RayHit hit = castClosest(*world_.getBroadphase(), from, to, *this);
+        if (!hit.object) return nullptr;
+        result.m_hitPointInWorld = from.lerp(to, hit.fraction);
+        result.m_hitNormalInWorld = hit.normal;
+        result.m_distFraction = hit.fraction;
+        return const_cast<btCollisionObject*>(hit.object);
     }
 
 private:
+    bool accepts(const btBroadphaseProxy& proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        if (o == &chassis_ || !o->hasContactResponse()) return false;
+        return !(proxy.m_collisionFilterGroup & (kCharacter | kTrigger));
+    }
+
     btDynamicsWorld& world_;
     const btCollisionObject& chassis_;
 };
