@@ -358,8 +358,9 @@ struct BulletBackend::Impl {
         int flags = b ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         e.object->setCollisionFlags(flags);
-        // Riders are placed by hand after every step; statics sleep until placed anew.
-        e.object->setActivationState(b ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        // Riders are awake in the steps they move in (see step), statics in the steps they
+        // are placed in (see placedStatic).
+        e.object->setActivationState(b ? ACTIVE_TAG : ISLAND_SLEEPING);
         placeOwn(e);
         int group, mask;
         if (b) {
@@ -631,7 +632,8 @@ struct BulletBackend::Impl {
         b.body->setDeactivationTime(0);
     }
 
-    /// Wakes every body whose box, or whose wheels' reach, meets [lo, hi] (and the margin).
+    /// Wakes every body and rider whose box, or whose wheels' reach, meets [lo, hi] (and
+    /// the margin).
     void wakeAround(btVector3 lo, btVector3 hi) {
         if (clearing) return;
         const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
@@ -641,7 +643,12 @@ struct BulletBackend::Impl {
             Impl* impl;
             bool process(const btBroadphaseProxy* p) override {
                 auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-                if (o->getUserIndex() == kTagBody) impl->wake(*static_cast<Body*>(o->getUserPointer()));
+                if (o->getUserIndex() == kTagBody) {
+                    impl->wake(*static_cast<Body*>(o->getUserPointer()));
+                } else if (o->getUserIndex() == kTagEntry &&
+                           static_cast<const Entry*>(o->getUserPointer())->body) {
+                    o->forceActivationState(ACTIVE_TAG);  // a rider: finds what came
+                }
                 return true;
             }
         } waker;
@@ -997,9 +1004,14 @@ struct BulletBackend::Impl {
         }
         walkersOut();
         reportSpeeds();
-        // Triggers riding on a body follow it to where it ended the step.
-        for (Entry* e : order)
-            if (e->object && e->body && placeOwn(*e)) world.updateSingleAabb(e->object.get());
+        // Triggers riding on a body follow it to where it ended the step. One that did not
+        // move sleeps: its pairs with what sleeps too keep their contacts.
+        for (Entry* e : order) {
+            if (!e->object || !e->body) continue;
+            const bool placed = placeOwn(*e);
+            if (placed) world.updateSingleAabb(e->object.get());
+            e->object->forceActivationState(placed ? ACTIVE_TAG : ISLAND_SLEEPING);
+        }
         const auto t3 = nowIf(timed);
         world.performDiscreteCollisionDetection();
         moved = false;

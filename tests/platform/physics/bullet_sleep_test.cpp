@@ -283,6 +283,22 @@ TEST_F(BulletSleep, TriggerStaysGoOnWhileTheBodiesInsideSleep) {
     EXPECT_EQ(count("Far:TriggerEnter:Late"), 2);
     EXPECT_EQ(count("Far:TriggerStay:Late"), 6);
     EXPECT_TRUE(asleep(far)) << "a trigger woke what it only overlaps";
+
+    // A trigger riding on a sleeping body: a wall placed across it, and the trigger moved
+    // on its own into another zone, are both found.
+    Object& tag = box("FarTag", {20, 0.5f, 1.2f}, {0.4f, 0.4f, 0.4f}, true, &far.object());
+    steps(2);
+    box("Wall", {20, 0.5f, 1.35f}, {0.2f, 0.2f, 0.2f});  // clear of the body itself
+    steps(1);
+    EXPECT_EQ(count("FarTag:TriggerEnter:Wall"), 1);
+    box("Pen", {20, 3, 0}, {1, 1, 1}, true);
+    tag.transform().setPosition({20, 3, 0});
+    steps(1);
+    EXPECT_EQ(count("Pen:TriggerEnter:FarTag"), 1);
+    steps(5);
+    EXPECT_EQ(count("Pen:TriggerStay:FarTag"), 5);
+    EXPECT_EQ(count("FarTag:TriggerExit:Wall"), 1);
+    EXPECT_TRUE(asleep(far));
 }
 
 }  // namespace
