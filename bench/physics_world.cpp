@@ -2,10 +2,13 @@
 // 5 driven vehicles and 300 triggers of which 100 overlap something. Measures a whole fixed
 // step and, inside it, Bullet's own time; the engine's share is the rest (colliders and
 // bodies into Bullet, poses back, pairs out of the manifolds, the contact set and dispatch).
+// The rocks come to rest while the world settles, so they sleep through the measured steps
+// as resting bodies do in a mission; `sleeping` counts them.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -44,14 +47,17 @@ void BM_MissionWorldStep(benchmark::State& state) {
     boxAt(e, "Ground", {0, -0.5f, 0}, {600, 1, 600}, false);
     for (int i = 0; i < 199; ++i)  // buildings, kerbs, fences
         boxAt(e, "Static", {-280.0f + 20.0f * (i % 28), 1, 60.0f + 20.0f * (i / 28)}, {4, 2, 4}, false);
+    std::vector<rc::Rigidbody*> bodies;
     for (int i = 0; i < 50; ++i) {  // rocks resting in a heap
         rc::Object& r = boxAt(e, "Rock", {-20.0f + 1.2f * (i % 10), 0.3f, -20.0f + 1.2f * (i / 10)},
                               {0.6f, 0.6f, 0.6f}, false);
-        r.addComponent<rc::Rigidbody>().mass = 50;
+        bodies.push_back(&r.addComponent<rc::Rigidbody>());
+        bodies.back()->mass = 50;
     }
     for (int i = 0; i < 5; ++i) {  // vehicles driving in circles
         rc::Object& v = boxAt(e, "Vehicle", {20.0f * i - 40, 1.6f, 20}, {2.6f, 2, 6}, false);
-        v.addComponent<rc::Rigidbody>().mass = 8000;
+        bodies.push_back(&v.addComponent<rc::Rigidbody>());
+        bodies.back()->mass = 8000;
         auto& d = v.addComponent<rc::DrivingController>();
         d.throttleInput = 0.6f;
         d.steerInput = 0.3f;
@@ -86,6 +92,9 @@ void BM_MissionWorldStep(benchmark::State& state) {
     state.counters["frame_us"] = whole * 1e6;
     state.counters["engine_share_pct"] = 100.0 * (whole - inBullet) / inBullet;
     state.counters["contacts"] = static_cast<double>(world.contacts().size());
+    int sleeping = 0;
+    for (const rc::Rigidbody* b : bodies) sleeping += bullet.isAsleep(*b);
+    state.counters["sleeping"] = sleeping;
 }
 BENCHMARK(BM_MissionWorldStep)->Unit(benchmark::kMicrosecond);
 

@@ -11,6 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/physics/bullet_rays.h"
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/driving_controller.h"
@@ -40,16 +41,44 @@ constexpr int kTagEntry = 1, kTagBody = 2, kTagCharacter = 3;  // btCollisionObj
 constexpr float kTouch = 0.01f;  // metres two solids may stand apart and still touch
 constexpr float kHoldBrake = 60; // m/s^2 of braking a vehicle without a driver holds
 
+// A body (with everything it rests on or against) slower than these for kRestBeforeSleep
+// seconds sleeps: Bullet leaves it out of the steps until something wakes it.
+constexpr float kSleepSpeed = 0.1f;       // m/s
+constexpr float kSleepTurn = 0.1f;        // rad/s
+constexpr float kRestBeforeSleep = 0.5f;  // s
+constexpr float kWakeMargin = 0.1f;       // metres around a changed collider that wake
+constexpr float kNeverMoving = 1e10f;     // a sleeping threshold no velocity reaches
+
 btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
 btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 Vec3 rcv(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 Quat rcq(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 btTransform pose(Vec3 p, Quat q) { return btTransform(bt(q), bt(p)); }
 
+// How far a part may stand from the pose its body's compound holds before it is moved:
+// well above the rounding of a pose read back through a body some hundred metres out,
+// well below anything seen or felt.
+constexpr float kStillPart = 1e-4f;       // metres
+constexpr float kStillPartTurn = 1e-5f;   // quaternion components (about 0.001 degrees)
+
+bool samePartPose(Vec3 p, Quat q, Vec3 oldP, Quat oldQ) {
+    const Vec3 d = glm::abs(p - oldP);  // NaN (no pose yet) compares false: a change
+    if (!(d.x < kStillPart && d.y < kStillPart && d.z < kStillPart)) return false;
+    const glm::vec4 a(q.x, q.y, q.z, q.w), o(oldQ.x, oldQ.y, oldQ.z, oldQ.w);
+    const glm::vec4 same = glm::abs(a - o), flipped = glm::abs(a + o);  // q and -q turn alike
+    auto below = [](glm::vec4 v) {
+        return v.x < kStillPartTurn && v.y < kStillPartTurn && v.z < kStillPartTurn &&
+               v.w < kStillPartTurn;
+    };
+    return below(same) || below(flipped);
+}
+
 using Clock = std::chrono::steady_clock;
 double since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
+/// Now, when the steps are timed; reading the clock is not free at every step.
+Clock::time_point nowIf(bool timed) { return timed ? Clock::now() : Clock::time_point{}; }
 }  // namespace
 
 struct Body;
@@ -99,6 +128,7 @@ struct Body {
     Quat rot{1, 0, 0, 0};
     uint64_t posedVersion = 0;  // the object's world version pos / rot were read at
     Vec3 vel{0}, angVel{0};
+    bool restWritten = false;   // asleep, and its resting pose written back since
     std::unique_ptr<Vehicle> vehicle;
     // The object's driving controller as last looked up, and DrivingController::madeCount()
     // then: looked up again only when one was made or this one went away.
@@ -107,40 +137,46 @@ struct Body {
 };
 
 /// Wheel rays hit solid things other than the chassis itself and the walker's character.
-class WheelRays : public btVehicleRaycaster {
+class WheelRays : public btVehicleRaycaster, private RayFilter {
 public:
     WheelRays(btDynamicsWorld& world, const btCollisionObject& chassis)
         : world_(world), chassis_(chassis) {}
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
-        struct Closest : btCollisionWorld::ClosestRayResultCallback {
-            Closest(const btVector3& f, const btVector3& t, const btCollisionObject* self)
-                : ClosestRayResultCallback(f, t), self_(self) {}
-            bool needsCollision(btBroadphaseProxy* proxy) const override {
-                auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-                if (o == self_ || !o->hasContactResponse()) return false;
-                if (proxy->m_collisionFilterGroup & (kCharacter | kTrigger)) return false;
-                return true;
-            }
-            const btCollisionObject* self_;
-        } ray(from, to, &chassis_);
-        world_.rayTest(from, to, ray);
-        if (!ray.hasHit()) return nullptr;
-        result.m_hitPointInWorld = ray.m_hitPointWorld;
-        result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-        result.m_distFraction = ray.m_closestHitFraction;
-        return const_cast<btCollisionObject*>(ray.m_collisionObject);
+        const RayHit hit = castClosest(*world_.getBroadphase(), from, to, *this);
+        if (!hit.object) return nullptr;
+        result.m_hitPointInWorld = from.lerp(to, hit.fraction);
+        result.m_hitNormalInWorld = hit.normal;
+        result.m_distFraction = hit.fraction;
+        return const_cast<btCollisionObject*>(hit.object);
     }
 
 private:
+    bool accepts(const btBroadphaseProxy& proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        if (o == &chassis_ || !o->hasContactResponse()) return false;
+        return !(proxy.m_collisionFilterGroup & (kCharacter | kTrigger));
+    }
+
     btDynamicsWorld& world_;
     const btCollisionObject& chassis_;
 };
 
+/// A raycast vehicle whose wheels rest while its chassis sleeps: the rays would find what
+/// they found last, and a sleeping chassis is not moved.
+class ParkableVehicle : public btRaycastVehicle {
+public:
+    using btRaycastVehicle::btRaycastVehicle;
+    void updateAction(btCollisionWorld* world, btScalar dt) override {
+        if (getRigidBody()->isActive()) btRaycastVehicle::updateAction(world, dt);
+    }
+};
+
 struct Vehicle {
     std::unique_ptr<WheelRays> rays;
-    std::unique_ptr<btRaycastVehicle> vehicle;
+    std::unique_ptr<ParkableVehicle> vehicle;
     std::weak_ptr<Component> controller;
+    float reach = 0;  // metres the wheel rays reach beyond the chassis
 };
 
 struct Walker {
@@ -218,8 +254,11 @@ struct BulletBackend::Impl {
         filter.world = &w;
         broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(bt(gravity));
-        // Every moving thing stays awake; statics are placed by hand when they move.
+        // Sleeping bodies keep their boxes; statics are placed by hand when they move.
         world.setForceUpdateAllAabbs(false);
+        // Bullet keeps the rest before sleep in one setting for the process: every world
+        // here uses the same.
+        gDeactivationTime = kRestBeforeSleep;
     }
     ~Impl() { clear(); }
 
@@ -241,6 +280,8 @@ struct BulletBackend::Impl {
     uint64_t nextOrder = 0;
     std::vector<std::unique_ptr<Walker>> walkers;
     bool moved = true;  // something moved from outside since the last detection
+    bool clearing = false;  // the scene is going: nothing is woken
+    std::vector<Entry*> awakeTriggers;  // triggers placed this step, awake for it
 
     bool timed = false;
     Timing timing;
@@ -272,8 +313,12 @@ struct BulletBackend::Impl {
     /// Takes the entry out of Bullet and off its body.
     void detach(Entry& e) {
         if (e.object) {
+            const btBroadphaseProxy* box = e.object->getBroadphaseHandle();
+            const btVector3 lo = box->m_aabbMin, hi = box->m_aabbMax;
             world.removeCollisionObject(e.object.get());
             e.object.reset();
+            if (e.trigger) std::erase(awakeTriggers, &e);
+            else if (!e.body) wakeAround(lo, hi);  // what rested on it falls
         }
         if (Body* b = e.body) {
             if (e.solidChild) {
@@ -313,7 +358,9 @@ struct BulletBackend::Impl {
         int flags = b ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         e.object->setCollisionFlags(flags);
-        e.object->setActivationState(b ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        // Riders are awake in the steps they move in (see step), statics in the steps they
+        // are placed in (see placedStatic).
+        e.object->setActivationState(b ? ACTIVE_TAG : ISLAND_SLEEPING);
         placeOwn(e);
         int group, mask;
         if (b) {
@@ -328,6 +375,27 @@ struct BulletBackend::Impl {
             mask = kMoving | kWalkerBody | kCharacter;
         }
         world.addCollisionObject(e.object.get(), group, mask);
+        if (!b) placedStatic(e, nullptr);
+    }
+
+    /// A static collider came or moved (from `before`, if it was there): a trigger is awake
+    /// for this step so that it finds what sleeps inside it; a solid wakes what it now
+    /// meets or met, which may rest on it or be pushed by it.
+    void placedStatic(Entry& e, const btVector3* before) {
+        const btBroadphaseProxy* box = e.object->getBroadphaseHandle();
+        if (e.trigger) {
+            if (e.object->getActivationState() != ACTIVE_TAG) {
+                e.object->forceActivationState(ACTIVE_TAG);
+                awakeTriggers.push_back(&e);
+            }
+            return;
+        }
+        btVector3 lo = box->m_aabbMin, hi = box->m_aabbMax;
+        if (before) {
+            lo.setMin(before[0]);
+            hi.setMax(before[1]);
+        }
+        wakeAround(lo, hi);
     }
 
     /// The pose of an entry's own object from its collider's object; true if it changed.
@@ -343,13 +411,16 @@ struct BulletBackend::Impl {
         return true;
     }
 
-    /// An entry's pose relative to its body's object; true if it changed.
+    /// An entry's pose relative to its body's object; true if it changed. Worked out again
+    /// through a body that moved, a still part comes out the same only up to rounding: a
+    /// change below kStillPart is none, so the compound and the detection are left alone.
+    /// The pose given to Bullet then lags the part by less than that, never more.
     bool localPose(Entry& e, const Body& b) {
         const Transform& t = e.collider->transform();
         const Quat inv = glm::inverse(b.object->transform().rotation());
         const Vec3 p = inv * (t.transformPoint(e.collider->center) - b.object->transform().position());
         const Quat q = inv * t.rotation();
-        if (p == e.pos && q == e.rot) return false;
+        if (samePartPose(p, q, e.pos, e.rot)) return false;
         e.pos = p;
         e.rot = q;
         return true;
@@ -418,10 +489,20 @@ struct BulletBackend::Impl {
             if (e->solidChild) {
                 if (!posed && localPose(*e, *e->body) && e->child >= 0 && !e->body->dirty) {
                     e->body->compound->updateChildTransform(e->child, pose(e->pos, e->rot), true);
+                    // A part moved (a bed tips, a blade lifts): the body wakes, and so
+                    // does what rested on the part where it was.
+                    if (e->body->inWorld) {
+                        const btBroadphaseProxy* box = e->body->body->getBroadphaseHandle();
+                        wakeAround(box->m_aabbMin, box->m_aabbMax);
+                    }
+                    wake(*e->body);
                     moved = true;
                 }
             } else if (!e->body && !posed && placeOwn(*e)) {
+                const btBroadphaseProxy* box = e->object->getBroadphaseHandle();
+                const btVector3 before[2] = {box->m_aabbMin, box->m_aabbMax};
                 world.updateSingleAabb(e->object.get());
+                placedStatic(*e, before);
                 moved = true;
             }
             if (!e->body || e->solidChild) {
@@ -434,12 +515,8 @@ struct BulletBackend::Impl {
     // ---- bodies ------------------------------------------------------------------------
 
     void dropBody(Body& b) {
-        if (b.vehicle) {
-            world.removeAction(b.vehicle->vehicle.get());
-            b.vehicle.reset();
-        }
-        if (b.inWorld) world.removeRigidBody(b.body.get());
-        b.inWorld = false;
+        dropVehicle(b);
+        if (b.inWorld) leaveWorld(b);
         b.body.reset();
         b.motion.reset();
         b.compound.reset();
@@ -468,15 +545,14 @@ struct BulletBackend::Impl {
             e.child = static_cast<int>(i);
             compound->addChildShape(pose(e.pos, e.rot), e.shape.shape.get());
         }
-        if (b.inWorld) world.removeRigidBody(b.body.get());
-        b.inWorld = false;
+        if (b.inWorld) leaveWorld(b);
         if (!b.body) {
             b.motion = std::make_unique<btDefaultMotionState>();
             btRigidBody::btRigidBodyConstructionInfo info(1, b.motion.get(), compound.get());
             b.body = std::make_unique<btRigidBody>(info);
             b.body->setUserIndex(kTagBody);
             b.body->setUserPointer(&b);
-            b.body->setActivationState(DISABLE_DEACTIVATION);
+            b.body->setSleepingThresholds(kSleepSpeed, kSleepTurn);
             b.pos = Vec3(NAN);
             b.posedVersion = 0;
             b.kinematic = !b.rb->isKinematic;  // force applyKind below
@@ -485,10 +561,7 @@ struct BulletBackend::Impl {
         }
         b.compound = std::move(compound);
         b.mass = -1;
-        if (b.vehicle) {  // the wheels were placed for the old shape
-            world.removeAction(b.vehicle->vehicle.get());
-            b.vehicle.reset();
-        }
+        dropVehicle(b);  // the wheels were placed for the old shape
         moved = true;
     }
 
@@ -522,7 +595,6 @@ struct BulletBackend::Impl {
         body.setFlags(rb.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
         body.setGravity(rb.useGravity && !rb.isKinematic ? bt(gravity) : btVector3(0, 0, 0));
         body.updateInertiaTensor();
-        body.setActivationState(DISABLE_DEACTIVATION);
         b.kinematic = rb.isKinematic;
         b.mass = mass;
         b.gravity = rb.useGravity;
@@ -530,7 +602,114 @@ struct BulletBackend::Impl {
                                                ? (kStatic | kMoving | kWalkerBody)
                                                : (kStatic | kMoving | kWalkerBody | kCharacter));
         b.inWorld = true;
+        wake(b);
         moved = true;
+    }
+
+    /// Takes the body out of Bullet, waking what rested on or against it.
+    void leaveWorld(Body& b) {
+        const btBroadphaseProxy* box = b.body->getBroadphaseHandle();
+        const btVector3 lo = box->m_aabbMin, hi = box->m_aabbMax;
+        world.removeRigidBody(b.body.get());
+        b.inWorld = false;
+        wakeAround(lo, hi);
+    }
+
+    // ---- sleep -------------------------------------------------------------------------
+    // Dynamic bodies fall asleep in Bullet's islands once they rest; Bullet wakes an island
+    // when an awake body comes into it. The backend wakes a body for what Bullet cannot
+    // see: scripts, drivers, colliders placed or taken away, parts that move. A kinematic
+    // body is awake only for the steps it was moved in, so that Bullet wakes what it
+    // touches then and lets it sleep after. Sleeping pairs keep their last contacts, so
+    // stays go on.
+
+    static bool asleep(const Body& b) { return b.inWorld && !b.body->isActive(); }
+
+    void wake(Body& b) {
+        if (!b.inWorld) return;
+        b.restWritten = false;
+        b.body->forceActivationState(ACTIVE_TAG);
+        b.body->setDeactivationTime(0);
+    }
+
+    /// Wakes every body and rider whose box, or whose wheels' reach, meets [lo, hi] (and
+    /// the margin).
+    void wakeAround(btVector3 lo, btVector3 hi) {
+        if (clearing) return;
+        const btVector3 margin(kWakeMargin, kWakeMargin, kWakeMargin);
+        lo -= margin;
+        hi += margin;
+        struct Waker : btBroadphaseAabbCallback {
+            Impl* impl;
+            bool process(const btBroadphaseProxy* p) override {
+                auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+                if (o->getUserIndex() == kTagBody) {
+                    impl->wake(*static_cast<Body*>(o->getUserPointer()));
+                } else if (o->getUserIndex() == kTagEntry &&
+                           static_cast<const Entry*>(o->getUserPointer())->body) {
+                    o->forceActivationState(ACTIVE_TAG);  // a rider: finds what came
+                }
+                return true;
+            }
+        } waker;
+        waker.impl = this;
+        broadphase.aabbTest(lo, hi, waker);
+        for (Body* b : bodyOrder)
+            if (b->vehicle && asleep(*b) && reachMeets(*b, lo, hi)) wake(*b);
+    }
+
+    /// Whether the chassis' box grown by its wheels' reach meets [lo, hi].
+    static bool reachMeets(const Body& b, const btVector3& lo, const btVector3& hi) {
+        const btBroadphaseProxy* box = b.body->getBroadphaseHandle();
+        const float r = b.vehicle->reach;
+        const btVector3 grow(r, r, r);
+        return TestAabbAgainstAabb2(box->m_aabbMin - grow, box->m_aabbMax + grow, lo, hi);
+    }
+
+    /// A sleeping vehicle whose wheels may stand on something that moves now wakes: its
+    /// rays, not contacts, hold it, so Bullet's islands do not see what is under it.
+    bool awakeInReach(const Body& b) {
+        const btBroadphaseProxy* box = b.body->getBroadphaseHandle();
+        const float r = b.vehicle->reach;
+        const btVector3 grow(r, r, r);
+        struct Finder : btBroadphaseAabbCallback {
+            const btCollisionObject* self = nullptr;
+            bool found = false;
+            bool process(const btBroadphaseProxy* p) override {
+                auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+                if (o != self && o->getUserIndex() == kTagBody && o->isActive()) found = true;
+                return !found;
+            }
+        } finder;
+        finder.self = b.body.get();
+        broadphase.aabbTest(box->m_aabbMin - grow, box->m_aabbMax + grow, finder);
+        return finder.found;
+    }
+
+    /// A vehicle's wheels push its chassis up after Bullet has moved it, so a vehicle
+    /// standing on its wheels ends each step with the step's gravity taken back in its
+    /// velocity: rest is read from how far the chassis moved in the step instead. Keeps
+    /// the vehicle awake while it moves; Bullet counts its rest otherwise.
+    void stillVehicle(Body& b, float dt) {
+        if (!b.vehicle || !b.inWorld || b.kinematic || asleep(b)) return;
+        const btTransform& now = b.body->getWorldTransform();
+        const float shift = (now.getOrigin() - bt(b.pos)).length();
+        // The turn from the sine of its half angle: the cosine (what Bullet's angle reads)
+        // loses small turns to rounding.
+        const btQuaternion turn = now.getRotation() * bt(b.rot).inverse();
+        const float turned = 2 * std::asin(std::min(1.0f, btVector3(turn.x(), turn.y(), turn.z()).length()));
+        if (shift < kSleepSpeed * dt && turned < kSleepTurn * dt) return;
+        b.body->forceActivationState(ACTIVE_TAG);
+        b.body->setDeactivationTime(0);
+    }
+
+    /// After a step: kinematic bodies and placed triggers go back to sleep.
+    void settle() {
+        for (Body* b : bodyOrder)
+            if (b->kinematic && b->inWorld && b->body->getActivationState() == ACTIVE_TAG)
+                b->body->forceActivationState(ISLAND_SLEEPING);
+        for (Entry* e : awakeTriggers) e->object->forceActivationState(ISLAND_SLEEPING);
+        awakeTriggers.clear();
     }
 
     void syncBodyIn(Body& b) {
@@ -545,19 +724,34 @@ struct BulletBackend::Impl {
         if (!same && (p != b.pos || q != b.rot)) {  // kinematic: follows; dynamic: teleported
             b.pos = p;
             b.rot = q;
+            const btBroadphaseProxy* box = body.getBroadphaseHandle();
+            btVector3 lo = box->m_aabbMin, hi = box->m_aabbMax;
             body.setWorldTransform(pose(p, q));
             body.setInterpolationWorldTransform(pose(p, q));
             b.motion->setWorldTransform(pose(p, q));
             world.updateSingleAabb(&body);
+            lo.setMin(box->m_aabbMin);
+            hi.setMax(box->m_aabbMax);
+            wake(b);
+            wakeAround(lo, hi);  // what rested on it, where it was and where it is now
             moved = true;
         }
         if (b.kinematic) return;
-        if (rb.velocity != b.vel) body.setLinearVelocity(bt(b.vel = rb.velocity));
-        if (rb.angularVelocity != b.angVel) body.setAngularVelocity(bt(b.angVel = rb.angularVelocity));
+        if (rb.velocity != b.vel) {
+            body.setLinearVelocity(bt(b.vel = rb.velocity));
+            wake(b);
+        }
+        if (rb.angularVelocity != b.angVel) {
+            body.setAngularVelocity(bt(b.angVel = rb.angularVelocity));
+            wake(b);
+        }
     }
 
     void syncBodyOut(Body& b) {
         if (!b.inWorld || b.kinematic) return;
+        const bool resting = asleep(b);
+        if (resting && b.restWritten) return;  // nothing moved it since
+        b.restWritten = resting;
         const btTransform& w = b.body->getWorldTransform();
         Transform& t = b.object->transform();
         t.setPosition(rcv(w.getOrigin()));
@@ -599,7 +793,8 @@ struct BulletBackend::Impl {
         vt.m_maxSuspensionForce = b.mass * 9.81f * 4;
         auto v = std::make_unique<Vehicle>();
         v->rays = std::make_unique<WheelRays>(world, *b.body);
-        v->vehicle = std::make_unique<btRaycastVehicle>(vt, b.body.get(), v->rays.get());
+        v->vehicle = std::make_unique<ParkableVehicle>(vt, b.body.get(), v->rays.get());
+        v->reach = tu.suspensionRest + tu.wheelRadius;
         v->vehicle->setCoordinateSystem(0, 1, 2);
         v->controller = d.weak_from_this();
         btVector3 lo, hi;
@@ -619,6 +814,17 @@ struct BulletBackend::Impl {
         }
         world.addAction(v->vehicle.get());
         b.vehicle = std::move(v);
+        // Its velocity after a step is no measure of rest (see stillVehicle): Bullet is
+        // told it always rests, and the backend says otherwise while the chassis moves.
+        b.body->setSleepingThresholds(kNeverMoving, kNeverMoving);
+        wake(b);  // its wheels find the ground
+    }
+
+    void dropVehicle(Body& b) {
+        if (!b.vehicle) return;
+        world.removeAction(b.vehicle->vehicle.get());
+        b.vehicle.reset();
+        if (b.body) b.body->setSleepingThresholds(kSleepSpeed, kSleepTurn);
     }
 
     DrivingController* driverOf(Body& b) {
@@ -636,16 +842,12 @@ struct BulletBackend::Impl {
     void drive(Body& b) {
         auto* d = driverOf(b);
         if (!d || b.kinematic) {
-            if (b.vehicle) {
-                world.removeAction(b.vehicle->vehicle.get());
-                b.vehicle.reset();
-            }
+            dropVehicle(b);
             if (d) d->reportSpeed(0);
             return;
         }
         if (!b.vehicle || b.vehicle->controller.lock().get() != d) {
-            if (b.vehicle) world.removeAction(b.vehicle->vehicle.get());
-            b.vehicle.reset();
+            dropVehicle(b);
             makeVehicle(b, *d);
         }
         btRaycastVehicle& v = *b.vehicle->vehicle;
@@ -660,6 +862,9 @@ struct BulletBackend::Impl {
         }
         const float ms = vel.dot(forward);
         DriveCommand in = d->isActiveAndEnabled() ? d->command() : DriveCommand{};
+        if (asleep(b) && (in.throttle != 0 || in.steer != 0 || in.brake != 0 ||
+                          d->speedSetByScript() || awakeInReach(b)))
+            wake(b);
         const float perWheel = b.mass * dt / 4;  // impulse per m/s^2 of braking, each wheel
         float engine = 0, brake = 0, handbrake = 0, steer = 0;
         if (in.hold) {
@@ -784,21 +989,30 @@ struct BulletBackend::Impl {
     // ---- the step ----------------------------------------------------------------------
 
     void step(float dt) {
-        auto t0 = Clock::now();
+        const auto t0 = nowIf(timed);
         refreshEntries();
         refreshBodies();
         walkersIn();
-        auto t1 = Clock::now();
+        const auto t1 = nowIf(timed);
         world.skipNextDetection = !moved;
         world.stepSimulation(dt, 0);
-        auto t2 = Clock::now();
-        for (Body* b : bodyOrder) syncBodyOut(*b);
+        settle();
+        const auto t2 = nowIf(timed);
+        for (Body* b : bodyOrder) {
+            stillVehicle(*b, dt);
+            syncBodyOut(*b);
+        }
         walkersOut();
         reportSpeeds();
-        // Triggers riding on a body follow it to where it ended the step.
-        for (Entry* e : order)
-            if (e->object && e->body && placeOwn(*e)) world.updateSingleAabb(e->object.get());
-        auto t3 = Clock::now();
+        // Triggers riding on a body follow it to where it ended the step. One that did not
+        // move sleeps: its pairs with what sleeps too keep their contacts.
+        for (Entry* e : order) {
+            if (!e->object || !e->body) continue;
+            const bool placed = placeOwn(*e);
+            if (placed) world.updateSingleAabb(e->object.get());
+            e->object->forceActivationState(placed ? ACTIVE_TAG : ISLAND_SLEEPING);
+        }
+        const auto t3 = nowIf(timed);
         world.performDiscreteCollisionDetection();
         moved = false;
         if (timed) {
@@ -825,7 +1039,7 @@ struct BulletBackend::Impl {
     }
 
     void collect(std::vector<ColliderPair>& out) {
-        auto t0 = Clock::now();
+        const auto t0 = nowIf(timed);
         const int n = dispatcher.getNumManifolds();
         for (int i = 0; i < n; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -850,6 +1064,7 @@ struct BulletBackend::Impl {
     }
 
     void clear() {
+        clearing = true;
         while (!walkers.empty()) removeWalker(*walkers.back()->walker);
         for (Entry* e : order) detach(*e);
         for (Body* b : bodyOrder) dropBody(*b);
@@ -857,7 +1072,9 @@ struct BulletBackend::Impl {
         entries.clear();
         bodyOrder.clear();
         bodies.clear();
+        awakeTriggers.clear();
         moved = true;
+        clearing = false;
     }
 };
 
@@ -885,6 +1102,11 @@ size_t BulletBackend::colliderCount() const {
     size_t n = 0;
     for (const Entry* e : impl_->order) n += e->object || e->solidChild;
     return n;
+}
+
+bool BulletBackend::isAsleep(const Rigidbody& rb) const {
+    auto it = impl_->bodies.find(&rb);
+    return it != impl_->bodies.end() && Impl::asleep(*it->second);
 }
 
 size_t BulletBackend::bodyCount() const {

@@ -16,8 +16,15 @@
 // object and its descendants (down to the next rigid body); parts that move relative to the
 // body (an excavator's arm, a truck's bed) move their child shapes. Triggers are objects
 // without contact response, each on its own. A pair needs a rigid body on at least one side:
-// two colliders that never move are never checked against each other. Kinematic bodies,
-// resting bodies and every trigger stay awake, so stay reports never stop.
+// two colliders that never move are never checked against each other.
+//
+// A body that rests sleeps: Bullet leaves it out of the steps, and a sleeping vehicle casts
+// no wheel rays, until something wakes it: a script setting its pose or velocities or
+// switching kinematic, gravity or mass; a driver's throttle, steering or brake, or a script
+// setting the speed; a part of it moving; a collider placed, moved or taken away where it
+// rests; an awake body coming against it or (for a vehicle) within its wheels' reach; a
+// kinematic body moved against it. Pairs that sleep keep their last contacts, so stay
+// reports go on for resting and kinematic bodies as for moving ones.
 
 #include <cstdint>
 #include <memory>
@@ -67,6 +74,7 @@ public:
     // Counts, for tests.
     size_t colliderCount() const;  ///< colliders in the Bullet world
     size_t bodyCount() const;      ///< rigid bodies simulated (with at least one solid)
+    bool isAsleep(const Rigidbody& rb) const;  ///< resting, left out of the steps
 
     struct Impl;
 
