@@ -262,11 +262,21 @@ struct BulletBackend::Impl {
     }
     ~Impl() { clear(); }
 
+    /// Bullet's pools start at 4,096 contact manifolds and pair algorithms, some 4 MB that
+    /// every new world allocates and threads a free list through. A mission's world holds a
+    /// few hundred pairs at most; past the pools Bullet allocates from the heap.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 512;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 512;
+        return info;
+    }
+
     PhysicsWorld& physics;
     Vec3 gravity{0, -9.81f, 0};
     btGhostPairCallback ghostPairs;  // outlives the world and its pair cache
     PairFilter filter;
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

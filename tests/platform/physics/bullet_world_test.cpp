@@ -71,6 +71,22 @@ TEST_F(BulletTest, ARestingBodyCollidesOnceAndStaysEveryStep) {
     EXPECT_TRUE(world->touching(*crate.getComponent<Collider>(), *g.getComponent<Collider>()));
 }
 
+// More touching pairs than Bullet's pools were made for: the rest come from the heap, and
+// every pair still pushes and reports.
+TEST_F(BulletTest, MorePairsThanThePoolsHoldStillRestAndReport) {
+    ground();
+    std::vector<Object*> crates;
+    for (int x = 0; x < 30; ++x)
+        for (int z = 0; z < 30; ++z) {
+            Object& c = box("Crate", {x * 1.5f, 0.6f, z * 1.5f});
+            body(c, 5);
+            crates.push_back(&c);
+        }
+    seconds(1);
+    EXPECT_EQ(count("Crate:CollisionEnter:Ground"), 900);
+    for (const Object* c : crates) EXPECT_NEAR(c->transform().position().y, 0.5f, 0.05f);
+}
+
 TEST_F(BulletTest, AMovingBodyEntersStaysAndLeavesATriggerAtTheGeometricSteps) {
     // A 2 x 2 x 4 truck slides along z at 5 m/s without gravity through a 1 m thick gate
     // at z = 10: they overlap while |z - 10| < 2.5.
