@@ -13,12 +13,11 @@
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 
 #include "platform/scene/kept_scenes.h"
 #include "platform/scene/parse_pool.h"
@@ -28,11 +27,24 @@
 namespace rc {
 
 std::optional<std::string> readSceneFileFromDisk(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    // Every load reads each of its files again to see that a kept scene is still current,
+    // so this is plain stdio reads into one string, not a copy through a string stream.
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::nullopt;
+    std::string text;
+    char chunk[16384];
+    bool failed = false;
+    for (;;) {
+        const size_t n = std::fread(chunk, 1, sizeof chunk, f);
+        text.append(chunk, n);
+        if (n < sizeof chunk) {
+            failed = std::ferror(f) != 0;
+            break;
+        }
+    }
+    std::fclose(f);
+    if (failed) return std::nullopt;
+    return text;
 }
 
 namespace {
