@@ -301,6 +301,7 @@ std::shared_ptr<Object> Engine::cloneTree(const Object& src, Object* parent,
     obj->transform_.eulerHint_ = src.transform_.eulerHint_;
     obj->transform_.hasEulerHint_ = src.transform_.hasEulerHint_;
     obj->transform_.localScale_ = src.transform_.localScale_;
+    obj->transform_.touch();  // the pose was written past the setters
     obj->parent_ = parent;
     indexName(*obj, true);
     indexTag(*obj, true);

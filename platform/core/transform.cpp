@@ -44,8 +44,12 @@ Mat4 Transform::localMatrix() const {
 }
 
 Mat4 Transform::worldMatrix() const {
+    const uint64_t at = worldVersion();
+    if (at == matrixAt_) return worldMatrix_;
     const Transform* p = parentOf(*this);
-    return p ? p->worldMatrix() * localMatrix() : localMatrix();
+    worldMatrix_ = p ? p->worldMatrix() * localMatrix() : localMatrix();
+    matrixAt_ = at;
+    return worldMatrix_;
 }
 
 Vec3 Transform::position() const {
@@ -60,7 +64,12 @@ void Transform::setPosition(Vec3 world) {
 
 Quat Transform::rotation() const {
     const Transform* p = parentOf(*this);
-    return p ? glm::normalize(p->rotation() * localRotation_) : localRotation_;
+    if (!p) return localRotation_;
+    const uint64_t at = worldVersion();
+    if (at == rotationAt_) return worldRotation_;
+    worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+    rotationAt_ = at;
+    return worldRotation_;
 }
 
 void Transform::setRotation(Quat world) {

@@ -1,6 +1,7 @@
 #pragma once
 // The pose of a scene object: local position, rotation and scale relative to its parent.
-// World values are computed through the parent chain on demand.
+// World values are computed through the parent chain on demand and kept until a transform
+// up the chain changes.
 
 #include <cstdint>
 
@@ -93,6 +94,13 @@ private:
     Vec3 eulerHint_{0, 0, 0};  // the angles last set, valid while hasEulerHint_
     bool hasEulerHint_ = true;
     Vec3 localScale_{1, 1, 1};
+    // World matrix and rotation as last worked out, valid while worldVersion() is the
+    // number they were worked out at: physics, layout and scripts ask for the same world
+    // poses many times a frame, and most objects stand still.
+    mutable uint64_t matrixAt_ = ~uint64_t{0};
+    mutable uint64_t rotationAt_ = ~uint64_t{0};
+    mutable Mat4 worldMatrix_{1.0f};
+    mutable Quat worldRotation_{1, 0, 0, 0};
 };
 
 }  // namespace rc

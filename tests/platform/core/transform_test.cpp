@@ -227,6 +227,83 @@ TEST_F(TransformTest, WorldVersionChangesWithEveryMoveUpTheChainAndOnlyThen) {
     }
 }
 
+/// The world matrix and rotation worked out from the local poses alone, kept nowhere.
+Mat4 freshMatrix(const Object& o) {
+    return o.parent() ? freshMatrix(*o.parent()) * o.transform().localMatrix()
+                      : o.transform().localMatrix();
+}
+Quat freshRotation(const Object& o) {
+    return o.parent() ? glm::normalize(freshRotation(*o.parent()) * o.transform().localRotation())
+                      : o.transform().localRotation();
+}
+
+// World poses are kept between reads; every change up the chain, a new parent and a copy
+// read as if worked out afresh.
+TEST_F(TransformTest, KeptWorldPosesFollowEveryChangeUpTheChain) {
+    Object& root = engine.createObject("Root");
+    Object& arm = engine.createObject("Arm", &root);
+    Object& tip = engine.createObject("Tip", &arm);
+    Object& other = engine.createObject("Other");
+    other.transform().setLocalEulerAngles({0, 90, 0});
+    Object* watched = &tip;
+    auto expectFresh = [&](const char* what) {
+        SCOPED_TRACE(what);
+        const Transform& t = watched->transform();
+        const Mat4 want = freshMatrix(*watched);
+        for (int c = 0; c < 4; ++c)
+            for (int r = 0; r < 4; ++r) EXPECT_EQ(t.worldMatrix()[c][r], want[c][r]);
+        EXPECT_EQ(t.rotation(), freshRotation(*watched));
+        EXPECT_EQ(t.position(), Vec3(want * Vec4(0, 0, 0, 1)));
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case changes[] = {
+        {"nothing yet", [] {}},
+        {"root moved",
+         [&] {
+             root.transform().setLocalPosition({1, 2, 3});
+         }},
+        {"root turned",
+         [&] {
+             root.transform().setLocalEulerAngles({0, 30, 0});
+         }},
+        {"root scaled",
+         [&] {
+             root.transform().setLocalScale({2, 1, 2});
+         }},
+        {"arm set in world space",
+         [&] {
+             arm.transform().setPosition({0, 5, 0});
+         }},
+        {"arm turned in world space",
+         [&] {
+             arm.transform().setRotation(quatFromEuler({10, 0, 0}));
+         }},
+        {"tip itself",
+         [&] {
+             tip.transform().translate({0, 0, 1}), tip.transform().rotate({0, 0, 15});
+         }},
+        {"arm under another parent", [&] { arm.setParent(&other, false); }},
+        {"the new parent turned",
+         [&] {
+             other.transform().rotate({5, 0, 0});
+         }},
+        {"arm back to a root", [&] { arm.setParent(nullptr, false); }},
+        {"a copy of the arm", [&] { watched = engine.instantiate(arm, &root).findChild("Tip"); }},
+        {"the copy's parent moved",
+         [&] {
+             root.transform().translate({0, 1, 0});
+         }},
+    };
+    for (const Case& c : changes) {
+        expectFresh("before");  // reads keep the poses
+        c.change();
+        expectFresh(c.what);
+    }
+}
+
 TEST_F(TransformTest, VersionsAreNeverHandedOutTwice) {
     Object& a = engine.createObject("A");
     Object& b = engine.createObject("B");
