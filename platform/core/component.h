@@ -123,12 +123,35 @@ template <class Self, class Base = Component>
 class Behaviour : public Base {
 public:
     using Base::Base;
+    /// The class this table belongs to; a subclass without a Behaviour of its own inherits
+    /// its parent's, which tells componentCast to fall back on dynamic_cast.
+    using BehaviourSelf = Self;
     static const TypeInfo& type() {
         static const TypeInfo info = detail::buildType<Self, Base>();
         return info;
     }
     const TypeInfo& typeInfo() const override { return type(); }
 };
+
+/// `c` as a T, or nullptr. For a class with its own reflection table the answer comes from
+/// the table's chain of bases, a short pointer walk that components are asked for many
+/// times a frame; for any other class (an interface, a subclass without a table) it is
+/// dynamic_cast's.
+template <class T>
+T* componentCast(Component* c) {
+    if constexpr (requires { typename T::BehaviourSelf; }) {
+        if constexpr (std::is_same_v<typename T::BehaviourSelf, T>) {
+            const TypeInfo* want = &T::type();
+            for (const TypeInfo* t = &c->typeInfo(); t; t = t->base)
+                if (t == want) return static_cast<T*>(c);
+            return nullptr;
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 namespace detail {
 template <class Self, class Base>

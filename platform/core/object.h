@@ -69,14 +69,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto t = componentCast<T>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto t = componentCast<T>(c.get()); t && !c->destroyed_) out.push_back(t);
         return out;
     }
     /// This object's or a descendant's component, depth first; inactive ones only if asked.

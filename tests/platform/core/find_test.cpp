@@ -7,6 +7,51 @@ namespace {
 
 using Find = CoreTest;
 
+// Component classes of every shape getComponent meets: a class with its table, one that
+// extends it with a table of its own, a subclass without one, and an interface mixed in.
+struct Steerable {
+    virtual ~Steerable() = default;
+    virtual int wheels() const = 0;
+};
+class Machine : public Behaviour<Machine> {
+public:
+    static constexpr const char* kTypeName = "Machine";
+    static void describe(TypeBuilder<Machine>&) {}
+};
+class Loader : public Behaviour<Loader, Machine>, public Steerable {
+public:
+    static constexpr const char* kTypeName = "Loader";
+    static void describe(TypeBuilder<Loader>&) {}
+    int wheels() const override { return 4; }
+};
+class Prototype : public Machine {};  // no table of its own: it reads as a Machine
+
+TEST_F(Find, GetComponentAnswersAsDynamicCastForEveryKindOfClass) {
+    Object& o = engine.createObject("Yard");
+    Component* machine = &o.addComponent<Machine>();
+    Component* loader = &o.addComponent<Loader>();
+    Component* prototype = &o.addComponent<Prototype>();
+    auto expectFound = [&](auto* want, std::vector<Component*> all, const char* what) {
+        using T = std::remove_pointer_t<decltype(want)>;
+        SCOPED_TRACE(what);
+        std::vector<T*> expected;
+        for (Component* c : all)
+            if (auto* t = dynamic_cast<T*>(c)) expected.push_back(t);
+        EXPECT_EQ(o.getComponents<T>(), expected);
+        EXPECT_EQ(o.getComponent<T>(), expected.empty() ? nullptr : expected.front());
+    };
+    const std::vector<Component*> all = {machine, loader, prototype};
+    expectFound(static_cast<Machine*>(nullptr), all, "a class with a table and its kin");
+    expectFound(static_cast<Loader*>(nullptr), all, "a class extending it with a table");
+    expectFound(static_cast<Prototype*>(nullptr), all, "a subclass without a table");
+    expectFound(static_cast<Steerable*>(nullptr), all, "an interface");
+    EXPECT_EQ(o.getComponents<Machine>().size(), 3u);
+    EXPECT_EQ(o.getComponent<Prototype>(), prototype);
+    engine.destroy(*loader);
+    EXPECT_EQ(o.getComponent<Steerable>(), nullptr) << "a destroyed component is not found";
+    EXPECT_EQ(o.getComponent<Loader>(), nullptr);
+}
+
 TEST_F(Find, ByNameAndTagSeeActiveObjectsOnly) {
     // Five objects named and tagged alike; only the active, live one is found.
     Object& hidden = engine.createObject("Hidden");
