@@ -212,14 +212,17 @@ private:
 
     void down(const std::string& path, int pointer) {
         const rc::Vec2 p = reach(path);
-        ui().pointerDown(p, pointer);
+        ui().pointerDown(p, pointer, drawn());
         ++touches_;
         fingers_[pointer] = p;
     }
     void up(int pointer) {
         auto it = fingers_.find(pointer);
         if (it == fingers_.end()) return;
-        ui().pointerUp(it->second, pointer);
+        if (ui().heldButton(pointer))
+            ui().pointerUp(it->second, pointer, drawn());
+        else
+            ui().pointerUp(it->second, pointer);
         ++touches_;
         fingers_.erase(it);
     }

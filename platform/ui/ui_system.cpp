@@ -219,6 +219,10 @@ Button* UiSystem::heldButton(int pointerId) const {
 }
 
 Button* UiSystem::pointerDown(Vec2 point, int pointerId) {
+    return pointerDown(point, pointerId, drawList());
+}
+
+Button* UiSystem::pointerDown(Vec2 point, int pointerId, const std::vector<UiDrawItem>& items) {
     // A down without the up of the last one (a lost touch): end that hold first.
     if (auto it = held_.find(pointerId); it != held_.end()) {
         Ref<Button> previous = it->second;
@@ -229,7 +233,6 @@ Button* UiSystem::pointerDown(Vec2 point, int pointerId) {
 
     // What the front-most hit target is: a scrollbar takes the pointer for its handle;
     // anything inside a scroll view may become a drag of it.
-    const std::vector<UiDrawItem> items = drawList();
     const Object* hit = nullptr;
     for (auto it = items.rbegin(); it != items.rend() && !hit; ++it)
         if (it->hitTarget && it->rect.contains(point)) hit = objectOf(*it);
@@ -310,6 +313,14 @@ void UiSystem::endPointerDrag(int pointerId) {
 }
 
 Button* UiSystem::pointerUp(Vec2 point, int pointerId) {
+    if (held_.find(pointerId) == held_.end()) {
+        endPointerDrag(pointerId);
+        return nullptr;
+    }
+    return pointerUp(point, pointerId, drawList());
+}
+
+Button* UiSystem::pointerUp(Vec2 point, int pointerId, const std::vector<UiDrawItem>& items) {
     endPointerDrag(pointerId);
     auto it = held_.find(pointerId);
     if (it == held_.end()) return nullptr;
@@ -317,7 +328,7 @@ Button* UiSystem::pointerUp(Vec2 point, int pointerId) {
     held_.erase(it);
     // Hit-tested before the release runs, as the click belongs to where the pointer went
     // up, not to what the release handler changes.
-    const bool over = buttonAt(point) == held.get();
+    const bool over = buttonAt(items, point) == held.get();
     if (Button* b = held.get()) b->release();
     Button* b = held.get();
     if (!b || !over || !b->click()) return nullptr;

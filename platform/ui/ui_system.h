@@ -77,9 +77,14 @@ class UiSystem : public EngineSystem {
     bool canReach(const Button& button) const;
     /// Presses the button under the point; returns it, or nullptr.
     Button* pointerDown(Vec2 point, int pointerId = 0);
+    /// The same, hit-testing a draw list made since the UI last changed (a tool that just
+    /// looked where to press has one).
+    Button* pointerDown(Vec2 point, int pointerId, const std::vector<UiDrawItem>& laidOut);
     /// Releases what the pointer held and clicks it if the point is still over it; returns
     /// the clicked button, or nullptr.
     Button* pointerUp(Vec2 point, int pointerId = 0);
+    /// The same, hit-testing a draw list made since the UI last changed.
+    Button* pointerUp(Vec2 point, int pointerId, const std::vector<UiDrawItem>& laidOut);
     /// The button a pointer holds, or nullptr.
     Button* heldButton(int pointerId = 0) const;
     /// A held pointer moved: moves the scrollbar it holds, or starts or goes on with a drag

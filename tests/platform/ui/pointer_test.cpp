@@ -180,6 +180,8 @@ TEST_F(UiScene, OnlyLiveInteractableButtonsClick) {
     }
 }
 
+// The same twice: hit-testing the UI as it is, and a draw list the caller made just before
+// (as the autopilot does, having looked where to press).
 TEST_F(UiScene, PressAndReleaseBindingsFollowThePointer) {
     Object& root = canvas("Controls");
     Button& lift = button(root, "Lift", 3);
@@ -187,30 +189,39 @@ TEST_F(UiScene, PressAndReleaseBindingsFollowThePointer) {
     lift.onPress.push_back(wire(*probe, "Pressed", {"up"}));
     lift.onRelease.push_back(wire(*probe, "Released", {1.5f}));
 
-    EXPECT_EQ(ui->pointerDown(at({0, 0})), &lift);
-    EXPECT_TRUE(lift.pressed());
-    EXPECT_EQ(ui->heldButton(), &lift);
-    EXPECT_EQ(probe->log, (std::vector<std::string>{"LevelSelected(7)", "Pressed(up)"}));
+    for (const bool laidOut : {false, true}) {
+        SCOPED_TRACE(laidOut ? "with a draw list" : "hit-testing the UI");
+        auto down = [&](Vec2 p) {
+            return laidOut ? ui->pointerDown(p, 0, ui->drawList()) : ui->pointerDown(p);
+        };
+        auto up = [&](Vec2 p) {
+            return laidOut ? ui->pointerUp(p, 0, ui->drawList()) : ui->pointerUp(p);
+        };
+        EXPECT_EQ(down(at({0, 0})), &lift);
+        EXPECT_TRUE(lift.pressed());
+        EXPECT_EQ(ui->heldButton(), &lift);
+        EXPECT_EQ(probe->log, (std::vector<std::string>{"LevelSelected(7)", "Pressed(up)"}));
 
-    // Dragged off before letting go: released, not clicked.
-    probe->log.clear();
-    EXPECT_EQ(ui->pointerUp(at({500, 300})), nullptr);
-    EXPECT_FALSE(lift.pressed());
-    EXPECT_EQ(probe->log, (std::vector<std::string>{"Released(1.500000)"}));
+        // Dragged off before letting go: released, not clicked.
+        probe->log.clear();
+        EXPECT_EQ(up(at({500, 300})), nullptr);
+        EXPECT_FALSE(lift.pressed());
+        EXPECT_EQ(probe->log, (std::vector<std::string>{"Released(1.500000)"}));
 
-    // Let go over it: release, then click.
-    probe->log.clear();
-    ui->pointerDown(at({10, 10}));
-    EXPECT_EQ(ui->pointerUp(at({-20, 5})), &lift);
-    EXPECT_EQ(probe->log, (std::vector<std::string>{"LevelSelected(7)", "Pressed(up)",
-                                                    "Released(1.500000)", "LevelSelected(3)"}));
+        // Let go over it: release, then click.
+        probe->log.clear();
+        down(at({10, 10}));
+        EXPECT_EQ(up(at({-20, 5})), &lift);
+        EXPECT_EQ(probe->log, (std::vector<std::string>{"LevelSelected(7)", "Pressed(up)",
+                                                        "Released(1.500000)", "LevelSelected(3)"}));
 
-    // An up with nothing held does nothing; a down on empty screen holds nothing.
-    probe->log.clear();
-    EXPECT_EQ(ui->pointerUp(at({0, 0})), nullptr);
-    EXPECT_EQ(ui->pointerDown(at({800, 0})), nullptr);
-    EXPECT_EQ(ui->pointerUp(at({0, 0})), nullptr) << "no click without a press on the button";
-    EXPECT_TRUE(probe->log.empty());
+        // An up with nothing held does nothing; a down on empty screen holds nothing.
+        probe->log.clear();
+        EXPECT_EQ(up(at({0, 0})), nullptr);
+        EXPECT_EQ(down(at({800, 0})), nullptr);
+        EXPECT_EQ(up(at({0, 0})), nullptr) << "no click without a press on the button";
+        EXPECT_TRUE(probe->log.empty());
+    }
 }
 
 TEST_F(UiScene, HoldEndsCleanlyWhenTheButtonChangesUnderTheFinger) {
