@@ -28,12 +28,12 @@ std::shared_ptr<const SceneDesc> KeptScenes::find(const KeptSceneKey& key,
     return entry->scene;
 }
 
-void KeptScenes::keep(const KeptSceneKey& key, const SceneDesc& scene,
+void KeptScenes::keep(const KeptSceneKey& key, std::shared_ptr<const SceneDesc> scene,
                       std::vector<std::string> texts) {
-    if (texts.size() != scene.files.size()) return;
+    if (!scene || texts.size() != scene->files.size()) return;
     auto entry = std::make_shared<Entry>();
     entry->key = key;
-    entry->scene = std::make_shared<const SceneDesc>(scene);
+    entry->scene = std::move(scene);
     entry->texts = std::move(texts);
     std::lock_guard lock(mutex_);
     std::erase_if(entries_, [&](const auto& e) { return e->key == key; });

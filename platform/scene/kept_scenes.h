@@ -40,7 +40,8 @@ public:
     std::shared_ptr<const SceneDesc> find(const KeptSceneKey& key, const SceneFileReader& read,
                                           PreReadFiles& preRead);
     /// Keeps a good scene; `texts[i]` is the text of `scene.files[i]`.
-    void keep(const KeptSceneKey& key, const SceneDesc& scene, std::vector<std::string> texts);
+    void keep(const KeptSceneKey& key, std::shared_ptr<const SceneDesc> scene,
+              std::vector<std::string> texts);
     /// Forgets every kept scene.
     void clear();
 

@@ -66,7 +66,7 @@ SceneOperationPtr SceneManager::loadSceneAsync(std::string_view name, bool allow
     opts.progress = [shared = op->shared_](float f) { shared->fraction = f; };
     op->future_ = std::async(std::launch::async,
                              [file = op->file_, &registry = registry_, opts = std::move(opts)] {
-                                 return parseSceneFile(file, registry, opts);
+                                 return parseSceneFileShared(file, registry, opts);
                              });
     pending_.push_back(op);
     return op;
@@ -89,17 +89,17 @@ SceneOperationPtr SceneManager::loadSceneByIndex(int buildIndex) {
 bool SceneManager::loadSceneNow(std::string_view name) {
     auto op = makeOperation(name, false);
     if (op->failed_) return false;
-    SceneParseResult result = parseNow(*op);
+    SharedSceneParse result = parseNow(*op);
     if (!result.ok()) {
         fail(*op, std::move(result.errors));
         return false;
     }
-    activate(*op, result.scene);
+    activate(*op, *result.scene);
     return true;
 }
 
-SceneParseResult SceneManager::parseNow(const SceneLoadOperation& op) const {
-    return parseSceneFile(op.file_, registry_, options_);
+SharedSceneParse SceneManager::parseNow(const SceneLoadOperation& op) const {
+    return parseSceneFileShared(op.file_, registry_, options_);
 }
 
 void SceneManager::fail(SceneLoadOperation& op, SceneErrors errors) {
@@ -124,12 +124,12 @@ void SceneManager::endFrame() {
         SceneOperationPtr op = pending_.front();
         if (!op->async_) {
             pending_.pop_front();
-            SceneParseResult result = parseNow(*op);
+            SharedSceneParse result = parseNow(*op);
             if (!result.ok()) {
                 fail(*op, std::move(result.errors));
                 continue;
             }
-            activate(*op, result.scene);
+            activate(*op, *result.scene);
             return;  // one switch a frame; later requests wait for the next
         }
         if (!op->parsed_) {
@@ -150,7 +150,7 @@ void SceneManager::endFrame() {
         op->progress_ = kHeldProgress;
         if (!op->allow_) return;
         pending_.pop_front();
-        activate(*op, op->parsed_->scene);
+        activate(*op, *op->parsed_->scene);
         op->parsed_.reset();
         return;
     }

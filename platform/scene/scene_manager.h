@@ -58,8 +58,8 @@ private:
     int buildIndex_ = -1;
     bool async_ = true;
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
-    std::future<SceneParseResult> future_;
-    std::optional<SceneParseResult> parsed_;
+    std::future<SharedSceneParse> future_;
+    std::optional<SharedSceneParse> parsed_;
     SceneErrors errors_;
     float progress_ = 0;
     bool done_ = false;
@@ -117,7 +117,7 @@ private:
     SceneOperationPtr makeOperation(std::string_view name, bool async);
     void fail(SceneLoadOperation& op, SceneErrors errors);
     void activate(SceneLoadOperation& op, const SceneDesc& scene);
-    SceneParseResult parseNow(const SceneLoadOperation& op) const;
+    SharedSceneParse parseNow(const SceneLoadOperation& op) const;
 
     Engine& engine_;
     const Registry& registry_;

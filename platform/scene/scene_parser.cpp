@@ -1292,23 +1292,37 @@ FieldDesc* ComponentDesc::findField(const FieldInfo* info) {
     return nullptr;
 }
 
-SceneParseResult parseSceneFile(const std::string& path, const Registry& registry,
-                                const SceneLoadOptions& options) {
+SharedSceneParse parseSceneFileShared(const std::string& path, const Registry& registry,
+                                      const SceneLoadOptions& options) {
     const KeptSceneKey key{path, options.prefabDir, registry.version()};
     const SceneFileReader read = [&options](const std::string& file) {
         return options.reader ? options.reader(file) : readSceneFileFromDisk(file);
     };
     PreReadFiles preRead;
+    SharedSceneParse shared;
     if (std::shared_ptr<const SceneDesc> kept = keptScenes().find(key, read, preRead)) {
         if (options.progress) options.progress(0);
-        SceneParseResult result;
-        result.scene = *kept;
+        shared.scene = std::move(kept);
         if (options.progress) options.progress(1);
-        return result;
+        return shared;
     }
     std::vector<std::string> texts;
     SceneParseResult result = parseImpl(std::nullopt, path, registry, options, &preRead, &texts);
-    if (result.ok() && !texts.empty()) keptScenes().keep(key, result.scene, std::move(texts));
+    if (!result.ok()) {
+        shared.errors = std::move(result.errors);
+        return shared;
+    }
+    shared.scene = std::make_shared<const SceneDesc>(std::move(result.scene));
+    if (!texts.empty()) keptScenes().keep(key, shared.scene, std::move(texts));
+    return shared;
+}
+
+SceneParseResult parseSceneFile(const std::string& path, const Registry& registry,
+                                const SceneLoadOptions& options) {
+    SharedSceneParse shared = parseSceneFileShared(path, registry, options);
+    SceneParseResult result;
+    result.errors = std::move(shared.errors);
+    if (shared.scene) result.scene = *shared.scene;
     return result;
 }
 

@@ -6,6 +6,7 @@
 // docs/scene-format.md.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,6 +44,18 @@ struct SceneParseResult {
 /// whose files all read back unchanged, is handed out again without expanding it.
 SceneParseResult parseSceneFile(const std::string& path, const Registry& registry,
                                 const SceneLoadOptions& options = {});
+
+/// A parse whose scene may be shared with later loads of the same file (a kept scene).
+struct SharedSceneParse {
+    std::shared_ptr<const SceneDesc> scene;  ///< set when ok()
+    SceneErrors errors;
+    bool ok() const { return errors.empty(); }
+};
+
+/// parseSceneFile without the copy: a kept scene is handed out itself, read-only. This is
+/// what loading a scene uses.
+SharedSceneParse parseSceneFileShared(const std::string& path, const Registry& registry,
+                                      const SceneLoadOptions& options = {});
 
 /// The same for text in memory; `fileName` names it in messages and anchors its includes.
 SceneParseResult parseSceneText(std::string_view text, const std::string& fileName,

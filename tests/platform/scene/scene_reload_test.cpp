@@ -126,6 +126,35 @@ TEST_F(SceneKept, ALoadAgainGivesTheSameSceneReadingEachFileOnce) {
     }
 }
 
+// Loading hands the kept scene out itself, not a copy, while its files are unchanged; an
+// edit gives a new one and leaves the scene already handed out as it was.
+TEST_F(SceneKept, LoadingSharesTheKeptSceneUntilAFileChanges) {
+    SceneLoadOptions options;
+    options.prefabDir = "reload/prefabs";
+    options.reader = [this](const std::string& path) -> std::optional<std::string> {
+        return files.at(path);
+    };
+    const SharedSceneParse first = parseSceneFileShared("reload/main.yaml", registry, options);
+    ASSERT_TRUE(first.ok()) << joinSceneErrors(first.errors);
+    const std::string dumped = dump(*first.scene);
+    const SharedSceneParse second = parseSceneFileShared("reload/main.yaml", registry, options);
+    EXPECT_EQ(second.scene, first.scene);
+    EXPECT_EQ(dump(parseSceneFile("reload/main.yaml", registry, options).scene), dumped)
+        << "the copying form gives the same scene";
+
+    files["reload/parts/b.yaml"] = "objects:\n  - name: B2\n";
+    const SharedSceneParse edited = parseSceneFileShared("reload/main.yaml", registry, options);
+    ASSERT_TRUE(edited.ok()) << joinSceneErrors(edited.errors);
+    EXPECT_NE(edited.scene, first.scene);
+    EXPECT_NE(dump(*edited.scene), dumped);
+    EXPECT_EQ(dump(*first.scene), dumped) << "a scene handed out never changes";
+
+    files["reload/parts/b.yaml"] = "objects:\n  - name: [B\n";
+    const SharedSceneParse broken = parseSceneFileShared("reload/main.yaml", registry, options);
+    EXPECT_FALSE(broken.ok());
+    EXPECT_EQ(broken.scene, nullptr);
+}
+
 TEST_F(SceneKept, AnEditAnywhereInTheTreeIsSeenAndEachFileIsStillReadOnce) {
     // One value in a file three includes deep, a prefab instanced by a prefab, the scene.
     const std::vector<std::pair<std::string, std::string>> edits = {
