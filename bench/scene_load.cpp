@@ -6,7 +6,7 @@
 //                      (what the async worker does the first time a process loads a scene;
 //                      the files' YAML parses are kept from earlier loads)
 //   BM_LoadAgain       the same scene loaded again: its files read and compared, the kept
-//                      scene copied out
+//                      scene handed out shared, as loading does
 //   BM_LoadScene       a load again plus instantiation and teardown on the main thread
 //
 // Counters: objects per second and the process's peak resident memory (ru_maxrss, MiB).
@@ -163,6 +163,14 @@ void BM_YamlParseOnly(benchmark::State& state) {
     report(state, f.objects);
 }
 
+// One load of the scene as the scene manager does it (a kept scene is shared, not copied);
+// nullptr, with the benchmark skipped, on a fault.
+std::shared_ptr<const SceneDesc> loadShared(benchmark::State& state, Fixture& f) {
+    SharedSceneParse r = parseSceneFileShared(f.scene, f.registry, f.options);
+    if (!r.ok()) state.SkipWithError(joinSceneErrors(r.errors).c_str());
+    return r.scene;
+}
+
 void BM_ParseAndCheck(benchmark::State& state) {
     Fixture& f = fixture();
     size_t objects = 0;
@@ -170,13 +178,9 @@ void BM_ParseAndCheck(benchmark::State& state) {
         state.PauseTiming();
         keptScenes().clear();
         state.ResumeTiming();
-        SceneParseResult r = parseSceneFile(f.scene, f.registry, f.options);
-        if (!r.ok()) {
-            state.SkipWithError(joinSceneErrors(r.errors).c_str());
-            return;
-        }
-        objects = r.scene.nodes.size();
-        benchmark::DoNotOptimize(r);
+        auto scene = loadShared(state, f);
+        if (!scene) return;
+        objects = scene->nodes.size();
     }
     report(state, objects);
 }
@@ -185,13 +189,9 @@ void BM_LoadAgain(benchmark::State& state) {
     Fixture& f = fixture();
     size_t objects = 0;
     for (auto _ : state) {
-        SceneParseResult r = parseSceneFile(f.scene, f.registry, f.options);
-        if (!r.ok()) {
-            state.SkipWithError(joinSceneErrors(r.errors).c_str());
-            return;
-        }
-        objects = r.scene.nodes.size();
-        benchmark::DoNotOptimize(r);
+        auto scene = loadShared(state, f);
+        if (!scene) return;
+        objects = scene->nodes.size();
     }
     report(state, objects);
 }
@@ -201,12 +201,9 @@ void BM_LoadScene(benchmark::State& state) {
     Engine engine;
     size_t objects = 0;
     for (auto _ : state) {
-        SceneParseResult r = parseSceneFile(f.scene, f.registry, f.options);
-        if (!r.ok()) {
-            state.SkipWithError(joinSceneErrors(r.errors).c_str());
-            return;
-        }
-        instantiateScene(engine, r.scene);
+        auto scene = loadShared(state, f);
+        if (!scene) return;
+        instantiateScene(engine, *scene);
         objects = engine.objectCount();
         engine.clearScene();
     }
