@@ -1,7 +1,10 @@
 // Whole autopilot runs of missions 0 and 5, headless on real physics: how many simulated
 // seconds a wall second plays (counter "sim_x_realtime") and the process's peak resident
 // memory ("peak_MB"). Each iteration is one full run from the level's start to its
-// success dialog on a fresh in-memory save.
+// success dialog on a fresh in-memory save. As in the game between missions, a scene
+// loaded before is kept: after the first iteration a run's load reads its files back,
+// compares them and builds the objects. `roadcrew autopilot --level N` prints the figure of
+// a first run in a new process, scene files parsed from scratch.
 
 #include <benchmark/benchmark.h>
 
