@@ -53,6 +53,16 @@ int playAutopilot(Session& session, const Options& options, std::ostream& out,
         out << "autopilot: FAILED at " << r.failure << "\n";
         return 1;
     }
+    if (r.countdownSeconds > 0) {
+        const double share = r.simulatedSeconds / r.countdownSeconds;
+        out << std::setprecision(0) << "autopilot: the plan took " << share * 100
+            << " % of the mission's " << r.countdownSeconds << " s countdown\n";
+        if (share > kCountdownShare) {
+            out << "autopilot: FAILED: a plan must win within " << kCountdownShare * 100
+                << " % of the countdown\n";
+            return 1;
+        }
+    }
     out << "autopilot: mission " << *options.level << " succeeded\n";
     return 0;
 }

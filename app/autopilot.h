@@ -74,7 +74,12 @@ struct AutopilotResult {
     double simulatedSeconds = 0;  ///< unscaled game seconds run
     long frames = 0;
     double loadingWallSeconds = 0;  ///< wall seconds spent in `level` and `launch` steps
+    float countdownSeconds = 0;     ///< the mission's countdown as it started (0: none seen)
 };
+
+/// A plan must win its mission within this share of the countdown, so a player who is
+/// slower than the autopilot still has room.
+constexpr double kCountdownShare = 0.75;
 
 /// What runs the frames: headless, the session itself; in the window, the client (which
 /// also draws). `afterStep` sees each step that passed, with its number from 0.

@@ -21,6 +21,7 @@
 #include "app/autopilot.h"
 #include "app/object_path.h"
 #include "app/session.h"
+#include "game/level/timer.h"
 #include "platform/core/transform.h"
 #include "platform/physics/driving_controller.h"
 #include "platform/physics/walker_controller.h"
@@ -97,6 +98,7 @@ public:
         result.frames = frames_;
         result.simulatedSeconds = clock();
         result.loadingWallSeconds = loading_;
+        result.countdownSeconds = countdown_;
         return result;
     }
 
@@ -518,6 +520,7 @@ private:
             loading_ +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             if (!ok) fail(error);
+            if (verb == "level") countdown_ = levelCountdown(static_cast<int>(number(a[1])));
         } else if (verb == "wait") {
             runFor(number(a[1]));
         } else if (verb == "timeout") {
@@ -558,12 +561,27 @@ private:
         }
     }
 
+    // The countdown the mission starts with: the timer under its level root.
+    float levelCountdown(int level) {
+        const rc::Object* parent = engine().findPath("/LevelsParent");
+        if (!parent || level < 0 || static_cast<size_t>(level) >= parent->childCount()) return 0;
+        std::vector<const rc::Object*> open{parent->child(level)};
+        while (!open.empty()) {
+            const rc::Object* o = open.back();
+            open.pop_back();
+            if (const auto* t = o->getComponent<game::timer>()) return t->counter;
+            for (size_t k = 0; k < o->childCount(); ++k) open.push_back(o->child(k));
+        }
+        return 0;
+    }
+
     Session& session_;
     const Plan& plan_;
     std::ostream& out_;
     const PilotHooks& hooks_;
     long frames_ = 0;
     double loading_ = 0;
+    float countdown_ = 0;
     double timeout_ = kDefaultTimeout;
     std::map<int, rc::Vec2> fingers_;
     bool reverseHeld = false;  // the brake press under way began at a standstill

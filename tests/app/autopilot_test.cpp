@@ -132,10 +132,14 @@ TEST(AutopilotPlan, BadPlansNameTheLineAndWhatIsWrong) {
 }
 
 TEST(AutopilotPlan, EveryMissionPlanReads) {
-    for (int level : {0, 5}) {
+    int plans = 0;
+    for (int level = 0; level <= 24; ++level) {
+        if (!std::filesystem::exists(planPathForLevel(level))) continue;
         SCOPED_TRACE(level);
         EXPECT_EQ(readPlanFile(planPathForLevel(level)).error, "");
+        ++plans;
     }
+    EXPECT_GE(plans, 2);  // missions 0 and 5 at least
 }
 
 // A step that a player could not do fails the run at its line; nothing is done for them.
