@@ -1,5 +1,6 @@
 #include "app/object_path.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -32,6 +33,45 @@ rc::Object* objectOf(const rc::Value& v) {
     return nullptr;
 }
 
+}  // namespace
+
+std::vector<rc::Object*> activeWith(const rc::Engine& engine, bool byTag, std::string_view key) {
+    std::vector<rc::Object*> found;
+    forEachObject(engine, [&](rc::Object& o) {
+        if (o.activeInHierarchy() && (byTag ? o.tag() : o.name()) == key) found.push_back(&o);
+    });
+    return found;
+}
+
+namespace {
+
+// The object a step "Component" or "Component.field..." names in the subtree of `below`
+// (itself included): the one component of that class there, or the object its field
+// points at. `typeFound` tells whether any component of that class is in the subtree.
+PathResult scopedComponent(rc::Object& below, std::string_view step, bool& typeFound) {
+    const auto dot = step.find('.');
+    const std::string_view type = step.substr(0, dot);
+    std::vector<rc::Component*> hits;
+    std::function<void(rc::Object&)> walk = [&](rc::Object& o) {
+        if (o.isDestroyed()) return;
+        if (rc::Component* c = componentByName(o, type)) hits.push_back(c);
+        for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
+    };
+    walk(below);
+    typeFound = !hits.empty();
+    if (hits.size() != 1)
+        return {nullptr, std::to_string(hits.size()) + " objects below " + below.path() +
+                             " carry a " + std::string(type) +
+                             (hits.empty() ? "" : "; name one by path")};
+    if (dot == std::string_view::npos) return {&hits[0]->object(), ""};
+    FieldRead f = readComponentField(*hits[0], step.substr(dot + 1));
+    if (!f.error.empty()) return {nullptr, f.error};
+    PathResult r;
+    r.object = objectOf(f.value);
+    if (!r.object) r.error = std::string(step) + " is not set (or its object is gone)";
+    return r;
+}
+
 // The single component of that class in the scene, active or not.
 rc::Component* searchOnlyComponent(const rc::Engine& engine, std::string_view typeName,
                                    std::string& error) {
@@ -52,11 +92,42 @@ rc::Component* searchOnlyComponent(const rc::Engine& engine, std::string_view ty
 PathResult resolveHead(const rc::Engine& engine, std::string_view head,
                        ObjectPathResolver& resolver) {
     PathResult r;
-    if (head.starts_with("tag:")) {
-        const std::string tag(head.substr(4));
-        auto all = engine.findAllWithTag(tag);
-        if (all.size() == 1) r.object = all[0];
-        else r.error = std::to_string(all.size()) + " active objects have the tag " + tag;
+    if (head.starts_with("tag:") || head.starts_with("name:")) {
+        const bool byTag = head.starts_with("tag:");
+        std::string_view key = head.substr(byTag ? 4 : 5);
+        std::optional<size_t> index;
+        if (const size_t hash = key.rfind('#'); hash != std::string_view::npos) {
+            size_t k = 0;
+            if (!parseIndex(key.substr(hash + 1), k))
+                return {nullptr, "bad index '" + std::string(key.substr(hash + 1)) + "' in " +
+                                     std::string(head) + " (write #0, #1, ...)"};
+            index = k;
+            key = key.substr(0, hash);
+        }
+        const std::vector<rc::Object*> all = activeWith(engine, byTag, key);
+        const std::string what = std::string(byTag ? "the tag " : "the name ") + std::string(key);
+        if (index) {
+            if (*index < all.size()) r.object = all[*index];
+            else r.error = std::to_string(all.size()) + " active objects have " + what +
+                           ", no #" + std::to_string(*index);
+        } else if (all.size() == 1) {
+            r.object = all[0];
+        } else {
+            r.error = std::to_string(all.size()) + " active objects have " + what +
+                      (all.empty() ? "" : "; pick one with #K");
+        }
+        return r;
+    }
+    if (head.starts_with("level:")) {
+        size_t n = 0;
+        if (!parseIndex(head.substr(6), n))
+            return {nullptr, "bad level index in " + std::string(head)};
+        rc::Object* parent = engine.findPath("/LevelsParent");
+        if (!parent) return {nullptr, "no /LevelsParent in the running scene"};
+        r.object = parent->child(n);
+        if (!r.object)
+            r.error = "/LevelsParent has " + std::to_string(parent->childCount()) +
+                      " level roots, no " + std::to_string(n);
         return r;
     }
     if (head.starts_with("button:")) {
@@ -134,7 +205,39 @@ rc::Component* componentByName(const rc::Object& object, std::string_view typeNa
     return nullptr;
 }
 
+namespace {
+
+// One component of a vector or a colour: x, y, z of a vector; r, g, b, a of a colour.
+bool memberOf(const rc::Value& v, std::string_view member, rc::Value& out) {
+    if (auto p = v.as<rc::Vec3>()) {
+        if (member == "x") return out = p->x, true;
+        if (member == "y") return out = p->y, true;
+        if (member == "z") return out = p->z, true;
+    }
+    if (auto c = v.as<rc::Color>()) {
+        if (member == "r") return out = c->r, true;
+        if (member == "g") return out = c->g, true;
+        if (member == "b") return out = c->b, true;
+        if (member == "a") return out = c->a, true;
+    }
+    return false;
+}
+
+}  // namespace
+
 FieldRead readComponentField(const rc::Component& component, std::string_view field) {
+    // "color.r", "size.y": read the field, then its member.
+    if (const auto dot = field.find('.'); dot != std::string_view::npos) {
+        FieldRead whole = readComponentField(component, field.substr(0, dot));
+        if (!whole.error.empty()) return whole;
+        FieldRead r;
+        const std::string_view member = field.substr(dot + 1);
+        if (!memberOf(whole.value, member, r.value))
+            r.error = component.typeInfo().name + "." + std::string(field.substr(0, dot)) +
+                      " is " + whole.value.toString() + ", which has no member '" +
+                      std::string(member) + "' (vectors have x, y, z; colours r, g, b, a)";
+        return r;
+    }
     FieldRead r;
     std::string_view name = field;
     std::optional<size_t> index;
@@ -197,11 +300,11 @@ rc::Component* ObjectPathResolver::onlyComponent(const rc::Engine& engine,
 }
 
 PathResult ObjectPathResolver::resolve(const rc::Engine& engine, std::string_view path) {
-    // The head runs to the first '/' that is not the leading one and not inside (...).
+    // The head runs to the first '/' that is not the leading one and not inside (...); a
+    // hierarchy path runs to its first /#K or // step.
     size_t cut = std::string_view::npos;
     if (path.starts_with("/")) {
-        // A hierarchy path may itself contain /#K steps; split there.
-        cut = path.find("/#");
+        cut = std::min(path.find("/#"), path.find("//", 1));
     } else {
         int depth = 0;
         for (size_t i = 0; i < path.size(); ++i) {
@@ -216,11 +319,24 @@ PathResult ObjectPathResolver::resolve(const rc::Engine& engine, std::string_vie
     PathResult r = resolveHead(engine, path.substr(0, cut), *this);
     if (!r.object || cut == std::string_view::npos) return r;
     std::string_view rest = path.substr(cut + 1);
-    while (!rest.empty()) {
+    bool scope = false;  // the step follows "//": a component below, never a child name
+    while (true) {
         const size_t slash = rest.find('/');
         const std::string_view step = rest.substr(0, slash);
         rc::Object* next = nullptr;
-        if (step.starts_with("#")) {
+        bool typeFound = false;
+        if (step.empty()) {
+            if (scope || slash == std::string_view::npos)
+                return {nullptr, "a component name must follow // in " + std::string(path)};
+            scope = true;
+            rest.remove_prefix(1);
+            continue;
+        }
+        if (scope) {
+            PathResult s = scopedComponent(*r.object, step, typeFound);
+            if (!s.object) return s;
+            next = s.object;
+        } else if (step.starts_with("#")) {
             size_t k = 0;
             if (!parseIndex(step.substr(1), k)) return {nullptr, "bad child index " + std::string(step)};
             next = r.object->child(k);
@@ -229,8 +345,18 @@ PathResult ObjectPathResolver::resolve(const rc::Engine& engine, std::string_vie
                                      " children, no #" + std::to_string(k)};
         } else {
             next = r.object->findChild(step);
-            if (!next) return {nullptr, r.object->path() + " has no child " + std::string(step)};
+            if (!next) {
+                // A step that is no child's name may name a component below: level:9/Manager.
+                PathResult s = scopedComponent(*r.object, step, typeFound);
+                if (!typeFound)
+                    return {nullptr, r.object->path() + " has no child " + std::string(step) +
+                                         " (nor a " + std::string(step.substr(0, step.find('.'))) +
+                                         " below it)"};
+                if (!s.object) return s;
+                next = s.object;
+            }
         }
+        scope = false;
         r.object = next;
         if (slash == std::string_view::npos) break;
         rest.remove_prefix(slash + 1);
@@ -295,7 +421,10 @@ bool compareValues(const rc::Value& found, std::string_view op, const rc::Value&
         auto fs = found.as<std::string>();
         // An object reference compares with a hierarchy path.
         rc::Object* o = objectOf(found);
-        same = (fs && *fs == *es) || (o && o->path() == *es);
+        // A vector or a colour compares with its printed form: "(1, 2, 3)", "rgba(1, 0, 0, 1)".
+        const bool printed = (found.as<rc::Vec3>() || found.as<rc::Color>()) &&
+                             found.toString() == *es;
+        same = (fs && *fs == *es) || (o && o->path() == *es) || printed;
     } else {
         same = found.toString() == expected.toString();
     }

@@ -6,15 +6,22 @@
 //   UIScript.dia_success                 the object a component's reference field points at
 //   MissionSelection.Buttons[3]          an entry of a list of references
 //   tag:Player                           the one active object with that tag
+//   tag:Cube#3                           the fourth active one, in hierarchy order
+//   name:Mud  name:Mud#0                 the same by object name
+//   level:9                              the level root of level index 9 (under LevelsParent)
 //   button:Main_Menu.Play                the one active button whose click calls that method
 //   button:MissionSelection.LevelSelected(3)   ... with that argument
 //
-// Any of these may be followed by /NAME (the child of that name) or /#K (child K).
+// Any of these may be followed by /NAME (the child of that name), /#K (child K) or
+// //Component (the object carrying the one such component in the subtree, itself
+// included; //Component.field follows its reference). A /NAME step that names no child but a
+// component class below reads as //NAME: level:9/Manager.
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/engine.h"
 
@@ -47,6 +54,9 @@ private:
     uint64_t seenVersion_ = 0;
     std::map<std::string, Found, std::less<>> byType_;
 };
+
+/// The active objects with that tag (byTag) or name, in hierarchy order.
+std::vector<rc::Object*> activeWith(const rc::Engine& engine, bool byTag, std::string_view key);
 
 /// The component of an object by class name (its own or a base class's), or nullptr.
 rc::Component* componentByName(const rc::Object& object, std::string_view typeName);

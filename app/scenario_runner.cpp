@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -10,7 +12,12 @@
 #include <memory>
 
 #include "app/object_path.h"
+#include "app/registry.h"
 #include "app/session.h"
+#include "platform/core/data_path.h"
+#include "platform/core/transform.h"
+#include "platform/scene/scene_instantiate.h"
+#include "platform/scene/scene_parser.h"
 #include "platform/physics/physics_world.h"
 #include "platform/services/analytics.h"
 #include "platform/services/back_key.h"
@@ -174,12 +181,100 @@ private:
             if (!ok) return error = v + " " + a[0] + " " + a[1] + ": " + why, false;
             return true;
         }
+        if (v == "steps") {
+            if (!need(c, 1, "steps N", error)) return false;
+            long n = 0;
+            if (!wholeNumber(a[0], n) || n < 0) return error = "steps needs a count, 0 or more", false;
+            return physicsSteps(n, error);
+        }
+        if (v == "spawn") return spawn(c, error);
         if (v == "call") return call(c, error);
+        if (v == "set" && !a.empty() && a[0] == "transform") return setTransform(c, error);
         if (v == "set") return set(c, error);
         if (v == "print") return print(c, error);
         if (v == "expect") return expect(c, error);
         error = "unknown command '" + v + "'";
         return false;
+    }
+
+    static bool wholeNumber(const std::string& word, long& out) {
+        auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+        return ec == std::errc() && p == word.data() + word.size();
+    }
+    static bool realNumber(const std::string& word, float& out) {
+        auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+        return ec == std::errc() && p == word.data() + word.size() && std::isfinite(out);
+    }
+
+    // Exactly N physics steps: frames of one fixed step each at the current time scale.
+    bool physicsSteps(long n, std::string& error) {
+        rc::Time& time = session_->engine().time();
+        const uint64_t until = time.fixedStepCount() + static_cast<uint64_t>(n);
+        while (time.fixedStepCount() < until) {
+            const float scale = time.timeScale();
+            if (scale <= 0)
+                return error = "time is stopped (time scale 0), so no physics step runs; " +
+                               std::to_string(until - time.fixedStepCount()) + " of " +
+                               std::to_string(n) + " steps were left", false;
+            session_->frame(std::min(rc::Time::kFixedDelta / scale, rc::Time::kMaxFrameReal));
+        }
+        return true;
+    }
+
+    // spawn PREFAB under PATH at X Y Z [as NAME]: a prefab copy placed at a local position.
+    bool spawn(const ScenarioCommand& c, std::string& error) {
+        const auto& a = c.args;
+        const char* usage = "spawn PREFAB under PATH at X Y Z [as NAME]";
+        if (a.size() != 7 && a.size() != 9) return error = std::string("usage: ") + usage, false;
+        if (a[1] != "under" || a[3] != "at" || (a.size() == 9 && a[7] != "as"))
+            return error = std::string("usage: ") + usage, false;
+        rc::Vec3 at;
+        for (int k = 0; k < 3; ++k)
+            if (!realNumber(a[4 + k], (&at.x)[k]))
+                return error = "'" + a[4 + k] + "' is not a number (spawn ... at X Y Z)", false;
+        rc::Object* parent = object(a[2], error);
+        if (!parent) return false;
+        if (a[0].find_first_of("/\\.") != std::string::npos || a[0].empty())
+            return error = "a prefab is named by its file name in assets/prefabs, not '" + a[0] + "'", false;
+        std::string text = "objects:\n  - prefab: \"" + a[0] + "\"\n";
+        if (a.size() == 9) {
+            std::string quoted;
+            for (char ch : a[8]) quoted += (ch == '"' || ch == '\\') ? std::string("\\") + ch : std::string(1, ch);
+            text += "    name: \"" + quoted + "\"\n";
+        }
+        rc::SceneLoadOptions options;
+        options.prefabDir = rc::dataPath("assets/prefabs");
+        rc::SceneParseResult parsed =
+            rc::parseSceneText(text, "spawn " + a[0], componentRegistry(), options);
+        if (!parsed.ok()) return error = "spawn " + a[0] + ": " + rc::joinSceneErrors(parsed.errors), false;
+        std::vector<rc::Object*> roots = rc::instantiateScene(session_->engine(), parsed.scene);
+        for (rc::Object* r : roots) {
+            r->setParent(parent, false);
+            r->transform().setLocalPosition(at);
+        }
+        return true;
+    }
+
+    // set transform PATH [world] position|rotation|scale X Y Z
+    bool setTransform(const ScenarioCommand& c, std::string& error) {
+        const auto& a = c.args;
+        const char* usage = "set transform PATH [world] position|rotation|scale X Y Z";
+        const bool world = a.size() == 7 && a[2] == "world";
+        if (a.size() != (world ? 7u : 6u)) return error = std::string("usage: ") + usage, false;
+        rc::Object* o = object(a[1], error);
+        if (!o) return false;
+        const std::string& what = a[world ? 3 : 2];
+        rc::Vec3 v;
+        for (int k = 0; k < 3; ++k)
+            if (!realNumber(a[a.size() - 3 + k], (&v.x)[k]))
+                return error = "'" + a[a.size() - 3 + k] + "' is not a number", false;
+        rc::Transform& t = o->transform();
+        if (what == "position") world ? t.setPosition(v) : t.setLocalPosition(v);
+        else if (what == "rotation") world ? t.setEulerAngles(v) : t.setLocalEulerAngles(v);
+        else if (what == "scale" && !world) t.setLocalScale(v);
+        else if (what == "scale") return error = "a world scale cannot be set; set the local scale", false;
+        else return error = "'" + what + "' is not position, rotation or scale", false;
+        return true;
     }
 
     // A button a player could press: active, enabled, interactable, not covered.
@@ -210,7 +305,7 @@ private:
         for (size_t i = 2; i < c.args.size(); ++i) args.push_back(parseScenarioValue(c.args[i], c.quoted[i]));
         if (args.size() != m->params.size())
             return error = m->signature() + " takes " + std::to_string(m->params.size()) + " arguments", false;
-        m->call(*comp, args);
+        m->invoke(*comp, args);
         return true;
     }
 
@@ -344,6 +439,32 @@ private:
                                       ", found [" + found + "]");
             return true;
         }
+        if (what == "count") {
+            if (!need(c, 4, "expect count tag:X|name:X OP N", error)) return false;
+            const bool byTag = a[1].starts_with("tag:");
+            if (!byTag && !a[1].starts_with("name:"))
+                return error = "expect count takes tag:X or name:X, not " + a[1], false;
+            const std::string key = a[1].substr(byTag ? 4 : 5);
+            const int n = static_cast<int>(activeWith(session_->engine(), byTag, key).size());
+            return compareAndCheck(rc::Value(n), a[2], parseScenarioValue(a[3], c.quoted[3]),
+                                   "the count of active " + a[1], error);
+        }
+        if (what == "transform") return expectTransform(c, error);
+        if (what == "calls") {
+            if (!need(c, 4, "expect calls Component.method OP N", error)) return false;
+            const auto dot = a[1].find('.');
+            if (dot == std::string::npos || dot == 0 || dot + 1 == a[1].size())
+                return error = "write Component.method, not " + a[1], false;
+            const std::string type = a[1].substr(0, dot), method = a[1].substr(dot + 1);
+            const rc::TypeInfo* info = componentRegistry().find(type);
+            if (!info) return error = "no component class " + type, false;
+            if (!info->method(method))
+                return error = type + " has no method " + method + " that runs by name", false;
+            const long n = session_->engine().methodCalls(type, method);
+            return compareAndCheck(rc::Value(static_cast<int>(n)), a[2],
+                                   parseScenarioValue(a[3], c.quoted[3]),
+                                   "the runs of " + a[1], error);
+        }
         if (what == "timescale") {
             if (!need(c, 3, "expect timescale OP VALUE", error)) return false;
             return compareAndCheck(rc::Value(session_->engine().time().timeScale()), a[1],
@@ -351,6 +472,33 @@ private:
         }
         error = "unknown expectation '" + what + "'";
         return false;
+    }
+
+    // expect transform PATH [world] position|rotation|scale x|y|z OP V
+    bool expectTransform(const ScenarioCommand& c, std::string& error) {
+        const auto& a = c.args;
+        const bool world = a.size() == 7 && a[2] == "world";
+        if (a.size() != (world ? 7u : 6u))
+            return error = "usage: expect transform PATH [world] position|rotation|scale x|y|z OP V",
+                   false;
+        rc::Object* o = object(a[1], error);
+        if (!o) return false;
+        const std::string& what = a[world ? 3 : 2];
+        const std::string& axis = a[world ? 4 : 3];
+        const rc::Transform& t = o->transform();
+        rc::Vec3 v;
+        if (what == "position") v = world ? t.position() : t.localPosition();
+        else if (what == "rotation") v = world ? t.eulerAngles() : t.localEulerAngles();
+        else if (what == "scale") v = world ? t.lossyScale() : t.localScale();
+        else return error = "'" + what + "' is not position, rotation or scale", false;
+        float x = 0;
+        if (axis == "x") x = v.x;
+        else if (axis == "y") x = v.y;
+        else if (axis == "z") x = v.z;
+        else return error = "axis '" + axis + "' is not x, y or z", false;
+        const size_t op = world ? 5 : 4;
+        return compareAndCheck(rc::Value(x), a[op], parseScenarioValue(a[op + 1], c.quoted[op + 1]),
+                               o->path() + (world ? " world " : " ") + what + " " + axis, error);
     }
 
     bool compareAndCheck(const rc::Value& found, const std::string& op, const rc::Value& want,

@@ -40,7 +40,7 @@ void timer::update() {
     if (!controller || !controller->TIMER) return;
     counter -= engine().time().deltaTime();
     show();
-    if (counter <= 0) controller->FailFunction();
+    if (counter <= 0) controller->call("FailFunction");
 }
 
 void ads::start() {

@@ -38,7 +38,7 @@ bool isArrivingVehicle(const rc::Collider& other) {
 }
 
 void reportSuccess() {
-    if (UIScript* ui = UIScript::instance->get()) ui->SuccessFunction();
+    if (UIScript* ui = UIScript::instance->get()) ui->call("SuccessFunction");
 }
 
 void showHint(const std::string& text, float seconds) {

@@ -83,7 +83,7 @@ void showHint(const std::string& text, float seconds) {
 }
 
 void reportSuccess() {
-    if (UIScript* controller = UIScript::instance.get().get()) controller->SuccessFunction();
+    if (UIScript* controller = UIScript::instance.get().get()) controller->call("SuccessFunction");
 }
 
 int currentLevel() {

@@ -9,7 +9,7 @@
 namespace game {
 
 void reportSuccess() {
-    if (UIScript* ui = UIScript::instance.get().get()) ui->SuccessFunction();
+    if (UIScript* ui = UIScript::instance.get().get()) ui->call("SuccessFunction");
 }
 
 void showHint(const std::string& text, float seconds) {

@@ -24,6 +24,13 @@ void Component::setEnabled(bool enabled) {
     if (!enabled && live_) e.makeDead(*this);
 }
 
+bool Component::call(std::string_view method) {
+    const MethodInfo* m = typeInfo().method(method);
+    if (!m) return false;
+    m->invoke(*this, {});
+    return true;
+}
+
 bool Component::invoke(std::string_view method, float delaySeconds) {
     return engine().scheduler().invoke(*this, method, delaySeconds);
 }

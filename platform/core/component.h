@@ -73,6 +73,9 @@ public:
     Transform& transform() const;
     const std::string& name() const;  ///< the object's name
 
+    /// Runs the named method (no arguments) now, by name as a button does, so the run is
+    /// counted (Engine::methodCalls); false when the class has no such method.
+    bool call(std::string_view method);
     /// Runs the named method (no arguments) after `delaySeconds` scaled seconds; false (and
     /// a message naming the class and method) when the class has no such method.
     bool invoke(std::string_view method, float delaySeconds);

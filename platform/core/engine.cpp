@@ -263,9 +263,27 @@ void Engine::flushDestroyed() {
     }
 }
 
+void Engine::countMethodCall(const TypeInfo& type, const std::string& method) {
+    ++methodCalls_[{&type, method}];
+}
+
+long Engine::methodCalls(std::string_view typeName, std::string_view method) const {
+    long n = 0;
+    for (const auto& [key, count] : methodCalls_) {
+        if (key.second != method) continue;
+        for (const TypeInfo* t = key.first; t; t = t->base)
+            if (t->name == typeName) {
+                n += count;
+                break;
+            }
+    }
+    return n;
+}
+
 void Engine::clearScene() {
     if (clearing_) return;
     clearing_ = true;
+    methodCalls_.clear();
     for (auto& s : systems_) s->sceneUnloading();
     auto roots = std::move(roots_);
     roots_.clear();

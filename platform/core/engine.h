@@ -16,6 +16,7 @@
 // walked by index over what they held when the phase began, and removals leave holes
 // that are closed after the phase.
 
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -125,6 +126,13 @@ public:
     /// Runs one frame of `realSeconds` real time.
     void frame(double realSeconds);
 
+    // Methods run by name (buttons, delayed calls, messages, tools), counted per class and
+    // method since the scene was last cleared: how a test sees that a mission reported
+    // its success once.
+    void countMethodCall(const TypeInfo& type, const std::string& method);
+    /// Runs of `method` on components of class `typeName` or a class derived from it.
+    long methodCalls(std::string_view typeName, std::string_view method) const;
+
     // Counts, for tests and benchmarks.
     size_t updateListSize() const;
     size_t objectCount() const { return objectCount_; }
@@ -186,6 +194,7 @@ private:
     std::vector<std::shared_ptr<Object>> graveyard_;  // cleared mid-frame, freed at its end
     size_t objectCount_ = 0;
     uint64_t structureVersion_ = 0;
+    std::map<std::pair<const TypeInfo*, std::string>, long> methodCalls_;
     bool clearing_ = false;
     bool inFrame_ = false;
 };

@@ -130,7 +130,7 @@ void Object::broadcastMessage(std::string_view method, const ValueList& args) {
     gather(gather, *this);
     for (auto& c : receivers) {
         if (c->destroyed_ || !c->object_->activeInHierarchy_) continue;
-        c->typeInfo().method(method)->call(*c, args);
+        c->typeInfo().method(method)->invoke(*c, args);
     }
 }
 

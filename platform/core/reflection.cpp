@@ -1,5 +1,7 @@
 #include "platform/core/reflection.h"
 
+#include "platform/core/engine.h"
+
 #include <atomic>
 
 #include "platform/core/component.h"
@@ -14,6 +16,11 @@ std::string FieldType::describe() const {
     };
     if (kind == FieldKind::List) return "list of " + one(element);
     return one(kind);
+}
+
+void MethodInfo::invoke(Component& c, const ValueList& args) const {
+    c.engine().countMethodCall(c.typeInfo(), name);
+    call(c, args);
 }
 
 std::string MethodInfo::signature() const {

@@ -62,6 +62,9 @@ struct MethodInfo {
     std::vector<FieldKind> params;  ///< Int, Float, Bool or String each
     std::function<void(Component&, const ValueList&)> call;
     std::string signature() const;  ///< e.g. "showins(string, float)"
+    /// Runs the method on `c` and counts the run on c's engine (Engine::methodCalls). Every
+    /// call by name goes through here: buttons, delayed calls, messages, tools.
+    void invoke(Component& c, const ValueList& args) const;
 };
 
 struct TypeInfo {

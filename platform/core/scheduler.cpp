@@ -153,7 +153,7 @@ void Scheduler::run() {
         if (dueNow_[i].cancelled) continue;
         auto target = dueNow_[i].target.lock();
         if (!target || target->isDestroyed()) continue;
-        dueNow_[i].method->call(*target, {});
+        dueNow_[i].method->invoke(*target, {});
     }
     dueNow_.clear();
 

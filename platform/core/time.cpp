@@ -22,6 +22,7 @@ int Time::takeFixedSteps() {
         fixedAccumulator_ -= kFixedDelta;
         ++steps;
     }
+    fixedSteps_ += steps;
     return steps;
 }
 

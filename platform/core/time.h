@@ -26,6 +26,8 @@ public:
     double unscaledTimePrecise() const { return unscaledTime_; }
     /// Frames completed since start.
     uint64_t frameCount() const { return frame_; }
+    /// Physics steps taken since start.
+    uint64_t fixedStepCount() const { return fixedSteps_; }
     bool inFixedStep() const { return inFixedStep_; }
     /// True from beginFrame to endFrame: false while a scene loads between frames.
     bool inFrame() const { return inFrame_; }
@@ -47,6 +49,7 @@ private:
     double unscaledTime_ = 0;
     double fixedAccumulator_ = 0;
     uint64_t frame_ = 0;
+    uint64_t fixedSteps_ = 0;
     bool inFixedStep_ = false;
     bool inFrame_ = false;
 };

@@ -102,7 +102,7 @@ bool Binding::invoke() const {
     if (!c || c->isDestroyed()) return false;
     const MethodInfo* m = c->typeInfo().method(method);
     if (!m) return false;
-    m->call(*c, args);
+    m->invoke(*c, args);
     return true;
 }
 

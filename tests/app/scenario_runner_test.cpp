@@ -105,3 +105,88 @@ TEST(ScenarioRunner, RestartKeepsTheSaveAndResetsTheProcess) {
 }
 
 }  // namespace
+
+// The forms for scenes full of like pieces, poses, vectors, physics steps, method runs and
+// spawned prefabs, each through a passing file.
+TEST(ScenarioRunner, FormsForLikePiecesPosesStepsCallsAndSpawns) {
+    RunResult r = runText({R"scn(launch
+# the k-th of like pieces, in hierarchy order, and how many are active
+expect transform tag:Cube#1 position x ~ 3
+expect transform name:Mud#0 world position x ~ 10
+expect count tag:Cube == 2
+expect count name:Mud == 2
+expect count tag:NoSuchTag == 0
+# a component narrowed to a level root, by // or by a plain step
+expect field level:1//AudioSource AudioSource.playing == false
+expect active level:0/AudioSource
+expect inactive "/LevelsParent/Level 01//AudioSource"
+# poses, local and world
+set transform /Pieces/Crate rotation 0 0 20
+expect transform /Pieces/Crate rotation z ~ 20
+set transform /Pieces/Crate world position 4 1 0
+expect transform /Pieces/Crate position x ~ -6
+expect transform /Pieces world scale y == 1
+# vectors and colours by member and by printed form
+expect field /Pieces/Crate BoxCollider.size.y ~ 2
+expect field /Pieces/Crate MeshRenderer.color.b ~ 0.75
+expect field /Pieces/Crate MeshRenderer.color == "rgba(0.25, 0.5, 0.75, 1)"
+expect field /Pieces/Crate BoxCollider.size == "(1, 2, 1)"
+expect field /Pieces/Crate BoxCollider.size != "(1, 2, 2)"
+# exactly ten physics steps: the ball falls at 10 x 0.02 s x 9.81 m/s2
+steps 10
+expect field /Ball Rigidbody.velocity.y ~ -1.962
+# runs by name: a button's binding, then a call
+expect calls AudioSource.Play == 0
+click /Canvas/Play
+call /Speaker AudioSource.Play
+expect calls AudioSource.Play == 2
+# a prefab copy where the level does not happen to hold one
+spawn LooseRock under /Pieces at 1 2 3 as Extra
+expect transform /Pieces/Extra position y ~ 2
+expect count tag:snowyRock == 1
+)scn"});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output, "21 passed, 0 failed\n");
+}
+
+// Each form's faults are one clear error: no match, several, a bad index, a bad axis.
+TEST(ScenarioRunner, TheNewFormsNameWhatIsWrong) {
+    struct Case {
+        std::string line;
+        std::string mentions;
+    };
+    const Case cases[] = {
+        {"expect active tag:Cube", "2 active objects have the tag Cube; pick one with #K"},
+        {"expect active tag:Cube#2", "2 active objects have the tag Cube, no #2"},
+        {"expect active tag:Cube#x", "bad index 'x' in tag:Cube#x"},
+        {"expect active name:Nobody", "0 active objects have the name Nobody"},
+        {"expect active level:7", "/LevelsParent has 2 level roots, no 7"},
+        {"expect active level:x", "bad level index in level:x"},
+        {"expect active AudioSource", "3 objects carry a AudioSource; name one by path"},
+        {"expect active /LevelsParent//AudioSource", "2 objects below /LevelsParent carry a AudioSource"},
+        {"expect active level:0//Rigidbody", "0 objects below /LevelsParent/Level 00 carry a Rigidbody"},
+        {"expect active level:0/Nothing", "has no child Nothing (nor a Nothing below it)"},
+        {"expect active level:0//", "a component name must follow //"},
+        {"expect count /Pieces == 2", "expect count takes tag:X or name:X"},
+        {"expect transform /Pieces position w == 1", "axis 'w' is not x, y or z"},
+        {"expect transform /Pieces size x == 1", "'size' is not position, rotation or scale"},
+        {"expect transform /Pieces position x", "usage: expect transform"},
+        {"set transform /Pieces world scale 1 1 1", "a world scale cannot be set"},
+        {"set transform /Pieces position 1 two 3", "'two' is not a number"},
+        {"expect field /Pieces/Crate BoxCollider.size.r == 1", "which has no member 'r'"},
+        {"expect calls AudioSource.Nope == 1", "AudioSource has no method Nope"},
+        {"expect calls Nothing.Play == 1", "no component class Nothing"},
+        {"steps -3", "steps needs a count, 0 or more"},
+        {"spawn NoSuchPrefab under /Pieces at 0 0 0", "spawn NoSuchPrefab:"},
+        {"spawn ../etc/x under /Pieces at 0 0 0", "a prefab is named by its file name"},
+        {"spawn LooseRock under /Nowhere at 0 0 0", "no object at /Nowhere"},
+        {"spawn LooseRock at 0 0 0", "usage: spawn PREFAB under PATH at X Y Z [as NAME]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        RunResult r = runText({"launch\n" + c.line + "\n"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.output.find("s0.scn:2: "), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(c.mentions), std::string::npos) << r.output;
+    }
+}
