@@ -8,6 +8,7 @@
 #include <iomanip>
 #include <iostream>
 
+#include "app/autopilot_campaign.h"
 #include "app/session.h"
 #include "platform/physics/bullet_backend.h"
 #include "platform/physics/physics_world.h"
@@ -73,6 +74,7 @@ int runAutopilotCommand(const Options& options) {
     std::string save = ":memory:";
     if (options.savePath) save = *options.savePath;
     Session session(save, buildScenes(), Physics::Simulated);
+    if (options.campaign) return playCampaign(session, options, std::cout);
     return playAutopilot(session, options, std::cout);
 }
 

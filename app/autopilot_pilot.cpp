@@ -76,6 +76,7 @@ public:
 
     AutopilotResult run() {
         AutopilotResult result;
+        countdown_ = levelCountdown();  // a plan may begin inside a mission already
         int index = 0;
         for (const PlanStep& step : plan_.steps) {
             const double began = clock();
@@ -520,7 +521,7 @@ private:
             loading_ +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             if (!ok) fail(error);
-            if (verb == "level") countdown_ = levelCountdown(static_cast<int>(number(a[1])));
+            if (verb == "level") countdown_ = levelCountdown();
         } else if (verb == "wait") {
             runFor(number(a[1]));
         } else if (verb == "timeout") {
@@ -561,16 +562,19 @@ private:
         }
     }
 
-    // The countdown the mission starts with: the timer under its level root.
-    float levelCountdown(int level) {
+    // The countdown the mission starts with: the timer under the active level root.
+    float levelCountdown() {
         const rc::Object* parent = engine().findPath("/LevelsParent");
-        if (!parent || level < 0 || static_cast<size_t>(level) >= parent->childCount()) return 0;
-        std::vector<const rc::Object*> open{parent->child(level)};
-        while (!open.empty()) {
-            const rc::Object* o = open.back();
-            open.pop_back();
-            if (const auto* t = o->getComponent<game::timer>()) return t->counter;
-            for (size_t k = 0; k < o->childCount(); ++k) open.push_back(o->child(k));
+        if (!parent) return 0;
+        for (size_t k = 0; k < parent->childCount(); ++k) {
+            if (!parent->child(k)->activeSelf()) continue;
+            std::vector<const rc::Object*> open{parent->child(k)};
+            while (!open.empty()) {
+                const rc::Object* o = open.back();
+                open.pop_back();
+                if (const auto* t = o->getComponent<game::timer>()) return t->counter;
+                for (size_t c = 0; c < o->childCount(); ++c) open.push_back(o->child(c));
+            }
         }
         return 0;
     }

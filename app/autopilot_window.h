@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "app/autopilot.h"
+#include "app/autopilot_campaign.h"
 #include "app/client/window.h"
 #include "platform/render/screenshot.h"
 #include "platform/store/settings_store.h"
@@ -48,6 +49,7 @@ inline int runAutopilotInWindow(const Options& options) {
                 std::cerr << "roadcrew: " << e << "\n";
         };
     }
+    if (options.campaign) return playCampaign(client.session(), options, std::cout, hooks);
     return playAutopilot(client.session(), options, std::cout, hooks);
 }
 

@@ -25,6 +25,10 @@ Usage:
   roadcrew autopilot --level N [--window]
                                      play mission N through a player's inputs by its plan
                                      (assets/autopilot/); exit 0 when it succeeds
+  roadcrew autopilot --campaign [--from N] [--window]
+                                     play the whole game from a fresh save (or from level
+                                     index N, the N before it unlocked), a line per mission;
+                                     exit 0 when all 25 are won
   roadcrew --list-components         list every component with its fields and methods
   roadcrew --help | --version
 
@@ -71,6 +75,14 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.mode = Options::Mode::Autopilot;
         } else if (a == "--window" && o.mode == Options::Mode::Autopilot) {
             o.window = true;
+        } else if (a == "--campaign" && o.mode == Options::Mode::Autopilot) {
+            o.campaign = true;
+        } else if (a == "--from" && o.mode == Options::Mode::Autopilot) {
+            const std::string* v = value("--from");
+            int n = 0;
+            if (!v || !parseNumber(*v, n) || n < 0 || n > 24)
+                return fail("--from needs a level index, 0 to 24");
+            o.from = n;
         } else if (a == "--level") {
             const std::string* v = value("--level");
             int n = 0;
@@ -108,8 +120,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return fail("unknown argument '" + a + "' (see roadcrew --help)");
         }
     }
-    if (o.mode == Options::Mode::Autopilot && !o.level)
-        return fail("autopilot needs --level N, the mission to play");
+    if (o.mode == Options::Mode::Autopilot && o.campaign && o.level)
+        return fail("autopilot takes --level N or --campaign, not both");
+    if (o.mode == Options::Mode::Autopilot && o.from && !o.campaign)
+        return fail("--from goes with --campaign");
+    if (o.mode == Options::Mode::Autopilot && !o.level && !o.campaign)
+        return fail("autopilot needs --level N, the mission to play (or --campaign)");
     return r;
 }
 

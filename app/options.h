@@ -16,6 +16,8 @@ struct Options {
     std::optional<double> seconds;        ///< --seconds S: stop after S scaled seconds
     std::vector<std::string> files;       ///< scenario files
     bool window = false;                  ///< autopilot --window: play in the game window
+    bool campaign = false;                ///< autopilot --campaign: all missions in order
+    std::optional<int> from;              ///< autopilot --campaign --from N: start at mission N
     std::optional<int> width;             ///< --width PX: window width (client)
     std::optional<int> height;            ///< --height PX: window height (client)
     std::optional<std::string> screenshot;  ///< --screenshot FILE: PNG of the last frame

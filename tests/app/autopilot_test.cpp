@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "app/autopilot.h"
+#include "app/autopilot_campaign.h"
 #include "app/session.h"
 #include "platform/core/engine.h"
 #include "platform/core/transform.h"
@@ -364,4 +365,63 @@ TEST(AutopilotDriving, ReachesTargetsAheadAsideAndBehindAndStops) {
                   1.0f);
     }
     std::filesystem::remove(file);
+}
+
+// The campaign from a fresh save: exactly the missions that have a plan are won, each
+// through mission selection; the ones without a plan are left by pause and main menu and
+// the next one opened, so every plan is played.
+TEST(AutopilotCampaign, WinsExactlyTheMissionsThatHaveAPlan) {
+    SaveFile save;
+    Session session(save.path(), buildScenes(), Physics::Simulated);
+    useRealPhysics(session);
+    std::ostringstream out;
+    const CampaignResult r = runCampaign(session, 0, out);
+    ASSERT_EQ(r.missions.size(), 25u) << r.failure << "\n" << out.str();
+    for (const CampaignMission& m : r.missions) {
+        SCOPED_TRACE("level " + std::to_string(m.level));
+        EXPECT_EQ(m.hasPlan, std::filesystem::exists(planPathForLevel(m.level)));
+        EXPECT_EQ(m.won, m.hasPlan) << m.failure << "\n" << out.str();
+        if (m.won) EXPECT_GT(m.score, 0);
+        if (m.won) {
+            rc::Analytics& analytics = session.engine().system<rc::Analytics>();
+            EXPECT_NE(analytics.findLast("Level Complete", "Level Complete by User", m.level), nullptr);
+        }
+    }
+    if (r.won() == 25) EXPECT_TRUE(r.complete()) << r.failure;
+    EXPECT_EQ(session.sceneName(), "Menu");
+}
+
+// --from N starts on a save with N missions open, so the first card pressed is N's.
+TEST(AutopilotCampaign, FromAMissionStartsWithTheOnesBeforeItUnlocked) {
+    SaveFile save;
+    Session session(save.path(), buildScenes(), Physics::Simulated);
+    useRealPhysics(session);
+    prepareCampaignSave(session, 23);
+    std::ostringstream out;
+    const CampaignResult r = runCampaign(session, 23, out);
+    ASSERT_EQ(r.missions.size(), 2u) << r.failure << "\n" << out.str();
+    EXPECT_EQ(r.missions[0].level, 23);
+    EXPECT_GE(session.store().getInt("UnlockedLevels"), 24);
+}
+
+TEST(AutopilotCommand, TakesTheCampaignAndItsStart) {
+    ParseResult r = parseOptions({"autopilot", "--campaign", "--from", "3"});
+    ASSERT_EQ(r.error, "");
+    EXPECT_TRUE(r.options.campaign);
+    EXPECT_EQ(r.options.from, 3);
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;
+    };
+    const Case bad[] = {
+        {{"autopilot", "--campaign", "--level", "2"}, "not both"},
+        {{"autopilot", "--level", "2", "--from", "1"}, "--from goes with --campaign"},
+        {{"autopilot", "--campaign", "--from", "25"}, "0 to 24"},
+        {{"autopilot", "--campaign", "--from"}, "0 to 24"},
+    };
+    for (const Case& c : bad) {
+        SCOPED_TRACE(c.error);
+        EXPECT_NE(parseOptions(c.args).error.find(c.error), std::string::npos)
+            << parseOptions(c.args).error;
+    }
 }
