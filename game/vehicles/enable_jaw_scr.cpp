@@ -10,7 +10,7 @@ void EnableJawScr::start() {
     rc::Object* bucket = jaw.get();
     if (!bucket) return;
     const int level = General::CurrentLevel;
-    if (level == 5) {
+    if (level == 5 || level == kTruckLoadingLevel) {
         if (auto* rocks = bucket->getComponent<ExcavatorJaw>()) rocks->setEnabled(true);
     } else if (level == MudJaw::kMudLevel) {
         if (auto* mud = bucket->getComponent<MudJaw>()) mud->setEnabled(true);

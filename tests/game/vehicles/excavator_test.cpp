@@ -369,7 +369,8 @@ TEST(JawChoiceTest, TheLevelChoosesWhichBucketScriptRuns) {
     struct Case {
         int level;
         bool rocks, mud;
-    } cases[] = {{5, true, false}, {1, false, true}, {0, false, false}, {3, false, false}};
+    } cases[] = {{5, true, false},  {18, true, false}, {1, false, true},
+                 {0, false, false}, {3, false, false},  {7, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         GameWorld f;  // a fresh world for each case
