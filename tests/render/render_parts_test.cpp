@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "app/session.h"
 #include "platform/core/engine.h"
 #include "platform/physics/driving_controller.h"
 #include "platform/physics/vehicle_camera.h"
@@ -264,6 +266,33 @@ TEST(CameraRig, PlacedCamerasBeatTheChaseWhichBeatsTheTopLevelCamera) {
     EXPECT_GT(v.eye.x, 10 - vc.distance * 0.5f) << "still mostly where it was";
     for (int i = 0; i < 300; ++i) v = rig.update(engine, 0.016f);
     EXPECT_NEAR(v.eye.x, 10 - vc.distance, 0.05f) << "settled behind the turned truck";
+}
+
+// Mission 14 opens on its own camera while the walker's camera, placed later in the scene,
+// is already on: the opening camera is the view for its two seconds (it is drawn at a
+// higher depth), then the walker's camera takes over.
+TEST(CameraRig, MissionFourteensOpeningCameraShowsOverTheWalkersCamera) {
+    app::Session session(":memory:");
+    std::string error;
+    ASSERT_TRUE(session.startLevel(14, error)) << error;
+    session.frame(1.0 / 60);
+    Engine& engine = session.engine();
+    Object* opening = engine.findPath("/LevelsParent/Level 14/OpeningCam");
+    Object* walkerCam = engine.findPath("/ThirdPerson/WalkerCamera");
+    ASSERT_NE(opening, nullptr);
+    ASSERT_NE(walkerCam, nullptr);
+    ASSERT_TRUE(opening->activeInHierarchy());
+    ASSERT_TRUE(walkerCam->activeInHierarchy()) << "both cameras are on during the opening";
+
+    CameraRig rig;
+    View v = rig.update(engine, 1.0f / 60);
+    EXPECT_EQ(v.source, View::Source::SceneCamera);
+    EXPECT_EQ(v.eye, opening->transform().position());
+
+    session.advance(2.2, 60);
+    ASSERT_FALSE(opening->activeInHierarchy());
+    v = rig.update(engine, 1.0f / 60);
+    EXPECT_EQ(v.eye, walkerCam->transform().position());
 }
 
 }  // namespace rc::render::test

@@ -146,6 +146,8 @@ TEST_F(PrefabTest, TheRollerCrusherMixerAndCleanerCarryTheirWorkingParts) {
     expectTrigger("/RoadRoller/FW");
     expectTrigger("/RoadRoller/RW");
     expectTrigger("/RoadRoller/Clearing");
+    expectTrigger("/RoadRoller/MudDetector");
+    expectTrigger("/RoadRoller/Body");
     auto& tool = get<game::Roller>("/RoadRoller/Tool");
     tool.OnPressed_Down();
     advance(2);
