@@ -115,15 +115,30 @@ TEST_F(PrefabTest, TheDumpTruckBedTipsWhileTheRaiseButtonIsHeldAndStaysOnRelease
 TEST_F(PrefabTest, TheBladeAndTheMastMoveOnlyWhileTheirButtonsAreHeld) {
     place("Bulldozer");
     expectTrigger("/Bulldozer/BladeArm/Hook");
+    expectTrigger("/Bulldozer/Body");
+    expectTrigger("/Bulldozer/Roof/Quad");
+    // The blade's load is the first child of the blade, as the pile detector shows it.
+    EXPECT_EQ(at("/Bulldozer/BladeArm/Hook").child(0)->name(), "BladeLoad");
     auto& dozer = get<game::Bulldozer>("/Bulldozer");
     rc::Transform& arm = at("/Bulldozer/BladeArm").transform();
+    rc::Transform& blade = at("/Bulldozer/BladeArm/Hook").transform();
+    const float rest = blade.position().y;
+    // Raising turns the arm 10 degrees in half a second and lifts the blade off the road.
     dozer.OnPressed_UP();
     advance(0.5);
     dozer.OnReleased_UP();
     const float x = arm.localEulerAngles().x;
-    EXPECT_NEAR(x, 10, 0.5);
+    EXPECT_NEAR(x, 350, 0.5);
+    const float raised = blade.position().y;
+    EXPECT_GT(raised, rest + 0.1f);
     advance(0.5);
     EXPECT_FLOAT_EQ(arm.localEulerAngles().x, x);
+    // Lowering brings it back down to the road, and no further than a few degrees below.
+    dozer.OnPressed_Down();
+    advance(3);
+    dozer.OnReleased_Down();
+    EXPECT_LT(blade.position().y, rest);
+    EXPECT_NEAR(arm.localEulerAngles().x, 3, 0.5);
 
     engine().clearScene();
     place("Forklift");
