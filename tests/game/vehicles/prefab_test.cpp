@@ -5,6 +5,7 @@
 #include "game/vehicles/crusher.h"
 #include "game/vehicles/dumper.h"
 #include "game/vehicles/dumper_rocks_counter.h"
+#include "game/missions/newexcavator.h"
 #include "game/vehicles/excavator_jaw.h"
 #include "game/vehicles/folklifter.h"
 #include "game/vehicles/lifting.h"
@@ -65,6 +66,9 @@ TEST_F(PrefabTest, TheExcavatorBucketHasItsLoadsInTheirPlaces) {
     EXPECT_EQ(at(bucket).child(8)->name(), "MudLoad");
     for (size_t i : {0u, 1u, 2u, 3u, 4u, 5u, 8u}) EXPECT_FALSE(at(bucket).child(i)->activeSelf()) << i;
     EXPECT_FALSE(get<game::ExcavatorJaw>(bucket).enabled());
+    // The load-and-dump stages ride on the same bucket; the work spots know the body.
+    EXPECT_NE(at(bucket).getComponent<game::newexcavator>(), nullptr);
+    expectTrigger("/Excavator/Body");
     // The turn buttons swing the base.
     call("/Excavator", "parentRoration", "RightTurn_Pressed");
     advance(1);
