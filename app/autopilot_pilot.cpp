@@ -541,7 +541,7 @@ private:
             frame();
         } else if (verb == "stick") {
             rc::Joystick* s = object(a[1]).getComponent<rc::Joystick>();
-            if (!s || !s->isActiveAndEnabled()) fail(a[1] + " is not a stick a player can use now");
+            if (!s || !s->shown()) fail(a[1] + " is not a stick a player can use now");
             stick_ = s->refAs<rc::Joystick>();
             const float h = number(a[2]), v = number(a[3]);
             runUntil([&] { return holds(a, 5); },

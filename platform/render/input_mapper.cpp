@@ -72,8 +72,7 @@ Object* grabbableAt(Engine& engine, Vec2 p, bool& wheel) {
     Object* found = nullptr;
     auto visit = [&](auto&& self, Object& o) -> void {
         if (!o.activeInHierarchy()) return;
-        if (auto* j = o.getComponent<Joystick>();
-            j && j->isActiveAndEnabled() && rectOf(o).contains(p)) {
+        if (auto* j = o.getComponent<Joystick>(); j && j->shown() && rectOf(o).contains(p)) {
             found = &o;
             wheel = false;
         }
@@ -195,7 +194,7 @@ void InputMapper::keyStick(Engine& engine, const char* name, float h, float v, b
     for (const auto& [id, g] : grabs_)
         if (g.object.get() == o) return;  // a finger holds it
     if (h != 0 || v != 0) {
-        if (j && j->isActiveAndEnabled()) j->setAxes(h, v);
+        if (j && j->shown()) j->setAxes(h, v);
         active = true;
     } else if (active) {
         if (j) j->release();

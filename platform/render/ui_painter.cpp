@@ -560,7 +560,7 @@ void UiPainter::paint(Engine& engine, const ViewTransform& view, const FrameStat
     stickParts_.clear();
     auto sticks = [&](auto&& self, Object& o) -> void {
         if (!o.activeInHierarchy()) return;
-        if (auto* j = o.getComponent<Joystick>(); j && j->isActiveAndEnabled() && j->handle.get()) {
+        if (auto* j = o.getComponent<Joystick>(); j && j->shown() && j->handle.get()) {
             stickParts_.push_back(&o);
             stickParts_.push_back(j->handle.get());
             if (auto* rt = o.getComponent<RectTransform>()) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/ui/image.h"
 
 namespace rc {
 
@@ -24,6 +25,13 @@ void Joystick::setAxes(float h, float v) {
 
 void Joystick::release() {
     horizontal = vertical = 0;
+}
+
+bool Joystick::shown() const {
+    if (!isActiveAndEnabled()) return false;
+    const Object* base = background.get();
+    const Image* picture = base ? base->getComponent<Image>() : nullptr;
+    return !picture || picture->enabled();
 }
 
 void Joystick::onDisable() {

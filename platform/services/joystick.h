@@ -49,6 +49,9 @@ class Joystick : public Behaviour<Joystick> {
     void setAxes(float h, float v);
     /// The player lifted the finger.
     void release();
+    /// A player can see and grab it: active and enabled, and its background's picture (when
+    /// it has one) is on. A stick whose picture is off is hidden and takes no finger.
+    bool shown() const;
 
     /// Degrees the target is turned away from its start pose about an Euler axis (0 x, 1 y,
     /// 2 z) by this stick.

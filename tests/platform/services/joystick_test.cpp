@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/process_state.h"
 #include "platform/services/joystick.h"
+#include "platform/ui/image.h"
 
 namespace rc {
 namespace {
@@ -128,6 +129,30 @@ TEST_F(JoystickTest, UnknownAxisNameTurnsNothingButOthersStillWork) {
     j.horizontalTurns = "x";  // fixed at run time: picked up at once
     frames(5);
     EXPECT_NEAR(signedDeg(boom.transform().localEulerAngles().x), 5, 1e-2f);
+}
+
+TEST_F(JoystickTest, AStickWhosePictureIsOffIsHiddenFromThePlayer) {
+    struct Case {
+        const char* what;
+        bool hasBackground, hasPicture, pictureOn, stickOn;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"no background", false, false, false, true, true},
+        {"a background without a picture", true, false, false, true, true},
+        {"its picture on", true, true, true, true, true},
+        {"its picture off", true, true, false, true, false},
+        {"the stick itself off", true, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        Object& o = engine.createObject(c.what);
+        auto& j = o.addComponent<Joystick>();
+        if (c.hasBackground) j.background = o.ref();
+        if (c.hasPicture) o.addComponent<Image>().setEnabled(c.pictureOn);
+        j.setEnabled(c.stickOn);
+        frames(1);
+        EXPECT_EQ(j.shown(), c.shown) << c.what;
+    }
 }
 
 }  // namespace
