@@ -102,6 +102,19 @@ void shape(ImDrawList& dl, std::string_view sprite, const Rect& r, Color c) {
         }
         return;
     }
+    if (sprite == "arrow_left" || sprite == "arrow_right") {
+        // A button face in the picture's colour with a light arrow on it, for controls whose
+        // only picture is their own (they show and hide by that one image).
+        const float w = r.width(), h = r.height();
+        dl.AddRectFilled(a, b, col, std::min(w, h) * 0.22f);
+        const float s = std::min(w, h) * 0.3f;
+        const ImVec2 centre{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
+        const float dir = sprite == "arrow_left" ? -1.0f : 1.0f;
+        const ImU32 ink = IM_COL32(255, 255, 255, static_cast<int>(235 * c.a));
+        dl.AddTriangleFilled({centre.x + dir * s, centre.y}, {centre.x - dir * s * 0.6f, centre.y - s},
+                             {centre.x - dir * s * 0.6f, centre.y + s}, ink);
+        return;
+    }
     const float round = rounding(sprite, r);
     dl.AddRectFilled(a, b, col, round);
     if (sprite == "button" || sprite == "mission_card" || sprite == "panel") {

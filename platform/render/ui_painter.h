@@ -6,9 +6,10 @@
 //
 // Widget looks: an image is its colour in its rect, shaped by its picture name ("button",
 // "panel", "pill", "bar_back", "bar_fill", "mission_card", "ribbon", "lock",
-// "control_wheel", "promo_paver"; others are plain rectangles) and cut by its fill; a
-// button's own image darkens while pressed and greys out while not interactable; texts
-// are DejaVu Sans, word-wrapped in their rect and aligned as set.
+// "control_wheel", "promo_paver", "arrow_left", "arrow_right"; others are plain
+// rectangles) and cut by its fill; a button's own image darkens while pressed and greys
+// out while not interactable; texts are DejaVu Sans, word-wrapped in their rect and
+// aligned as set.
 //
 // Call between ImGui::NewFrame() and ImGui::Render().
 
