@@ -162,6 +162,10 @@ TEST(Autopilot, StepsAPlayerCannotDoFailAtTheirLine) {
          "test.plan:4:", "no vehicle is being driven"},
         {"level 5\ntimeout 2\nawait active DoorEnable.doorBtn\n",
          "test.plan:3:", "did not happen within 2 s"},
+        // Mission 20's arm sticks stay hidden until the excavator reaches its work spot.
+        {"level 19\nawait reachable UIScript.btn_okay\nclick UIScript.btn_okay\n"
+         "stick \"/LevelsParent/Level 19/ArmControls/ArmJoystick\" 0 1 until active /A\n",
+         "test.plan:4:", "is not a stick a player can use now"},
         {"level 5\nexpect active /No/Such/Object\n", "test.plan:2:", "/No/Such/Object"},
         {"level 0\nwait 4\nclick button:UIScript.BtnOk\nexpect active /DrvCanvas/DumperControls\n",
          "test.plan:4:", "it does not hold"},
