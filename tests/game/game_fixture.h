@@ -38,8 +38,11 @@
 
 class GameWorld {
 public:
-    /// A new session; the process state is reset first, as a program start does.
-    explicit GameWorld(const std::string& savePath = ":memory:") : session_(savePath) {}
+    /// A new session; the process state is reset first, as a program start does. With
+    /// Simulated physics Bullet moves the bodies and finds the contacts.
+    explicit GameWorld(const std::string& savePath = ":memory:",
+                       app::Physics physics = app::Physics::InjectedOnly)
+        : session_(savePath, app::buildScenes(), physics) {}
 
     rc::Engine& engine() { return session_.engine(); }
     rc::SettingsStore& store() { return session_.store(); }

@@ -602,4 +602,52 @@ TEST_F(CleanerTest, ATargetOfNoneSucceedsAtTheFirstFrame) {
     EXPECT_TRUE(succeeded());
 }
 
+// The cleaner on real physics, driven straight down a road with rocks lying in its path:
+// it takes in every one of them, and no rock it has taken in (held still a second later)
+// stands in its way. Rocks resting in a line at the spacing a player meets them, and rocks
+// dropped off its centre line.
+TEST(CleanerOnTheRoad, TakesInEveryRockOnItsWayAndIsNeverStoppedByOne) {
+    struct Layout {
+        const char* name;
+        float across[10];  // metres off the centre line
+        float height;      // of each rock's centre when placed
+        float spacing;     // metres between rocks along the road
+    };
+    const Layout layouts[] = {
+        {"in a line", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0.2f, 5},
+        {"scattered", {0, 0.3f, -0.3f, 0.5f, -0.5f, 0.1f, -0.1f, 0.4f, -0.4f, 0}, 0.5f, 4},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        GameWorld world(":memory:", app::Physics::Simulated);
+        world.addController();
+        std::string rocks;
+        for (int k = 0; k < 10; ++k)
+            rocks += "  - {prefab: LooseRock, name: R" + std::to_string(k) + ", position: [" +
+                     std::to_string(layout.across[k]) + ", " + std::to_string(layout.height) +
+                     ", " + std::to_string(10 + layout.spacing * k) + "]}\n";
+        world.load(R"(
+objects:
+  - {name: Ground, position: [0, -0.5, 0], components: [{type: BoxCollider, size: [60, 1, 200]}]}
+  - prefab: RoadCleaner
+    overrides:
+      .:
+        components:
+          DrivingController: {enabled: true}
+          Rigidbody: {isKinematic: false}
+      Collector:
+        components:
+          CleanerRockCounter: {counterTarget: 10}
+)" + rocks);
+        world.advance(1);  // the rocks settle, the cleaner stands on its wheels
+        auto& cleaner = world.get<game::Cleaner>("/RoadCleaner");
+        world.get<rc::DrivingController>("/RoadCleaner").throttleInput = 1;
+        for (int s = 0; s < 20 && cleaner.counter < 10; ++s) world.advance(1);
+        EXPECT_EQ(cleaner.counter, 10);
+        EXPECT_TRUE(world.succeeded());
+        for (int k = 0; k < 10; ++k)
+            EXPECT_EQ(world.at("/R" + std::to_string(k)).tag(), "Untagged") << k;
+    }
+}
+
 }  // namespace

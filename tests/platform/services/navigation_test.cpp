@@ -54,6 +54,24 @@ TEST_F(NavigationHudTest, ArrowSkipsDestroyedTargetsAndHiddenMarkers) {
     EXPECT_EQ(hud.latestTarget(), &quad);
 }
 
+// A stage's spot that names the vehicle it guides joins that vehicle's HUD when it comes
+// into play, and becomes the arrow's target; again later, it keeps its place.
+TEST_F(NavigationHudTest, AMarkerJoinsTheHudItGuidesWhenItComesIntoPlay) {
+    Object& spot = engine.createObject("spot");
+    spot.setActive(false);
+    auto& marker = spot.addComponent<NavigationMarker>();
+    marker.guides = hud.refAs<NavigationHud>();
+    hud.addTarget(parking);
+    EXPECT_EQ(hud.targetCount, 1) << "an inactive spot does not join";
+    spot.setActive(true);
+    EXPECT_EQ(hud.latestTarget(), &spot);
+    hud.addTarget(quad);
+    spot.setActive(false);
+    spot.setActive(true);
+    EXPECT_EQ(hud.latestTarget(), &quad);
+    EXPECT_EQ(hud.targetCount, 3);
+}
+
 TEST_F(NavigationHudTest, DisabledHudStillAcceptsTargets) {
     hud.setEnabled(false);
     EXPECT_TRUE(hud.addTarget(parking));
