@@ -212,7 +212,7 @@ objects:
     EXPECT_FALSE(get<rc::Rigidbody>("/Rock").isKinematic);
     EXPECT_NE(at("/Rock").getComponent<rc::MinimapMarker>(), nullptr);
     EXPECT_NE(at("/CrushableRock").getComponent<rc::MeshExplosion>(), nullptr);
-    EXPECT_FALSE(active("/CrushableRock/HealthBar"));
+    EXPECT_FALSE(active("/CrushableRock/HealthCanvas/HealthBar"));
     ASSERT_EQ(at("/Rocks-Outside").childCount(), 5u);
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(at("/Rocks-Outside").child(i)->tag(), "rocksBundle");
 }
