@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/input/input_event.h"
 
 namespace app {
 
@@ -89,6 +90,10 @@ struct PilotHooks {
     /// The windowed client passes the walker's stick on to the walker itself; headless,
     /// the pilot does it the same way.
     bool clientMovesWalker = false;
+    /// Told each input the pilot gives (its fingers on buttons, its sticks) and each scene
+    /// it starts (-1: the splash, else a level index), before they take effect: a recording.
+    std::function<void(const rc::InputEvent&)> onInput;
+    std::function<void(int level)> onStart;
 };
 
 /// Runs a plan on a session; prints one line per step to `out`. The session's physics

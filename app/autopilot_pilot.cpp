@@ -215,6 +215,7 @@ private:
 
     void down(const std::string& path, int pointer) {
         const rc::Vec2 p = reach(path);
+        note(rc::InputEvent::Kind::TouchDown, pointer, p);
         ui().pointerDown(p, pointer, drawn());
         ++touches_;
         fingers_[pointer] = p;
@@ -222,6 +223,7 @@ private:
     void up(int pointer) {
         auto it = fingers_.find(pointer);
         if (it == fingers_.end()) return;
+        note(rc::InputEvent::Kind::TouchUp, pointer, it->second);
         if (ui().heldButton(pointer))
             ui().pointerUp(it->second, pointer, drawn());
         else
@@ -230,9 +232,36 @@ private:
         fingers_.erase(it);
     }
     bool isDown(int pointer) const { return fingers_.count(pointer) != 0; }
+    void note(rc::InputEvent::Kind kind, int pointer, rc::Vec2 at) {
+        if (!hooks_.onInput) return;
+        rc::InputEvent e;
+        e.kind = kind;
+        e.pointer = pointer;
+        e.at = at;
+        hooks_.onInput(e);
+    }
+    void setStick(rc::Joystick& j, float h, float v) {
+        if (hooks_.onInput) {
+            rc::InputEvent e;
+            e.kind = rc::InputEvent::Kind::Stick;
+            e.path = j.object().path();
+            e.value = {h, v, 0};
+            hooks_.onInput(e);
+        }
+        j.setAxes(h, v);
+    }
+    void releaseStick(rc::Joystick& j) {
+        if (hooks_.onInput) {
+            rc::InputEvent e;
+            e.kind = rc::InputEvent::Kind::StickRelease;
+            e.path = j.object().path();
+            hooks_.onInput(e);
+        }
+        j.release();
+    }
     void releaseAll() {
         while (!fingers_.empty()) up(fingers_.begin()->first);
-        if (rc::Joystick* s = stick_.get()) s->release();
+        if (rc::Joystick* s = stick_.get()) releaseStick(*s);
         stick_ = {};
     }
 
@@ -351,16 +380,16 @@ private:
                 if (!m.part.empty()) dist = flatDistance(object(m.part).transform().position(), *t);
                 if (!m.until && dist <= m.within) {
                     arrived = true;
-                    s->setAxes(0, 0);
+                    setStick(*s, 0, 0);
                     return;
                 }
                 // Turn toward the target; walk on only while roughly facing it.
                 const float turn = std::clamp(err / 30.0f, -1.0f, 1.0f);
                 const float go = std::fabs(err) < 50 ? 1.0f : 0.0f;
-                s->setAxes(turn, go);
+                setStick(*s, turn, go);
             },
             "walking to " + describe(a, 2));
-        if (rc::Joystick* s = stick_.get()) s->release();
+        if (rc::Joystick* s = stick_.get()) releaseStick(*s);
         stick_ = {};
         if (arrived) frame();  // the stick's release takes effect
     }
@@ -515,9 +544,9 @@ private:
         std::string error;
         if (verb == "launch" || verb == "level") {
             const auto began = std::chrono::steady_clock::now();
-            const bool ok = verb == "launch"
-                                ? session_.launch(error)
-                                : session_.startLevel(static_cast<int>(number(a[1])), error);
+            const int level = verb == "launch" ? -1 : static_cast<int>(number(a[1]));
+            if (hooks_.onStart) hooks_.onStart(level);
+            const bool ok = level < 0 ? session_.launch(error) : session_.startLevel(level, error);
             loading_ +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             if (!ok) fail(error);
@@ -546,10 +575,10 @@ private:
             const float h = number(a[2]), v = number(a[3]);
             runUntil([&] { return holds(a, 5); },
                      [&] {
-                         if (rc::Joystick* j = stick_.get()) j->setAxes(h, v);
+                         if (rc::Joystick* j = stick_.get()) setStick(*j, h, v);
                      },
                      describe(a, 5));
-            if (rc::Joystick* j = stick_.get()) j->release();
+            if (rc::Joystick* j = stick_.get()) releaseStick(*j);
             stick_ = {};
         } else if (verb == "walk") {
             walk(a);

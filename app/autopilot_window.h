@@ -4,11 +4,13 @@
 // each step, to look at each stage of the run. Included by main.cpp only where the
 // client is built.
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 
 #include "app/autopilot.h"
 #include "app/autopilot_campaign.h"
+#include "app/recording.h"
 #include "app/client/window.h"
 #include "platform/render/screenshot.h"
 #include "platform/store/settings_store.h"
@@ -29,7 +31,7 @@ inline int runAutopilotInWindow(const Options& options) {
         std::cerr << "roadcrew: " << error << "\n";
         return 1;
     }
-    useRealPhysics(client.session());
+    // The client's session simulates with Bullet already.
     rc::render::Picture picture;
     bool capture = false;
     PilotHooks hooks;
@@ -49,8 +51,28 @@ inline int runAutopilotInWindow(const Options& options) {
                 std::cerr << "roadcrew: " << e << "\n";
         };
     }
-    if (options.campaign) return playCampaign(client.session(), options, std::cout, hooks);
-    return playAutopilot(client.session(), options, std::cout, hooks);
+    Recorder recorder;
+    if (options.record) {
+        if (!recorder.open(*options.record, client.session(), error)) {
+            std::cerr << "roadcrew: " << error << "\n";
+            return 1;
+        }
+        client.record(&recorder);
+        hooks.onInput = [&](const rc::InputEvent& e) { recorder.input(e); };
+        hooks.onStart = [&](int level) { recorder.start({level < 0, std::max(level, 0)}); };
+    }
+    const int status = options.campaign
+                           ? playCampaign(client.session(), options, std::cout, hooks)
+                           : playAutopilot(client.session(), options, std::cout, hooks);
+    if (options.record) {
+        client.record(nullptr);
+        if (!recorder.finish(client.session(), error)) {
+            std::cerr << "roadcrew: " << error << "\n";
+            return 1;
+        }
+        std::cout << "autopilot: recorded to " << *options.record << "\n";
+    }
+    return status;
 }
 
 }  // namespace app

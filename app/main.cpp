@@ -7,10 +7,12 @@
 #include "app/autopilot.h"
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/recording.h"
 #include "app/registry.h"
 #include "app/scenario_runner.h"
 #ifdef ROADCREW_HAS_CLIENT
 #include "app/autopilot_window.h"
+#include "app/replay_window.h"
 #include "app/client/window.h"
 #endif
 
@@ -51,6 +53,11 @@ int main(int argc, char** argv) {
 #endif
         case app::Options::Mode::Headless:
             return app::runHeadless(o);
+        case app::Options::Mode::Replay:
+#ifdef ROADCREW_HAS_CLIENT
+            if (o.window) return app::runReplayInWindow(o);
+#endif
+            return app::runReplayCommand(o.replayFile);
     }
     return 0;
 }

@@ -29,6 +29,9 @@ Usage:
                                      play the whole game from a fresh save (or from level
                                      index N, the N before it unlocked), a line per mission;
                                      exit 0 when all 25 are won
+  roadcrew --record FILE [options]   play in the window and record the play to FILE
+  roadcrew replay FILE [--window]    replay a recording headless (or in the window) and
+                                     check it reaches the recorded state, frame by frame
   roadcrew --list-components         list every component with its fields and methods
   roadcrew --help | --version
 
@@ -71,6 +74,18 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             o.mode = Options::Mode::Scenario;
             while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.files.push_back(args[++i]);
             if (o.files.empty()) return fail("scenario: give at least one scenario file");
+        } else if (a == "replay" && i == 0) {
+            o.mode = Options::Mode::Replay;
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0)
+                return fail("replay: give the recording to replay");
+            o.replayFile = args[++i];
+        } else if (a == "--window" && o.mode == Options::Mode::Replay) {
+            o.window = true;
+        } else if (a == "--record") {
+            const std::string* v = value("--record");
+            if (!v || v->empty() || v->rfind("--", 0) == 0)
+                return fail("--record needs the file to record to");
+            o.record = *v;
         } else if (a == "autopilot" && i == 0) {
             o.mode = Options::Mode::Autopilot;
         } else if (a == "--window" && o.mode == Options::Mode::Autopilot) {
@@ -120,6 +135,9 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             return fail("unknown argument '" + a + "' (see roadcrew --help)");
         }
     }
+    if (o.record && o.mode != Options::Mode::Window &&
+        !(o.mode == Options::Mode::Autopilot && o.window))
+        return fail("--record records a play in the window (or autopilot --window)");
     if (o.mode == Options::Mode::Autopilot && o.campaign && o.level)
         return fail("autopilot takes --level N or --campaign, not both");
     if (o.mode == Options::Mode::Autopilot && o.from && !o.campaign)

@@ -8,7 +8,7 @@
 namespace app {
 
 struct Options {
-    enum class Mode { Window, Headless, ListComponents, Help, Version, Scenario, Autopilot };
+    enum class Mode { Window, Headless, ListComponents, Help, Version, Scenario, Autopilot, Replay };
     Mode mode = Mode::Window;
     std::optional<std::string> savePath;  ///< --save PATH
     std::optional<int> level;             ///< --level N: straight into GamePlay at level N
@@ -21,6 +21,8 @@ struct Options {
     std::optional<int> width;             ///< --width PX: window width (client)
     std::optional<int> height;            ///< --height PX: window height (client)
     std::optional<std::string> screenshot;  ///< --screenshot FILE: PNG of the last frame
+    std::optional<std::string> record;      ///< --record FILE: record the play in the window
+    std::string replayFile;                 ///< replay FILE
 };
 
 struct ParseResult {

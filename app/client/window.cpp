@@ -1,5 +1,7 @@
 #include "app/client/window.h"
 
+#include "app/recording.h"
+
 // Owns SDL, the GL context and ImGui for the client's life. Input is turned into game
 // input before the engine frame, so a tap reaches the buttons in the frame it happened,
 // as on a phone; drawing follows the frame (the engine's phase 7).
@@ -48,7 +50,7 @@ public:
     }
 };
 
-using rc::render::Action;
+using rc::Action;
 
 bool keyAction(SDL_Keycode k, Action& out) {
     switch (k) {
@@ -160,7 +162,8 @@ struct Client::Impl {
     std::unique_ptr<rc::render::SceneRenderer> renderer;  // lives inside the GL context
     rc::render::UiPainter painter;
     rc::render::CameraRig rig;
-    rc::render::InputMapper input;
+    rc::InputMapper input;
+    Recorder* recorder = nullptr;
     SDL_GameController* pad = nullptr;
     std::map<SDL_FingerID, int> fingers;
     std::string lastScene;
@@ -319,8 +322,19 @@ Client::~Client() = default;
 Session& Client::session() {
     return *impl_->session;
 }
-rc::render::InputMapper& Client::input() {
+rc::InputMapper& Client::input() {
     return impl_->input;
+}
+
+void Client::record(Recorder* recorder) {
+    Impl& m = *impl_;
+    m.recorder = recorder;
+    if (!recorder) {
+        m.input.onInput = nullptr;
+        return;
+    }
+    recorder->screen(static_cast<float>(width()), static_cast<float>(height()));
+    m.input.onInput = [recorder](const rc::InputEvent& e) { recorder->input(e); };
 }
 
 int Client::width() const {
@@ -403,6 +417,7 @@ bool Client::frame(double seconds, rc::render::Picture* capture) {
     m.pollPad();
     const rc::Vec2 screen{static_cast<float>(width()), static_cast<float>(height())};
     engine.system<rc::UiSystem>().setScreenSize(screen);
+    if (m.recorder) m.recorder->screen(screen.x, screen.y);
 
     m.input.beforeFrame(engine, static_cast<float>(seconds));
     m.session->frame(seconds);
@@ -412,6 +427,7 @@ bool Client::frame(double seconds, rc::render::Picture* capture) {
         m.lastRoot = root;
         m.input.sceneChanged();
     }
+    if (m.recorder) m.recorder->frame(seconds, *m.session);
 
     const rc::render::View view = m.rig.update(engine, static_cast<float>(seconds));
     m.renderer->draw(engine, view, screen);
@@ -425,7 +441,7 @@ bool Client::frame(double seconds, rc::render::Picture* capture) {
         ImGui::SetNextWindowPos({screen.x * 0.5f, screen.y * 0.5f}, ImGuiCond_Always, {0.5f, 0.5f});
         ImGui::Begin("Keys", &m.showHelp,
                      ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
-        ImGui::TextUnformatted(rc::render::keyHelpText());
+        ImGui::TextUnformatted(rc::keyHelpText());
         ImGui::End();
     }
     ImGui::Render();
@@ -455,6 +471,15 @@ int runWindow(const Options& options) {
         return 1;
     }
     Session& session = client.session();
+    Recorder recorder;
+    if (options.record) {
+        if (!recorder.open(*options.record, session, error)) {
+            std::cerr << "roadcrew: " << error << "\n";
+            return 1;
+        }
+        client.record(&recorder);
+        recorder.start({!options.level, options.level.value_or(0)});
+    }
     const bool started =
         options.level ? session.startLevel(*options.level, error) : session.launch(error);
     if (!started) {
@@ -491,6 +516,14 @@ int runWindow(const Options& options) {
         frameMs.push_back(std::chrono::duration<double, std::milli>(ended - began).count());
         ++frame;
         if (!going || lastFrame) break;
+    }
+    if (options.record) {
+        client.record(nullptr);
+        if (!recorder.finish(session, error)) {
+            std::cerr << "roadcrew: " << error << "\n";
+            return 1;
+        }
+        std::cout << "recorded " << frame << " frames to " << *options.record << "\n";
     }
     if (fixed && !frameMs.empty()) {
         // A counted run reports how fast it drew, for the frame-time benchmark.

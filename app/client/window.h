@@ -8,7 +8,7 @@
 
 #include "app/options.h"
 #include "app/session.h"
-#include "platform/render/input_mapper.h"
+#include "platform/input/input_mapper.h"
 #include "platform/render/screenshot.h"
 
 namespace app {
@@ -17,6 +17,8 @@ namespace app {
 /// or --frames / --seconds is reached; --screenshot writes the last frame. Returns the
 /// exit status.
 int runWindow(const Options& options);
+
+class Recorder;
 
 class Client {
 public:
@@ -40,12 +42,15 @@ public:
     bool open(const Config& config, std::string& error);
 
     Session& session();
-    rc::render::InputMapper& input();
+    rc::InputMapper& input();
 
     /// One frame of `seconds`: events, input, the engine frame, drawing; with `capture`
     /// the drawn picture is read back before it is shown. False once the player closed
     /// the window or the game asked to quit.
     bool frame(double seconds, rc::render::Picture* capture = nullptr);
+    /// Records every frame from now on: its inputs, screen size, seconds and state digest.
+    /// The recorder must outlive the client's frames; nullptr stops recording.
+    void record(Recorder* recorder);
     /// The drawable size in pixels.
     int width() const;
     int height() const;

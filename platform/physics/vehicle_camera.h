@@ -23,4 +23,8 @@ public:
     bool following() const { return isActiveAndEnabled(); }
 };
 
+class Engine;
+/// The object whose VehicleCamera is enabled (the vehicle the player drives), or nullptr.
+Object* followedVehicle(const Engine& engine);
+
 }  // namespace rc

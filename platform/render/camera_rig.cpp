@@ -10,15 +10,6 @@ namespace rc::render {
 
 namespace {
 
-Object* findFollowed(const Object& o) {
-    if (!o.activeInHierarchy()) return nullptr;
-    if (auto* vc = o.getComponent<VehicleCamera>(); vc && vc->following())
-        return const_cast<Object*>(&o);
-    for (size_t i = 0; i < o.childCount(); ++i)
-        if (Object* f = findFollowed(*o.child(i))) return f;
-    return nullptr;
-}
-
 Vec3 flatForward(const Object& o) {
     Vec3 f = o.transform().forward();
     f.y = 0;
@@ -27,12 +18,6 @@ Vec3 flatForward(const Object& o) {
 }
 
 }  // namespace
-
-Object* followedVehicle(const Engine& engine) {
-    for (const auto& root : engine.roots())
-        if (Object* f = findFollowed(*root)) return f;
-    return nullptr;
-}
 
 View CameraRig::chase(const Object& target, float distance, float height, float lookAhead, float dt,
                       View::Source source) {

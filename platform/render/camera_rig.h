@@ -55,7 +55,4 @@ private:
     bool haveEye_ = false;
 };
 
-/// The object whose VehicleCamera is enabled (the vehicle the player drives), or nullptr.
-Object* followedVehicle(const Engine& engine);
-
 }  // namespace rc::render

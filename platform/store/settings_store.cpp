@@ -473,6 +473,10 @@ void SettingsStore::set(std::string_view key, Value value) {
     if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
 }
 
+std::vector<std::pair<std::string, std::variant<int, float>>> SettingsStore::settings() const {
+    return {values_.begin(), values_.end()};
+}
+
 bool SettingsStore::hasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }

@@ -85,6 +85,8 @@ class SettingsStore : public EngineSystem {
     void setInt(std::string_view key, int value);
     void setFloat(std::string_view key, float value);  ///< compares bits: NaN == NaN, -0 != 0
     bool hasKey(std::string_view key) const;           ///< of either kind
+    /// Every setting with its value, by key.
+    std::vector<std::pair<std::string, std::variant<int, float>>> settings() const;
     void deleteKey(std::string_view key);
     void deleteAll();  ///< every setting; the events stay
 

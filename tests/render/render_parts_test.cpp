@@ -12,7 +12,7 @@
 #include "platform/physics/driving_controller.h"
 #include "platform/physics/vehicle_camera.h"
 #include "platform/render/camera_rig.h"
-#include "platform/render/input_mapper.h"
+#include "platform/input/input_mapper.h"
 #include "platform/render/material_library.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/sound_synth.h"

@@ -15,11 +15,13 @@
 // No SDL here: the window translates its events, tests call the methods directly.
 
 #include <array>
+#include <functional>
 #include <map>
 #include <string>
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/input/input_event.h"
 #include "platform/ui/rect.h"
 
 namespace rc {
@@ -30,7 +32,7 @@ class Joystick;
 class DrivingController;
 }  // namespace rc
 
-namespace rc::render {
+namespace rc {
 
 enum class Action {
     Accelerate,
@@ -81,6 +83,9 @@ public:
     /// The steering wheel's turn, −1..1, while a pointer drags it.
     float wheelSteer() const { return wheel_; }
 
+    /// Told every input given to the methods above, before it takes effect (a recording).
+    std::function<void(const InputEvent&)> onInput;
+
 private:
     struct Grab {
         enum class Kind { None, Stick, Wheel } kind = Kind::None;
@@ -89,6 +94,14 @@ private:
         float radius = 1;
         Vec2 start{0, 0};
     };
+    void movePointer(Engine& engine, Vec2 p, int pointerId);
+    void note(InputEvent::Kind kind, auto&& fill) {
+        if (!onInput) return;
+        InputEvent e;
+        e.kind = kind;
+        fill(e);
+        onInput(e);
+    }
     void driveVehicle(Engine& engine);
     void walk(Engine& engine, float dt);
     void keyStick(Engine& engine, const char* name, float h, float v, bool& active);
@@ -105,4 +118,4 @@ private:
     float lastThrottle_ = 0, lastSteer_ = 0, lastBrake_ = 0, lastHandbrake_ = 0;
 };
 
-}  // namespace rc::render
+}  // namespace rc

@@ -1,4 +1,4 @@
-#include "platform/render/input_mapper.h"
+#include "platform/input/input_mapper.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/driving_controller.h"
 #include "platform/physics/walker_controller.h"
-#include "platform/render/camera_rig.h"
+#include "platform/physics/vehicle_camera.h"
 #include "platform/services/advertising.h"
 #include "platform/services/back_key.h"
 #include "platform/services/joystick.h"
@@ -16,7 +16,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
-namespace rc::render {
+namespace rc {
 
 namespace {
 
@@ -100,6 +100,10 @@ const char* keyHelpText() {
 }
 
 void InputMapper::setAction(Engine& engine, Action action, bool down) {
+    note(InputEvent::Kind::Action, [&](InputEvent& e) {
+        e.action = static_cast<int>(action);
+        e.down = down;
+    });
     const auto i = static_cast<size_t>(action);
     if (held_[i] == down) return;
     held_[i] = down;
@@ -123,6 +127,7 @@ void InputMapper::setAction(Engine& engine, Action action, bool down) {
 }
 
 void InputMapper::setAnalog(float steer, float throttle, float brake) {
+    note(InputEvent::Kind::Analog, [&](InputEvent& e) { e.value = {steer, throttle, brake}; });
     auto clean = [](float v, float lo) {
         return std::isfinite(v) ? std::clamp(v, lo, 1.0f) : 0.0f;
     };
@@ -131,10 +136,16 @@ void InputMapper::setAnalog(float steer, float throttle, float brake) {
 }
 
 void InputMapper::back(Engine& engine) {
+    note(InputEvent::Kind::Back, [](InputEvent&) {});
     if (auto* b = engine.findSystem<BackKey>()) b->press();
 }
 
 bool InputMapper::pointerDown(Engine& engine, Vec2 p, int pointerId, Rect adClose) {
+    note(InputEvent::Kind::PointerDown, [&](InputEvent& e) {
+        e.at = p;
+        e.pointer = pointerId;
+        e.adClose = adClose;
+    });
     if (auto* ads = engine.findSystem<Advertising>(); ads && ads->overlay().visible()) {
         // The sponsor overlay covers the game: only its close button answers.
         if (adClose.contains(p)) ads->closeOverlay();
@@ -150,7 +161,7 @@ bool InputMapper::pointerDown(Engine& engine, Vec2 p, int pointerId, Rect adClos
         g.radius = std::max(1.0f, std::min(r.width(), r.height()) * 0.5f);
         g.start = p;
         grabs_[pointerId] = g;
-        pointerMove(engine, p, pointerId);
+        movePointer(engine, p, pointerId);
         return true;
     }
     auto* ui = engine.findSystem<UiSystem>();
@@ -158,6 +169,14 @@ bool InputMapper::pointerDown(Engine& engine, Vec2 p, int pointerId, Rect adClos
 }
 
 void InputMapper::pointerMove(Engine& engine, Vec2 p, int pointerId) {
+    note(InputEvent::Kind::PointerMove, [&](InputEvent& e) {
+        e.at = p;
+        e.pointer = pointerId;
+    });
+    movePointer(engine, p, pointerId);
+}
+
+void InputMapper::movePointer(Engine& engine, Vec2 p, int pointerId) {
     auto it = grabs_.find(pointerId);
     if (it == grabs_.end()) {
         // Scrollbar handles and scroll views follow a held pointer.
@@ -176,6 +195,10 @@ void InputMapper::pointerMove(Engine& engine, Vec2 p, int pointerId) {
 }
 
 void InputMapper::pointerUp(Engine& engine, Vec2 p, int pointerId) {
+    note(InputEvent::Kind::PointerUp, [&](InputEvent& e) {
+        e.at = p;
+        e.pointer = pointerId;
+    });
     if (auto it = grabs_.find(pointerId); it != grabs_.end()) {
         if (Object* o = it->second.object.get()) {
             if (auto* j = o->getComponent<Joystick>(); j && it->second.kind == Grab::Kind::Stick)
@@ -294,4 +317,4 @@ void InputMapper::sceneChanged() {
     lastThrottle_ = lastSteer_ = lastBrake_ = lastHandbrake_ = 0;
 }
 
-}  // namespace rc::render
+}  // namespace rc
