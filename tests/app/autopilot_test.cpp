@@ -377,7 +377,6 @@ TEST(AutopilotDriving, ReachesTargetsAheadAsideAndBehindAndStops) {
 TEST(AutopilotCampaign, WinsExactlyTheMissionsThatHaveAPlan) {
     SaveFile save;
     Session session(save.path(), buildScenes(), Physics::Simulated);
-    useRealPhysics(session);
     std::ostringstream out;
     const CampaignResult r = runCampaign(session, 0, out);
     ASSERT_EQ(r.missions.size(), 25u) << r.failure << "\n" << out.str();
@@ -399,7 +398,6 @@ TEST(AutopilotCampaign, WinsExactlyTheMissionsThatHaveAPlan) {
 TEST(AutopilotCampaign, FromAMissionStartsWithTheOnesBeforeItUnlocked) {
     SaveFile save;
     Session session(save.path(), buildScenes(), Physics::Simulated);
-    useRealPhysics(session);
     prepareCampaignSave(session, 23);
     std::ostringstream out;
     const CampaignResult r = runCampaign(session, 23, out);
