@@ -5,13 +5,23 @@
 // loaded before is kept: after the first iteration a run's load reads its files back,
 // compares them and builds the objects. `roadcrew autopilot --level N` prints the figure of
 // a first run in a new process, scene files parsed from scratch.
+//
+// The campaign (every mission through mission selection, menus and loads included) runs
+// both ways in one program: in this process on a fresh session each iteration, and as a
+// whole cold `roadcrew autopilot --campaign` process, timed from start to exit.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 #include "app/autopilot.h"
+#include "app/autopilot_campaign.h"
 #include "app/session.h"
 
 namespace {
@@ -42,4 +52,52 @@ void AutopilotMission(benchmark::State& state) {
 
 }  // namespace
 
+void CampaignInProcess(benchmark::State& state) {
+    double simulated = 0;
+    int won = 0;
+    for (auto _ : state) {
+        app::Session session(":memory:", app::buildScenes(), app::Physics::Simulated);
+        std::ostringstream log;
+        const app::CampaignResult r = app::runCampaign(session, 0, log);
+        simulated += r.simulatedSeconds;
+        won = r.won();
+    }
+    state.counters["sim_x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["missions_won"] = won;
+    state.counters["peak_MB"] = static_cast<double>(app::peakMemoryKb()) / 1024.0;
+}
+
+// The whole process: start, scene files parsed cold, every mission, exit.
+void CampaignWholeProcess(benchmark::State& state) {
+    double simulated = 0;
+    int won = 0;
+    long peakMb = 0;
+    for (auto _ : state) {
+        FILE* p = popen(ROADCREW_BINARY " autopilot --campaign 2>&1", "r");
+        if (!p) {
+            state.SkipWithError("cannot start roadcrew");
+            return;
+        }
+        char line[512];
+        while (std::fgets(line, sizeof line, p)) {
+            double s = 0;
+            int n = 0;
+            long mb = 0;
+            // "campaign: N of 25 missions won; S simulated seconds in W s (...), peak memory M MB"
+            if (std::sscanf(line, "campaign: %d of %*d missions won; %lf simulated", &n, &s) == 2) {
+                simulated += s;
+                won = n;
+                if (const char* m = std::strstr(line, "peak memory ")) std::sscanf(m, "peak memory %ld", &mb);
+                peakMb = std::max(peakMb, mb);
+            }
+        }
+        pclose(p);
+    }
+    state.counters["sim_x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["missions_won"] = won;
+    state.counters["peak_MB"] = static_cast<double>(peakMb);
+}
+
 BENCHMARK(AutopilotMission)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(CampaignInProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(CampaignWholeProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
