@@ -1,6 +1,8 @@
 // A play recorded in the window replays headless to the identical state: the autopilot's
 // mission 1, recorded frame by frame with its digests, given again without a window.
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <sstream>
 
@@ -13,7 +15,9 @@
 namespace rc::render::test {
 
 TEST_F(ClientTest, AnAutopilotPlayRecordedInTheWindowReplaysHeadlessToTheSameDigest) {
-    const std::string file = ::testing::TempDir() + "roadcrew_window_play.rec";
+    // One file per process: several checkouts may run their tests at once.
+    const std::string file =
+        ::testing::TempDir() + "roadcrew_window_play_" + std::to_string(getpid()) + ".rec";
     app::Recorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.open(file, client_.session(), error)) << error;
