@@ -268,10 +268,10 @@ TEST(CameraRig, PlacedCamerasBeatTheChaseWhichBeatsTheTopLevelCamera) {
     EXPECT_NEAR(v.eye.x, 10 - vc.distance, 0.05f) << "settled behind the turned truck";
 }
 
-// Mission 14 opens on its own camera while the walker's camera, placed later in the scene,
-// is already on: the opening camera is the view for its two seconds (it is drawn at a
-// higher depth), then the walker's camera takes over.
-TEST(CameraRig, MissionFourteensOpeningCameraShowsOverTheWalkersCamera) {
+// Mission 15 (level index 14) opens on its own camera while the walker's camera, placed
+// later in the scene, is already on: the opening camera is the view for its two seconds
+// (it is drawn at a higher depth), then the walker's camera takes over.
+TEST(CameraRig, MissionFifteensOpeningCameraShowsOverTheWalkersCamera) {
     app::Session session(":memory:");
     std::string error;
     ASSERT_TRUE(session.startLevel(14, error)) << error;
