@@ -27,6 +27,9 @@ void gastut::start() {
     btn = rc::Color{1, 1, 1, 1};
     const bool taught = savedInt(*this, saved::kGas) != 0;
     setActive(hndimg, !taught);
+    // Its instruction goes with the hand: once taught it would otherwise stay on screen
+    // in every later mission, since only the first press hides it.
+    setActive(textimg, !taught);
     staging::enableHighlight(&object(), !taught);
 }
 
