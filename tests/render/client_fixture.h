@@ -23,7 +23,8 @@ class ClientTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (chdir(ROADCREW_SOURCE_DIR) != 0) GTEST_SKIP() << "no source tree";
-        save_ = ::testing::TempDir() + "render_" +
+        // The process id keeps two test runs on one machine off each other's files.
+        save_ = ::testing::TempDir() + "render_" + std::to_string(getpid()) + "_" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".db";
         std::remove(save_.c_str());
         app::Client::Config c;
