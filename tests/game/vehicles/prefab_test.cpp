@@ -217,4 +217,49 @@ objects:
     for (size_t i = 0; i < 5; ++i) EXPECT_EQ(at("/Rocks-Outside").child(i)->tag(), "rocksBundle");
 }
 
+// The transport truck on real physics: a vehicle driven straight at its ramp climbs onto
+// the deck and reaches the parking trigger, which the truck's own body trigger (round the
+// cab) stays clear of, so a spot on the deck hears only what drives onto it.
+TEST(TransportTruck, AVehicleDrivesUpTheRampOntoTheDeckAndIntoTheParkingSpot) {
+    for (const char* vehicle : {"RoadCleaner", "Forklift"}) {
+        SCOPED_TRACE(vehicle);
+        GameWorld world(":memory:", app::Physics::Simulated);
+        const std::string root = std::string("/") + vehicle;
+        world.load(std::string(R"(
+objects:
+  - {name: Ground, position: [0, -0.5, 0], components: [{type: BoxCollider, size: [60, 1, 200]}]}
+  - {prefab: TransportTruck, position: [0, 0, 22]}
+  - prefab: )") + vehicle + R"(
+    overrides:
+      .:
+        components:
+          DrivingController: {enabled: true}
+          Rigidbody: {isKinematic: false}
+)");
+        world.advance(1);
+        const rc::BoxCollider& spot = world.get<rc::BoxCollider>("/TransportTruck/ParkingSpot");
+        const rc::BoxCollider& body = world.get<rc::BoxCollider>("/TransportTruck/Body");
+        EXPECT_TRUE(spot.isTrigger);
+        EXPECT_TRUE(body.isTrigger);
+        EXPECT_EQ(world.at("/TransportTruck/Body").tag(), "Player");
+        const float spotZ = world.at("/TransportTruck/ParkingSpot").transform().position().z;
+        const float bodyZ = world.at("/TransportTruck/Body").transform().position().z;
+        EXPECT_GT(bodyZ - body.size.z / 2, spotZ + spot.size.z / 2) << "the cab's trigger reaches the deck spot";
+
+        auto& drive = world.get<rc::DrivingController>(root);
+        drive.throttleInput = 1;
+        const float spotBack = spotZ - spot.size.z / 2;
+        for (int f = 0; f < 600; ++f) {  // at most 10 s
+            world.frames(1);
+            const rc::Object& v = world.at(root);
+            // The vehicle's front has reached the spot.
+            if (v.transform().position().z + 1.4f >= spotBack) break;
+        }
+        drive.throttleInput = 0;
+        const rc::Vec3 p = world.at(root).transform().position();
+        EXPECT_GE(p.z + 1.4f, spotBack) << "stopped short at z " << p.z;
+        EXPECT_GT(p.y, 1.0f) << "not up on the deck";
+    }
+}
+
 }  // namespace
