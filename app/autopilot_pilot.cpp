@@ -431,7 +431,10 @@ private:
                                      glm::dot(rc::Vec3(off.x, 0, off.z), me.transform().forward()));
                 }
                 const bool behind = !dc->tuning.tracked && std::fabs(err) > 110 && near < 15;
-                const bool tooClose = lever > 0 && near < lever - 0.5f;
+                // A tracked vehicle facing well away skids round on the spot first: backing
+                // up then only carries it away with its nose still turned from the target.
+                const bool tooClose = lever > 0 && near < lever - 0.5f &&
+                                      (!dc->tuning.tracked || std::fabs(err) < 60);
                 if (!reversing && (behind || tooClose))
                     reversing = true;
                 else if (reversing && std::fabs(err) < 50 && near > lever + 2)
@@ -484,13 +487,22 @@ private:
             "driving to " + describe(a, 2));
         setGas(false);
         setSteer(steering, 0);
+        // A brake held since a standstill is the reverse gear: lift it across a physics
+        // step first, so the next press brakes instead of backing on.
+        if (reverseHeld) {
+            setBrake(false);
+            liftedAt_ = frames_;
+        }
         // Come to a stop without reaching the brake's reverse gear.
         runUntil(
             [&] {
                 rc::DrivingController* dc = vehicle.get();
                 return !dc || !dc->isActiveAndEnabled() || std::fabs(dc->speed) < 1.0f;
             },
-            [&] { setBrake(true); }, "stopping");
+            [&] {
+                if (frames_ - liftedAt_ >= 3) setBrake(true);
+            },
+            "stopping");
         setBrake(false);
     }
     // The brake button backs the vehicle up when it is pressed at a standstill; a press
