@@ -16,6 +16,7 @@ namespace {
 constexpr size_t kDustChild = 1;
 constexpr float kTurnSeconds = 0.5f;
 constexpr float kHeapSeconds = 1.0f;
+constexpr float kDimSeconds = 1.0f;  // level 6: from the hand-over to the screen back up
 const rc::Vec3 kLoadedPose{7.999995f, -1.0f, -60.0f};
 const rc::Vec3 kEmptiedPose{7.999995f, -1.0f, 73.0f};
 }  // namespace
@@ -119,7 +120,8 @@ void newexcavator::describe(rc::TypeBuilder<newexcavator>& t) {
     t.method("animations", &newexcavator::animations)
         .method("comeoutVehicle", &newexcavator::comeoutVehicle)
         .method("nextmission17func", &newexcavator::nextmission17func)
-        .method("nextmission17func2", &newexcavator::nextmission17func2);
+        .method("nextmission17func2", &newexcavator::nextmission17func2)
+        .method("disableDimPanel", &newexcavator::disableDimPanel);
 }
 
 const newexcavator::LevelParams* newexcavator::paramsFor(int level) {
@@ -280,8 +282,9 @@ void newexcavator::stageStep(int level, int c, rc::Object& zone) {
     }
 }
 
-// The excavator stage of level 6 is over: the dump truck takes over. The dimming panel
-// shown by the third drop stays up; the dump truck's own boarding hides it.
+// The excavator stage of level 6 is over: the dump truck takes over. No boarding follows
+// (the player is handed the truck directly), so the dimming panel the third drop shows is
+// taken down a second later, as a boarding would: left up, it would cover the controls.
 void newexcavator::levelSixHandOver() {
     staging::addNavigationTarget(dumperorignl, newmissionlevelseven);
     setActive(thismission, false);
@@ -291,7 +294,10 @@ void newexcavator::levelSixHandOver() {
     setActive(newmissionlevelseven, true);
     staging::enableCollider(mud, true);
     if (rc::Canvas* canvas = DRVCAN.get()) canvas->sortingOrder = 2;
+    invoke("disableDimPanel", kDimSeconds);
 }
+
+void newexcavator::disableDimPanel() { setActive(dimingpanel, false); }
 
 void newexcavator::accidentEpisode() {
     setActive(carlevel8, true);

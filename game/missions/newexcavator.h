@@ -82,6 +82,8 @@ public:
     void comeoutVehicle();
     void nextmission17func();
     void nextmission17func2();
+    /// Level 6: the dump truck has taken over; the screen comes back up.
+    void disableDimPanel();
 
 private:
     struct LevelParams;

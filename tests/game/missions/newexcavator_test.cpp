@@ -363,8 +363,13 @@ TEST_F(ExcavatorStages, LevelSixThirdDropHandsOverToTheDumpTruck) {
     auto& hud = get<rc::NavigationHud>("/Stage/dumperorignl");
     EXPECT_EQ(hud.latestTarget(), &at("/Stage/newmissionlevelseven"));
     EXPECT_EQ(hud.targets().size(), 1u) << "the second add of the same target changes nothing";
-    advance(2);
-    EXPECT_TRUE(active("/Stage/dimingpanel")) << "the hand-over leaves the dimming up";
+    // The screen dims for the swap and comes back a second later, so the truck's
+    // controls are not left covered.
+    EXPECT_TRUE(active("/Stage/dimingpanel"));
+    advance(0.9);
+    EXPECT_TRUE(active("/Stage/dimingpanel"));
+    advance(0.2);
+    EXPECT_FALSE(active("/Stage/dimingpanel"));
     EXPECT_FALSE(succeeded());
 }
 
