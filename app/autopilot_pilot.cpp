@@ -439,6 +439,8 @@ private:
                     reversing = true;
                 else if (reversing && std::fabs(err) < 50 && near > lever + 2)
                     reversing = false;
+                else if (reversing && dc->tuning.tracked && std::fabs(err) > 90)
+                    reversing = false;  // backed round too far: skid the rest of the way
                 if (reversing) {
                     setGas(false);
                     setSteer(steering, err > 0 ? -1 : 1);
