@@ -225,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StageRow{6,
                                2,
                                false,
-                               {"newmissionlevelseven", "dimingpanel", "mud7"},
+                               {"newmissionlevelseven", "mud7"},
                                {162.6776f, 183.7242f, 77.21703f}},
                       StageRow{6, 3, false, {}}, StageRow{7, 0, false, {}},
                       StageRow{7, 1, false, {"carlevel8", "cameraanim"}}, StageRow{7, 2, false, {}},
