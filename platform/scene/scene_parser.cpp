@@ -12,8 +12,12 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <sstream>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -29,14 +33,25 @@ namespace rc {
 std::optional<std::string> readSceneFileFromDisk(const std::string& path) {
     // Every load reads each of its files again to see that a kept scene is still current,
     // so this is plain stdio reads into one string, not a copy through a string stream.
+    // Only regular files are read, and no more than the cap: a device such as /dev/zero
+    // never ends, and a file that grows while it is read stops at the cap too.
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) return std::nullopt;
+    struct stat st {};
+    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
+        std::fclose(f);
+        return std::nullopt;
+    }
     std::string text;
     char chunk[16384];
     bool failed = false;
     for (;;) {
         const size_t n = std::fread(chunk, 1, sizeof chunk, f);
         text.append(chunk, n);
+        if (text.size() > kMaxSceneFileBytes) {
+            failed = true;
+            break;
+        }
         if (n < sizeof chunk) {
             failed = std::ferror(f) != 0;
             break;
@@ -45,6 +60,16 @@ std::optional<std::string> readSceneFileFromDisk(const std::string& path) {
     std::fclose(f);
     if (failed) return std::nullopt;
     return text;
+}
+
+std::string sceneFileProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return "";
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    if (!S_ISREG(st.st_mode)) return "it is not a regular file";
+    if (static_cast<unsigned long long>(st.st_size) > kMaxSceneFileBytes)
+        return "it is larger than " + std::to_string(kMaxSceneFileBytes >> 20) + " MB";
+    return "";
 }
 
 namespace {
@@ -83,6 +108,9 @@ ParsedFileCache& parsedFiles() {
     return cache;
 }
 constexpr int kMaxCopies = 10000;
+// Objects built in one load, counting every copy, prefab part and aliased subtree: YAML
+// aliases (*name) share a subtree without copying its text, so nested ones multiply.
+constexpr long kMaxObjects = 20 * kMaxCopies;
 const std::string kNoText;
 
 const std::set<std::string, std::less<>> kObjectKeys = {
@@ -218,7 +246,9 @@ public:
             text = read(path);
         }
         if (!text) {
-            error(from, objPath, "", "cannot read " + what + " file '" + path + "'");
+            const std::string why = sceneFileProblem(path);
+            error(from, objPath, "",
+                  "cannot read " + what + " file '" + path + "'" + (why.empty() ? "" : " (" + why + ")"));
             return nullptr;
         }
         const uint32_t file = fileIndex(path);
@@ -283,7 +313,7 @@ public:
         }
     }
 
-    bool full() const { return errors_.size() >= kMaxErrors; }
+    bool full() const { return errors_.size() >= kMaxErrors || tooLarge_; }
 
     SourceLoc locOf(uint32_t file, const YAML::Node& n) const {
         const YAML::Mark m = n.Mark();
@@ -424,6 +454,8 @@ private:
     }
     void scanItem(const YAML::Node& item, const std::string& dir,
                   std::vector<std::string>& out) const {
+        // Aliased subtrees are walked once per use; expansion reports a scene that large.
+        if (++scanned_ > kMaxObjects) return;
         const ObjectKeys keys(item);
         const YAML::Node& inc = keys.include();
         if (inc.IsScalar() && !inc.Scalar().empty())
@@ -572,7 +604,18 @@ private:
         return true;
     }
 
-    static bool numberOf(const YAML::Node& n, float& out) { return scalarToFloat(n, out); }
+    /// A finite number: ".nan" and ".inf" are numbers to YAML, but no field of a scene means
+    /// them (a countdown of .nan never runs out, an infinite position breaks physics).
+    static bool numberOf(const YAML::Node& n, float& out) {
+        float v = 0;
+        if (!scalarToFloat(n, v) || !std::isfinite(v)) return false;
+        out = v;
+        return true;
+    }
+    static bool nonFinite(const YAML::Node& n) {
+        float v = 0;
+        return scalarToFloat(n, v) && !std::isfinite(v);
+    }
 
     static bool vec3Of(const YAML::Node& v, Vec3& out) {
         if (!v.IsSequence() || v.size() != 3) return false;
@@ -667,6 +710,14 @@ private:
         else if (nameNode.IsDefined() && nameNode.IsScalar())
             name = substituteIndex(nameNode.Scalar(), copyIndex);
         const std::string provisional = joinPath(parentPath, name.empty() ? "?" : name);
+        if (++objectsBuilt_ > kMaxObjects) {
+            if (!tooLarge_)
+                error(locOf(file, item), provisional, "",
+                      "the scene expands to more than " + std::to_string(kMaxObjects) +
+                          " objects (counting repeats, prefab parts and YAML aliases)");
+            tooLarge_ = true;
+            return false;
+        }
         if (!checkKeys(item, file, provisional, kObjectKeys, "an object")) return false;
         node.loc = locOf(file, item);
 
@@ -768,8 +819,15 @@ private:
             return false;
         }
         bool ok = true;
+        std::set<std::string> seen;
         for (const auto& entry : ov) {
             const std::string& rel = entry.first.IsScalar() ? entry.first.Scalar() : kNoText;
+            if (!seen.insert(rel).second) {
+                error(locOf(file, entry.first), objPath, "overrides",
+                      "the override of '" + rel + "' appears twice");
+                ok = false;
+                continue;
+            }
             const YAML::Node& body = entry.second;
             NodeDesc* parent = nullptr;
             NodeDesc* target = &root;
@@ -855,8 +913,15 @@ private:
             return false;
         }
         bool ok = true;
+        std::set<std::string> seen;
         for (const auto& entry : comps) {
             const std::string& typeName = entry.first.Scalar();
+            if (!seen.insert(typeName).second) {
+                error(locOf(file, entry.first), objPath, typeName,
+                      "the override of " + typeName + " appears twice");
+                ok = false;
+                continue;
+            }
             auto found =
                 std::find_if(node.components.begin(), node.components.end(),
                              [&](const ComponentDesc& c) { return c.type->name == typeName; });
@@ -1017,6 +1082,7 @@ private:
             }
             case FieldKind::Float: {
                 float f = 0;
+                if (nonFinite(v)) return wrong("a finite number");
                 if (!numberOf(v, f)) return wrong("a number");
                 value = f;
                 return true;
@@ -1219,6 +1285,9 @@ private:
     std::map<std::string, std::string> texts_;  // every file load() read, by path
     std::vector<std::string> includeStack_;
     std::vector<std::string> prefabStack_;
+    long objectsBuilt_ = 0;
+    bool tooLarge_ = false;
+    mutable long scanned_ = 0;  // items prefetch has looked at
 
 public:
     /// The scene file itself heads the include chain, so including it back is a cycle.

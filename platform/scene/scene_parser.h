@@ -21,8 +21,16 @@ namespace rc {
 /// parsing thread.
 using SceneFileReader = std::function<std::optional<std::string>(const std::string& path)>;
 
-/// Reads a file from disk.
+/// The largest scene, prefab or included file read, in bytes.
+constexpr size_t kMaxSceneFileBytes = size_t{16} << 20;
+
+/// Reads a regular file from disk; nullopt for anything else (a folder, a device, a pipe),
+/// an unreadable file or one larger than kMaxSceneFileBytes.
 std::optional<std::string> readSceneFileFromDisk(const std::string& path);
+
+/// Why readSceneFileFromDisk refuses `path` ("it is not a regular file" ...); empty when
+/// there is no reason to be seen from outside the file.
+std::string sceneFileProblem(const std::string& path);
 
 struct SceneLoadOptions {
     /// Folder of prefab files: prefab "RoadPatch" is `<prefabDir>/RoadPatch.yaml`.

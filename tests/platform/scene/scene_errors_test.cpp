@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "platform/scene/scene_parser.h"
@@ -367,6 +370,55 @@ std::vector<ErrorCase> errorCases() {
          "",
          "repeat",
          "not both"},
+        {"NanInAFloatField",
+         {{kMain, "objects:\n  - name: A\n    components: [{type: Probe, speed: .nan}]\n"}},
+         kMain,
+         3,
+         "/A",
+         "Probe.speed",
+         "expected a finite number, found \".nan\""},
+        {"InfinityInAFloatField",
+         {{kMain, "objects:\n  - name: A\n    components:\n      - type: Probe\n"
+                  "        speed: -.inf\n"}},
+         kMain,
+         5,
+         "/A",
+         "Probe.speed",
+         "expected a finite number"},
+        {"InfinityInAPosition",
+         {{kMain, "objects:\n  - name: A\n    position: [0, .inf, 0]\n"}},
+         kMain,
+         3,
+         "/A",
+         "position",
+         "expected [x, y, z] numbers"},
+        {"NanInAListOfFloats",
+         {{kMain, "objects:\n  - name: A\n    components: [{type: Probe, speeds: [1, .NaN]}]\n"}},
+         kMain,
+         3,
+         "/A",
+         "Probe.speeds[1]",
+         "expected a finite number"},
+        {"OverrideOfOnePathTwice",
+         {{kMain,
+           "objects:\n  - prefab: Patch\n    overrides:\n      .: {tag: a}\n      .: {tag: b}\n"},
+          {"prefabs/Patch.yaml", "object:\n  name: Patch\n"}},
+         kMain,
+         5,
+         "/Patch",
+         "overrides",
+         "the override of '.' appears twice"},
+        {"OverrideOfOneComponentTwice",
+         {{kMain,
+           "objects:\n  - prefab: Patch\n    overrides:\n      .:\n        components:\n"
+           "          Marker: {id: 3}\n          Marker: {id: 4}\n"},
+          {"prefabs/Patch.yaml",
+           "object:\n  name: Patch\n  components: [{type: Marker, id: 1}]\n"}},
+         kMain,
+         7,
+         "/Patch",
+         "Marker",
+         "the override of Marker appears twice"},
         {"RepeatWithoutCount",
          {{kMain, "objects:\n  - name: A\n    repeat: {spacing: [1, 0, 0]}\n"}},
          kMain,
@@ -418,6 +470,72 @@ TEST(SceneErrors, SeveralFaultsAreAllReportedInOneLoad) {
     EXPECT_EQ(r.errors[0].line, 3);
     EXPECT_EQ(r.errors[1].field, "Probe.count");
     EXPECT_EQ(r.errors[2].field, "Probe.speed");
+}
+
+// Nested YAML aliases share subtrees without repeating their text, so each level can
+// multiply the objects of the one below: eight levels of ten here are 10^8 objects from a
+// few lines. The load stops at the object cap with one error; a few aliases still work.
+TEST(SceneErrors, AliasesThatMultiplyStopAtTheObjectCap) {
+    auto aliasLevels = [](int levels, int fanout) {
+        std::string text = "objects:\n  - name: L0\n    children: &l0\n      - {name: Leaf}\n";
+        for (int level = 1; level <= levels; ++level) {
+            text += "  - name: L" + std::to_string(level) + "\n    children: &l" +
+                    std::to_string(level) + "\n";
+            for (int k = 0; k < fanout; ++k)
+                text += "      - {name: K" + std::to_string(k) + ", children: *l" +
+                        std::to_string(level - 1) + "}\n";
+        }
+        return text;
+    };
+    const Registry registry = testRegistry();
+    SceneParseResult bomb = parseSceneText(aliasLevels(8, 10), "bomb.yaml", registry);
+    ASSERT_EQ(bomb.errors.size(), 1u) << joinSceneErrors(bomb.errors);
+    EXPECT_EQ(bomb.errors[0].file, "bomb.yaml");
+    EXPECT_GT(bomb.errors[0].line, 0);
+    EXPECT_NE(bomb.errors[0].message.find("more than 200000 objects"), std::string::npos)
+        << bomb.errors[0].toString();
+
+    SceneParseResult small = parseSceneText(aliasLevels(2, 3), "small.yaml", registry);
+    ASSERT_TRUE(small.ok()) << joinSceneErrors(small.errors);
+    // L0 + Leaf, L1 + 3 x (K + Leaf), L2 + 3 x (K + 3 x (K + Leaf)).
+    EXPECT_EQ(small.scene.nodes.size(), 2u + 7u + 22u);
+}
+
+// A file that is not a regular file is refused at the line that names it: a device such as
+// /dev/zero never ends, a folder has no text. A file above the size cap is refused too.
+TEST(SceneErrors, IncludesOfWhatIsNotARegularFileAreRefused) {
+    namespace fs = std::filesystem;
+    std::string tmpl = (fs::temp_directory_path() / "roadcrew-scene-XXXXXX").string();
+    ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+    const fs::path dir = tmpl;
+    fs::create_directories(dir / "folder");
+    {
+        std::ofstream big(dir / "big.yaml");
+        big << "objects: []\n";
+    }
+    fs::resize_file(dir / "big.yaml", kMaxSceneFileBytes + 1);
+    struct Case {
+        std::string include;
+        std::string why;
+    };
+    const Case cases[] = {{"/dev/zero", "it is not a regular file"},
+                          {"folder", "it is a folder"},
+                          {"big.yaml", "it is larger than 16 MB"}};
+    const Registry registry = testRegistry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.include);
+        const std::string main = (dir / "main.yaml").string();
+        std::ofstream(main) << "objects:\n  - name: A\n  - include: " << c.include << "\n";
+        SceneParseResult r = parseSceneFile(main, registry, {});
+        ASSERT_EQ(r.errors.size(), 1u) << joinSceneErrors(r.errors);
+        EXPECT_EQ(r.errors[0].file, main);
+        EXPECT_EQ(r.errors[0].line, 3);
+        EXPECT_NE(r.errors[0].message.find("cannot read included file"), std::string::npos);
+        EXPECT_NE(r.errors[0].message.find(c.why), std::string::npos) << r.errors[0].toString();
+    }
+    EXPECT_FALSE(readSceneFileFromDisk("/dev/zero"));
+    std::error_code ec;
+    fs::remove_all(dir, ec);
 }
 
 TEST(SceneErrors, MessageTextReadsFileLineColumnPathFieldMessage) {
