@@ -1,5 +1,6 @@
 #include "game/level/timer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -12,8 +13,8 @@ namespace game {
 
 namespace {
 // At least two digits, zero-padded, a minus sign in front of the padding.
-std::string twoDigits(int v) {
-    std::string digits = std::to_string(std::abs(v));
+std::string twoDigits(long long v) {
+    std::string digits = std::to_string(v < 0 ? -v : v);
     if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
     return v < 0 ? "-" + digits : digits;
 }
@@ -24,8 +25,14 @@ void timer::describe(rc::TypeBuilder<timer>& t) {
 }
 
 std::string timer::format(float seconds) {
-    const int minutes = static_cast<int>(seconds / 60.0f);
-    const int rest = static_cast<int>(std::fmod(seconds, 60.0f));
+    // A counter set far beyond any mission (or to no number at all) still shows digits:
+    // it is held to about 31 years, so the minutes always fit.
+    constexpr double kShownLimit = 1e9;
+    const double s = std::isnan(seconds) ? 0.0
+                                         : std::clamp(static_cast<double>(seconds), -kShownLimit,
+                                                      kShownLimit);
+    const auto minutes = static_cast<long long>(s / 60.0);
+    const auto rest = static_cast<long long>(std::fmod(s, 60.0));
     return twoDigits(minutes) + " : " + twoDigits(rest);
 }
 

@@ -1,5 +1,8 @@
 #include "game/state/saved_progress.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "game/state/general.h"
 
 namespace game::saved {
@@ -22,7 +25,11 @@ void recordCompletedMission(rc::SettingsStore& store, int level, int score) {
         if (store.getInt(kUnlockedLevels) >= General::kLastLevel)
             store.setInt(kUnlockedLevels, General::kLastLevel);
     }
-    store.setInt(kTotalScore, store.getInt(kTotalScore) + score);
+    // The total stops at the largest int rather than wrapping to a negative score.
+    const long long total = static_cast<long long>(store.getInt(kTotalScore)) + score;
+    store.setInt(kTotalScore, static_cast<int>(std::clamp<long long>(
+                                  total, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max())));
 }
 
 void recordRewardedUnlock(rc::SettingsStore& store, int level) {

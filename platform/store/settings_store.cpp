@@ -153,6 +153,7 @@ bool SettingsStore::open(std::string path) {
     pendingEvents_.clear();
     warning_.clear();
     flushFailing_ = false;
+    progressPending_ = false;
     path_ = std::move(path);
 
     if (path_ == kMemory) {
@@ -382,8 +383,24 @@ bool SettingsStore::loadSettings(std::string& problem) {
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
         std::string key = columnText(stmt.get(), 0);
         std::string kind = columnText(stmt.get(), 1);
+        const int type = sqlite3_column_type(stmt.get(), 2);
         if (kind == "int") {
-            values_.emplace(std::move(key), sqlite3_column_int(stmt.get(), 2));
+            const sqlite3_int64 v = sqlite3_column_int64(stmt.get(), 2);
+            if (type == SQLITE_INTEGER && v >= std::numeric_limits<int>::min() &&
+                v <= std::numeric_limits<int>::max()) {
+                values_.emplace(std::move(key), static_cast<int>(v));
+            } else {
+                warn(fmt::format("save file '{}': the int setting '{}' holds {}, which is not "
+                                 "a 32-bit int; it reads as its default",
+                                 path_, key, columnText(stmt.get(), 2)));
+                dirty_.insert(std::move(key));
+            }
+        } else if (kind == "float" && type != SQLITE_NULL && type != SQLITE_FLOAT &&
+                   type != SQLITE_INTEGER) {
+            warn(fmt::format("save file '{}': the float setting '{}' holds '{}', which is not "
+                             "a number; it reads as its default",
+                             path_, key, columnText(stmt.get(), 2)));
+            dirty_.insert(std::move(key));
         } else if (kind == "float") {
             // SQLite keeps NaN as NULL.
             float f = sqlite3_column_type(stmt.get(), 2) == SQLITE_NULL
@@ -425,7 +442,20 @@ std::string SettingsStore::moveAside(const std::string& file) {
 }
 
 void SettingsStore::close() {
-    if (db_) flush();
+    if (db_ && pending() && !flush() && persistent_) {
+        // The last chance to write: wait longer for another process to let the file go.
+        sqlite3_busy_timeout(db_.get(), static_cast<int>(config_.closeWait * 1000));
+        if (!flush()) {
+            std::string keys;
+            for (const std::string& key : dirty_) keys += (keys.empty() ? "" : ", ") + key;
+            warn(fmt::format("closing without saving to '{}' ({}): {} changed setting{}{}{} and "
+                             "{} analytics event{} are lost",
+                             path_, sqlite3_errmsg(db_.get()), dirty_.size(),
+                             dirty_.size() == 1 ? "" : "s", keys.empty() ? "" : " (",
+                             keys.empty() ? "" : keys + ")", pendingEvents_.size(),
+                             pendingEvents_.size() == 1 ? "" : "s"));
+        }
+    }
     release();
 }
 
@@ -466,6 +496,9 @@ void SettingsStore::set(std::string_view key, Value value) {
     auto it = values_.find(key);
     if (it != values_.end()) {
         if (sameBits(it->second, value)) return;
+    }
+    if (std::holds_alternative<int>(value)) progressPending_ = true;
+    if (it != values_.end()) {
         it->second = value;
     } else {
         values_.emplace(std::string(key), value);
@@ -486,10 +519,12 @@ void SettingsStore::deleteKey(std::string_view key) {
     if (it == values_.end()) return;
     values_.erase(it);
     if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
+    progressPending_ = true;
 }
 
 void SettingsStore::deleteAll() {
     for (const auto& entry : values_) dirty_.insert(entry.first);
+    if (!values_.empty()) progressPending_ = true;
     values_.clear();
 }
 
@@ -525,7 +560,8 @@ std::vector<StoredEvent> SettingsStore::events() const {
 
 void SettingsStore::endFrame() {
     if (!pending()) return;
-    if (now() - lastFlush_ < config_.minFlushInterval) return;
+    const bool progressNow = progressPending_ && !flushFailing_;
+    if (!progressNow && now() - lastFlush_ < config_.minFlushInterval) return;
     flush();
 }
 
@@ -555,6 +591,7 @@ bool SettingsStore::flush() {
         return false;
     }
     flushFailing_ = false;
+    progressPending_ = false;
     rowsWritten_ += rows;
     ++flushCount_;
     dirty_.clear();

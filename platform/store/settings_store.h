@@ -8,6 +8,14 @@
 //    minFlushInterval (about 4 times a second), and always on flush(), sceneUnloading() and
 //    destruction. Writing the value a key already holds changes nothing and writes nothing,
 //    so a menu that sets "Volume" every frame costs a map lookup.
+//  - Ints are what a player earns (unlocks, the score, rewards, tutorials seen), so a
+//    changed or deleted int is written at the end of the frame it changed in, whatever the
+//    interval; only float changes (the volume sliders) wait for the interval. While writes
+//    fail, ints wait for the interval too.
+//  - At close the store waits up to closeWait for another process to let the file go; what
+//    it still cannot write is named on stderr and in lastWarning().
+//  - A stored int out of the 32-bit range (or a value of the wrong type) is a bad value:
+//    it reads as the fallback, is named in lastWarning(), and is dropped at the next flush.
 //  - Each key has one kind, int or float. Reading it as the other kind gives the fallback, as
 //    engines of this kind do; setting it as the other kind replaces it and changes its kind.
 //  - A bad save file (unreadable, not a database, failing its quick check, another schema)
@@ -38,6 +46,7 @@ namespace rc {
 
 struct SettingsStoreConfig {
     double minFlushInterval = 0.25;  ///< real seconds between end-of-frame flushes
+    double closeWait = 2.0;          ///< real seconds close waits for another process's lock
     std::function<double()> clock;   ///< real seconds, monotonic; empty = steady_clock
     std::function<double()>
         wallClock;  ///< Unix seconds (event times, aside names); empty = system clock
@@ -145,6 +154,7 @@ class SettingsStore : public EngineSystem {
 
     double lastFlush_ = -std::numeric_limits<double>::infinity();  ///< real s, last attempt
     bool flushFailing_ = false;
+    bool progressPending_ = false;  ///< an int changed or a key went since the last flush
     uint64_t rowsWritten_ = 0;
     uint64_t flushCount_ = 0;
 

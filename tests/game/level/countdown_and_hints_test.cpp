@@ -2,6 +2,8 @@
 // loading bar's per-frame fill.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/level/runtimeinstruction.h"
 #include "game/level/scene_loader.h"
 #include "game/level/timer.h"
@@ -23,6 +25,10 @@ TEST(CountdownFormat, MinutesAndTruncatedSeconds) {
         {90.5f, "01 : 30"}, {9.99f, "00 : 09"}, {0.4f, "00 : 00"},  {-1.3f, "00 : -01"},
         {10.0f, "00 : 10"}, {600.0f, "10 : 00"}, {59.999f, "00 : 59"}, {-61.0f, "-01 : -01"},
         {6000.0f, "100 : 00"},
+        // Beyond any mission: held to 1e9 seconds; no number shows as zero.
+        {1e30f, "16666666 : 40"}, {-1e30f, "-16666666 : -40"},
+        {std::numeric_limits<float>::infinity(), "16666666 : 40"},
+        {std::numeric_limits<float>::quiet_NaN(), "00 : 00"},
     };
     for (const FormatCase& c : cases) EXPECT_EQ(game::timer::format(c.seconds), c.shown) << c.seconds;
 }

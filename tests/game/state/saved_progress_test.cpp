@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/state/general.h"
 #include "platform/core/process_state.h"
 
@@ -47,6 +49,21 @@ TEST(SavedProgress, CompletionUnlocksOnlyTheHighestAndAlwaysAddsTheScore) {
         saved::recordCompletedMission(store, c.level, c.score);
         EXPECT_EQ(store.getInt(saved::kUnlockedLevels), c.unlockedAfter) << c.level;
         EXPECT_EQ(store.getInt(saved::kTotalScore), 1000 + c.score) << c.level;
+    }
+}
+
+TEST(SavedProgress, TheTotalScoreStopsAtTheLargestInt) {
+    const int most = std::numeric_limits<int>::max();
+    const int cases[][3] = {  // total before, score, total after
+        {most - 10, 100, most},
+        {most, 1, most},
+        {most - 100, 100, most},
+    };
+    for (const auto& c : cases) {
+        rc::SettingsStore store;
+        store.setInt(saved::kTotalScore, c[0]);
+        saved::recordCompletedMission(store, 3, c[1]);
+        EXPECT_EQ(store.getInt(saved::kTotalScore), c[2]) << c[0] << " + " << c[1];
     }
 }
 

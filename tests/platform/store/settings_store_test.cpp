@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -320,20 +322,21 @@ TEST_F(SettingsStoreTest, ChangedKeysGoInOneTransaction) {
     EXPECT_EQ(store->rowsWritten(), 5u);
 }
 
+// Float changes (the volume sliders, set every frame while dragged) batch by the interval.
 TEST_F(SettingsStoreTest, EndFrameFlushesAtMostOncePerInterval) {
     auto store = openStore();
     store->endFrame();
     EXPECT_EQ(store->flushCount(), 0u) << "nothing changed, nothing to write";
 
-    store->setInt("A", 1);
+    store->setFloat("A", 1);
     store->endFrame();
     EXPECT_EQ(store->flushCount(), 1u) << "the first change is written at the end of its frame";
 
     now = 100.125;
-    store->setInt("A", 2);
+    store->setFloat("A", 2);
     store->endFrame();
     now = 100.1875;
-    store->setInt("B", 1);
+    store->setFloat("B", 1);
     store->endFrame();
     now = 100.2375;
     store->endFrame();
@@ -350,22 +353,58 @@ TEST_F(SettingsStoreTest, EndFrameFlushesAtMostOncePerInterval) {
 TEST_F(SettingsStoreTest, SceneChangeAndExitFlushInsideTheInterval) {
     {
         auto store = openStore();
-        store->setInt("A", 1);
+        store->setFloat("A", 1);
         store->endFrame();
         ASSERT_EQ(store->flushCount(), 1u);
 
-        store->setInt("A", 2);
+        store->setFloat("A", 2);
         store->endFrame();  // throttled
         ASSERT_EQ(store->flushCount(), 1u);
         store->sceneUnloading();
         EXPECT_EQ(store->flushCount(), 2u);
-        EXPECT_EQ(rawQuery("SELECT value FROM settings WHERE key = 'A'"), "2");
+        EXPECT_EQ(rawQuery("SELECT value FROM settings WHERE key = 'A'"), "2.0");
 
-        store->setInt("A", 3);
+        store->setFloat("A", 3);
         store->endFrame();  // throttled again; the destructor has to write it
         EXPECT_EQ(store->flushCount(), 2u);
     }
-    EXPECT_EQ(rawQuery("SELECT value FROM settings WHERE key = 'A'"), "3");
+    EXPECT_EQ(rawQuery("SELECT value FROM settings WHERE key = 'A'"), "3.0");
+}
+
+// What a player earns is an int (unlocks, the score, rewards, tutorials seen): it is in the
+// file at the end of the frame it changed in, so a kill right after the dialog opens keeps it.
+TEST_F(SettingsStoreTest, IntsAndDeletionsAreWrittenAtTheEndOfTheirFrame) {
+    auto store = openStore();
+    store->setFloat("Volume", 0.5f);
+    store->endFrame();
+    ASSERT_EQ(store->flushCount(), 1u);
+
+    struct Step {
+        const char* what;
+        std::function<void(SettingsStore&)> change;
+        bool writtenAtOnce;
+    };
+    const Step steps[] = {
+        {"a float waits for the interval", [](SettingsStore& s) { s.setFloat("Volume", 0.75f); },
+         false},
+        {"an unlock", [](SettingsStore& s) { s.setInt("UnlockedLevels", 3); }, true},
+        {"the score", [](SettingsStore& s) { s.setInt("TotalScore", 900); }, true},
+        {"a deleted key", [](SettingsStore& s) { s.deleteKey("TotalScore"); }, true},
+        {"the same int again", [](SettingsStore& s) { s.setInt("UnlockedLevels", 3); }, false},
+    };
+    uint64_t flushes = store->flushCount();
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        now += 1.0 / 60;  // well inside the interval
+        step.change(*store);
+        store->endFrame();
+        if (step.writtenAtOnce) ++flushes;
+        EXPECT_EQ(store->flushCount(), flushes);
+    }
+    EXPECT_EQ(rawQuery("SELECT value FROM settings WHERE key = 'UnlockedLevels'"), "3");
+    EXPECT_EQ(rawQuery("SELECT count(*) FROM settings WHERE key = 'TotalScore'"), "0");
+    EXPECT_EQ(rawQuery("SELECT value FROM settings WHERE key = 'Volume'"), "0.75")
+        << "the waiting float went with the int";
 }
 
 TEST_F(SettingsStoreTest, TheEngineFlushesAtTheEndOfAFrame) {
@@ -405,6 +444,95 @@ TEST_F(SettingsStoreTest, AFailedFlushKeepsTheChangesForTheNextOne) {
     EXPECT_EQ(store->flushCount(), 2u);
     EXPECT_EQ(rawQuery("SELECT value FROM settings WHERE key = 'A'"), "2");
     EXPECT_EQ(rawQuery("SELECT count(*) FROM events"), "1");
+}
+
+// A value edited into the file by hand that no int holds reads as the fallback, with a
+// message naming it; it is not cut to its low 32 bits. The ints at the ends of the range
+// still read.
+TEST_F(SettingsStoreTest, StoredValuesOutOfRangeReadAsTheFallback) {
+    {
+        auto store = openStore();
+        store->setInt("Keep", 1);
+    }
+    struct Case {
+        const char* key;
+        const char* kind;
+        const char* sql;  ///< the stored value
+        bool readable;
+    };
+    const Case cases[] = {
+        {"TwoToThe40", "int", "1099511627776", false},
+        {"TwoToThe32Plus7", "int", "4294967303", false},
+        {"BelowTheLeast", "int", "-2147483649", false},
+        {"Text", "int", "'12'", false},
+        {"Real", "int", "1.5", false},
+        {"Most", "int", "2147483647", true},
+        {"Least", "int", "-2147483648", true},
+        {"TextFloat", "float", "'abc'", false},
+    };
+    for (const Case& c : cases)
+        rawExec(std::string("INSERT INTO settings (key, kind, value) VALUES ('") + c.key +
+                "', '" + c.kind + "', " + c.sql + ")");
+    testing::internal::CaptureStderr();
+    auto store = openStore();
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(store->getInt("Keep"), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        if (std::string(c.kind) == "float") {
+            EXPECT_EQ(store->getFloat(c.key, -1.0f), -1.0f);
+        } else if (c.readable) {
+            EXPECT_EQ(std::to_string(store->getInt(c.key, -1)), c.sql);
+        } else {
+            EXPECT_EQ(store->getInt(c.key, -1), -1);
+        }
+        EXPECT_EQ(err.find(std::string("'") + c.key + "'") != std::string::npos, !c.readable)
+            << err;
+    }
+    store->flush();
+    EXPECT_EQ(rawQuery("SELECT count(*) FROM settings"), "3") << "the bad values are dropped";
+}
+
+// Another process holding the file's lock at exit: the store waits for it, and when the
+// lock is not let go in time says which changes are not saved.
+TEST_F(SettingsStoreTest, CloseWaitsForTheLockAndNamesWhatIsLost) {
+    for (const bool letGo : {true, false}) {
+        SCOPED_TRACE(letGo ? "the lock is let go in 0.3 s" : "the lock is held");
+        fs::remove(file);
+        SettingsStoreConfig cfg = config();
+        cfg.closeWait = 1.0;
+        auto store = std::make_unique<SettingsStore>(file, cfg);
+        store->setInt("A", 1);
+        ASSERT_TRUE(store->flush());
+
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread holder([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(letGo ? 300 : 1500));
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+        store->setInt("A", 2);
+        store->setFloat("Volume", 0.5f);
+        store->appendEvent("quit", {});
+        testing::internal::CaptureStderr();
+        store.reset();
+        const std::string err = testing::internal::GetCapturedStderr();
+        holder.join();
+        sqlite3_close(other);
+        if (letGo) {
+            EXPECT_EQ(rawQuery("SELECT value FROM settings WHERE key = 'A'"), "2");
+            EXPECT_EQ(rawQuery("SELECT count(*) FROM events"), "1");
+            EXPECT_EQ(err.find("closing without saving"), std::string::npos) << err;
+        } else {
+            EXPECT_EQ(rawQuery("SELECT value FROM settings WHERE key = 'A'"), "1");
+            EXPECT_NE(err.find("closing without saving to '" + file + "'"), std::string::npos)
+                << err;
+            EXPECT_NE(err.find("2 changed settings (A, Volume) and 1 analytics event are lost"),
+                      std::string::npos)
+                << err;
+        }
+    }
 }
 
 // ---- bad files ------------------------------------------------------------------------
