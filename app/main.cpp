@@ -7,6 +7,7 @@
 #include "app/autopilot.h"
 #include "app/headless.h"
 #include "app/options.h"
+#include "app/random_play.h"
 #include "app/recording.h"
 #include "app/registry.h"
 #include "app/scenario_runner.h"
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
         case app::Options::Mode::Scenario:
             return app::runScenarioFiles(o.files, std::cout);
         case app::Options::Mode::Autopilot:
+            if (o.random) return app::runRandomPlay(o, std::cout);
 #ifdef ROADCREW_HAS_CLIENT
             if (o.window) return app::runAutopilotInWindow(o);
 #endif

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 
 namespace app {
 
@@ -25,6 +26,9 @@ Usage:
   roadcrew autopilot --level N [--window]
                                      play mission N through a player's inputs by its plan
                                      (assets/autopilot/); exit 0 when it succeeds
+  roadcrew autopilot --level N --random SEED [--seconds S]
+                                     press random on-screen buttons for S game seconds
+                                     (default 120) from mission N, for soak runs
   roadcrew autopilot --campaign [--from N] [--window]
                                      play the whole game from a fresh save (or from level
                                      index N, the N before it unlocked), a line per mission;
@@ -98,6 +102,12 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (!v || !parseNumber(*v, n) || n < 0 || n > 24)
                 return fail("--from needs a level index, 0 to 24");
             o.from = n;
+        } else if (a == "--random" && o.mode == Options::Mode::Autopilot) {
+            const std::string* v = value("--random");
+            long n = 0;
+            if (!v || !parseNumber(*v, n) || n < 0)
+                return fail("--random needs a seed, a whole number 0 or more");
+            o.random = n;
         } else if (a == "--level") {
             const std::string* v = value("--level");
             int n = 0;
@@ -113,8 +123,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         } else if (a == "--seconds") {
             const std::string* v = value("--seconds");
             double s = 0;
-            if (!v || !parseNumber(*v, s) || !(s >= 0))
-                return fail("--seconds needs a number of seconds, 0 or more");
+            if (!v || !parseNumber(*v, s) || !std::isfinite(s) || !(s >= 0))
+                return fail("--seconds needs a finite number of seconds, 0 or more");
             o.seconds = s;
         } else if (a == "--width" || a == "--height") {
             const std::string* v = value(a.c_str());
@@ -138,11 +148,19 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
     if (o.record && o.mode != Options::Mode::Window &&
         !(o.mode == Options::Mode::Autopilot && o.window))
         return fail("--record records a play in the window (or autopilot --window)");
+    // Only a window has frames to write; without one the picture would silently not appear.
+    if (o.screenshot && (o.mode == Options::Mode::Headless ||
+                         (o.mode == Options::Mode::Autopilot && !o.window)))
+        return fail(o.mode == Options::Mode::Headless
+                        ? "--screenshot needs the window; it does not go with --headless"
+                        : "--screenshot needs the window; add --window");
     if (o.mode == Options::Mode::Autopilot && o.campaign && o.level)
         return fail("autopilot takes --level N or --campaign, not both");
     if (o.mode == Options::Mode::Autopilot && o.from && !o.campaign)
         return fail("--from goes with --campaign");
-    if (o.mode == Options::Mode::Autopilot && !o.level && !o.campaign)
+    if (o.mode == Options::Mode::Autopilot && o.random && (o.campaign || o.window))
+        return fail("--random plays headless from --level N (not with --campaign or --window)");
+    if (o.mode == Options::Mode::Autopilot && !o.level && !o.campaign && !o.random)
         return fail("autopilot needs --level N, the mission to play (or --campaign)");
     return r;
 }

@@ -18,6 +18,7 @@ struct Options {
     bool window = false;                  ///< autopilot --window: play in the game window
     bool campaign = false;                ///< autopilot --campaign: all missions in order
     std::optional<int> from;              ///< autopilot --campaign --from N: start at mission N
+    std::optional<long> random;           ///< autopilot --random SEED: random presses, no plan
     std::optional<int> width;             ///< --width PX: window width (client)
     std::optional<int> height;            ///< --height PX: window height (client)
     std::optional<std::string> screenshot;  ///< --screenshot FILE: PNG of the last frame

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -44,12 +46,18 @@ public:
         : script_(script), savePath_(std::move(savePath)), out_(out), scenes_(scenes) {}
 
     ScenarioTally run() {
-        session_ = std::make_unique<Session>(savePath_, scenes_, Physics::Simulated);
+        newSession();
         for (const ScenarioCommand& c : script_.commands) {
             current_ = &c;
             std::string error;
             if (!execute(c, error)) {
                 fail(error);
+                break;
+            }
+            // A scene switch that failed during the command's frames ends the file too:
+            // what follows would run against the old scene.
+            if (std::optional<std::string> failed = session_->takeLoadFailure()) {
+                fail(*failed);
                 break;
             }
         }
@@ -58,6 +66,12 @@ public:
     }
 
 private:
+    void newSession() {
+        session_.reset();
+        session_ = std::make_unique<Session>(savePath_, scenes_, Physics::Simulated);
+        session_->printLoadFailures(false);
+    }
+
     void fail(const std::string& what) {
         ++tally_.failed;
         out_ << script_.file << ":" << current_->line << ": " << what << "\n";
@@ -121,22 +135,28 @@ private:
         if (v == "launch") return session_->launch(error);
         if (v == "level") {
             if (!need(c, 1, "level N", error)) return false;
-            return session_->startLevel(std::atoi(a[0].c_str()), error);
+            long n = 0;
+            if (!wholeNumber(a[0], n) || n < 0 || n > 24)
+                return error = "level " + a[0] + ": the level index must be 0 to 24", false;
+            return session_->startLevel(static_cast<int>(n), error);
         }
         if (v == "restart") {
-            session_.reset();
-            session_ = std::make_unique<Session>(savePath_, scenes_, Physics::Simulated);
+            newSession();
             return true;
         }
         if (v == "advance") {
             if (!need(c, 1, "advance SECONDS", error)) return false;
-            const double s = std::atof(a[0].c_str());
-            if (!(s >= 0)) return error = "advance needs seconds, 0 or more", false;
-            return advanceFrames(std::lround(s * fps_));
+            long frames = 0;
+            if (!secondsToFrames(a[0], frames, error)) return error = "advance: " + error, false;
+            return advanceFrames(frames);
         }
         if (v == "frames") {
             if (!need(c, 1, "frames N", error)) return false;
-            return advanceFrames(std::atol(a[0].c_str()));
+            long n = 0;
+            if (!wholeNumber(a[0], n) || n < 0 || n > kMaxSeconds * 1000)
+                return error = "frames needs a count, 0 to " + std::to_string(kMaxSeconds * 1000) +
+                               ", not '" + a[0] + "'", false;
+            return advanceFrames(n);
         }
         if (v == "click" || v == "press" || v == "release") {
             if (!need(c, 1, "click|press|release PATH", error)) return false;
@@ -149,12 +169,12 @@ private:
         }
         if (v == "hold") {
             if (!need(c, 2, "hold PATH SECONDS", error)) return false;
+            long frames = 0;
+            if (!secondsToFrames(a[1], frames, error)) return error = "hold: " + error, false;
             rc::Button* b = button(a[0], error);
             if (!b) return false;
-            const double s = std::atof(a[1].c_str());
-            if (!(s >= 0)) return error = "hold needs seconds, 0 or more", false;
             b->press();
-            advanceFrames(std::lround(s * fps_));
+            advanceFrames(frames);
             // The press may have hidden or destroyed it; release what is still there.
             PathResult again = resolveObjectPath(session_->engine(), a[0]);
             if (again.object)
@@ -195,6 +215,21 @@ private:
         if (v == "expect") return expect(c, error);
         error = "unknown command '" + v + "'";
         return false;
+    }
+
+    // The longest stretch one advance or hold runs: a day of game time.
+    static constexpr long kMaxSeconds = 86400;
+
+    // A number of seconds, 0 to a day, as whole frames at the current rate.
+    bool secondsToFrames(const std::string& word, long& frames, std::string& error) const {
+        double s = 0;
+        auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), s);
+        if (ec != std::errc() || p != word.data() + word.size() || !std::isfinite(s) || s < 0 ||
+            s > kMaxSeconds)
+            return error = "needs seconds, 0 to " + std::to_string(kMaxSeconds) + ", not '" +
+                           word + "'", false;
+        frames = std::lround(s * fps_);
+        return true;
     }
 
     static bool wholeNumber(const std::string& word, long& out) {
@@ -305,6 +340,22 @@ private:
         for (size_t i = 2; i < c.args.size(); ++i) args.push_back(parseScenarioValue(c.args[i], c.quoted[i]));
         if (args.size() != m->params.size())
             return error = m->signature() + " takes " + std::to_string(m->params.size()) + " arguments", false;
+        // Each argument must be of its parameter's kind: a word is never quietly made a 0.
+        for (size_t i = 0; i < args.size(); ++i) {
+            const rc::FieldKind want = m->params[i];
+            const rc::FieldKind got = args[i].kind();
+            const bool fits = want == rc::FieldKind::String ||
+                              (want == rc::FieldKind::Float &&
+                               (got == rc::FieldKind::Float || got == rc::FieldKind::Int)) ||
+                              want == got;
+            if (!fits)
+                return error = m->signature() + ": argument " + std::to_string(i + 1) + " '" +
+                               c.args[i + 2] + "' is not " +
+                               (want == rc::FieldKind::Int     ? "a whole number"
+                                : want == rc::FieldKind::Float ? "a number"
+                                                               : "true or false"),
+                       false;
+        }
         m->invoke(*comp, args);
         return true;
     }
@@ -536,9 +587,19 @@ ScenarioTally runScenario(const ScenarioScript& script, const std::string& saveP
 int runScenarioFiles(const std::vector<std::string>& files, std::ostream& out,
                      const std::vector<rc::SceneEntry>& scenes) {
     namespace fs = std::filesystem;
-    std::string dirTemplate = (fs::temp_directory_path() / "roadcrew-scenario-XXXXXX").string();
+    std::error_code tmpError;
+    const fs::path tmp = fs::temp_directory_path(tmpError);
+    if (tmpError) {
+        const char* named = std::getenv("TMPDIR");
+        out << "roadcrew: cannot make a temporary folder for the saves: TMPDIR "
+            << (named ? "'" + std::string(named) + "'" : std::string("(unset)"))
+            << " is not a folder (" << tmpError.message() << ")\n";
+        return 2;
+    }
+    std::string dirTemplate = (tmp / "roadcrew-scenario-XXXXXX").string();
     if (!mkdtemp(dirTemplate.data())) {
-        out << "roadcrew: cannot make a temporary folder for the saves\n";
+        out << "roadcrew: cannot make a temporary folder for the saves in '" << tmp.string()
+            << "': " << std::strerror(errno) << "\n";
         return 2;
     }
     const fs::path dir = dirTemplate;

@@ -1,5 +1,9 @@
 #include "app/scenario_script.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -75,15 +79,38 @@ ScenarioParse parseScenario(const std::string& text, const std::string& file) {
 }
 
 ScenarioParse readScenarioFile(const std::string& path) {
+    ScenarioParse r;
+    // Only a regular file of a sensible size: a folder reads as no commands at all (and
+    // would pass), a device such as /dev/zero never ends.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        r.error = path + ": cannot open the scenario file (" + std::strerror(errno) + ")";
+        return r;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r.error = path + (S_ISDIR(st.st_mode) ? ": is a folder, not a scenario file"
+                                              : ": is not a regular file, not a scenario file");
+        return r;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > kMaxScenarioBytes) {
+        r.error = path + ": the scenario file is larger than " +
+                  std::to_string(kMaxScenarioBytes >> 20) + " MB";
+        return r;
+    }
     std::ifstream f(path, std::ios::binary);
     if (!f) {
-        ScenarioParse r;
         r.error = path + ": cannot open the scenario file";
         return r;
     }
-    std::ostringstream s;
-    s << f.rdbuf();
-    return parseScenario(s.str(), path);
+    std::string text(kMaxScenarioBytes + 1, '\0');
+    f.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(f.gcount()));
+    if (text.size() > kMaxScenarioBytes) {
+        r.error = path + ": the scenario file is larger than " +
+                  std::to_string(kMaxScenarioBytes >> 20) + " MB";
+        return r;
+    }
+    return parseScenario(text, path);
 }
 
 }  // namespace app

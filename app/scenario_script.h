@@ -2,6 +2,7 @@
 // Scenario files: plain text, one command a line, `#` comments (see docs/scenarios.md).
 // This file only reads them into commands; scenario_runner runs them.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,11 @@ struct ScenarioParse {
 bool splitScenarioLine(const std::string& line, std::vector<std::string>& words,
                        std::vector<bool>& quoted, std::string& error);
 
-/// Reads a scenario file from disk.
+/// The largest scenario file read, in bytes.
+constexpr size_t kMaxScenarioBytes = size_t{1} << 20;
+
+/// Reads a scenario file from disk: a regular file of at most kMaxScenarioBytes, else an
+/// error naming the file and why.
 ScenarioParse readScenarioFile(const std::string& path);
 /// Reads scenario text (tests); `file` is used in messages.
 ScenarioParse parseScenario(const std::string& text, const std::string& file);

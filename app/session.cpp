@@ -1,6 +1,7 @@
 #include "app/session.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "app/registry.h"
 #include "platform/anim/tween_system.h"
@@ -41,6 +42,13 @@ Session::Session(const std::string& savePath, const std::vector<rc::SceneEntry>&
     load.prefabDir = rc::dataPath("assets/prefabs");
     auto& manager = e.addSystem<rc::SceneManager>(e, componentRegistry(), load);
     manager.setBuildList(scenes);
+    // A switch that fails keeps the old scene running; the player (or the test) still has
+    // to hear why, with the same file:line:col list as a failed first load.
+    manager.setErrorHandler([this, &manager](const std::string&, const rc::SceneErrors&) {
+        if (loadingNow_) return;
+        loadFailure_ = manager.lastError();
+        if (printLoadFailures_) std::fprintf(stderr, "roadcrew: %s\n", loadFailure_->c_str());
+    });
     // Headless runs wait for the loading thread at the end of each frame, so a run takes
     // the same frames on every machine.
     manager.setWaitForWorker(true);
@@ -57,7 +65,10 @@ const rc::StaticFields& Session::statics() const { return staticFields(); }
 
 bool Session::loadNow(const std::string& name, std::string& error) {
     auto& scenes = engine_->system<rc::SceneManager>();
-    if (!scenes.loadSceneNow(name)) {
+    loadingNow_ = true;
+    const bool loaded = scenes.loadSceneNow(name);
+    loadingNow_ = false;
+    if (!loaded) {
         error = "scene \"" + name + "\" did not load:\n" + scenes.lastError();
         return false;
     }
@@ -82,6 +93,12 @@ void Session::frame(double seconds) { engine_->frame(seconds); }
 void Session::advance(double seconds, int fps) {
     const long frames = std::lround(seconds * fps);
     for (long i = 0; i < frames; ++i) engine_->frame(1.0 / fps);
+}
+
+std::optional<std::string> Session::takeLoadFailure() {
+    std::optional<std::string> failure = std::move(loadFailure_);
+    loadFailure_.reset();
+    return failure;
 }
 
 std::string Session::sceneName() const {

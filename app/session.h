@@ -4,6 +4,7 @@
 // drive one; the windowed client adds its window and renderer around one.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <vector>
@@ -63,10 +64,21 @@ public:
     /// The running scene's name ("" before any scene is loaded).
     std::string sceneName() const;
 
+    /// The last scene switch that failed while frames ran (Splash to Menu, a restart, back
+    /// to the menu): "cannot load scene 'X':" and every error as file:line:col, the same
+    /// list launch() and startLevel() give. Cleared by the call; empty if none.
+    std::optional<std::string> takeLoadFailure();
+    /// Whether such a failure is also printed to stderr as it happens (it is by default;
+    /// the scenario runner reports it as the failure of its command instead).
+    void printLoadFailures(bool print) { printLoadFailures_ = print; }
+
 private:
     bool loadNow(const std::string& name, std::string& error);
 
     std::unique_ptr<rc::Engine> engine_;
+    std::optional<std::string> loadFailure_;
+    bool printLoadFailures_ = true;
+    bool loadingNow_ = false;  // loadNow reports its own failure through its error
 };
 
 }  // namespace app

@@ -1,8 +1,13 @@
 #include "app/scenario_runner.h"
 
+#include "app/session.h"
+
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -22,7 +27,8 @@ struct RunResult {
     std::string output;
     int status;
 };
-RunResult runText(const std::vector<std::string>& scripts) {
+RunResult runText(const std::vector<std::string>& scripts,
+                  const std::vector<rc::SceneEntry>& scenes = testScenes()) {
     const fs::path dir = fs::temp_directory_path() / ("rc-scn-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::vector<std::string> files;
@@ -32,7 +38,7 @@ RunResult runText(const std::vector<std::string>& scripts) {
         files.push_back(f.string());
     }
     std::ostringstream out;
-    const int status = app::runScenarioFiles(files, out, testScenes());
+    const int status = app::runScenarioFiles(files, out, scenes);
     fs::remove_all(dir);
     return {out.str(), status};
 }
@@ -149,6 +155,83 @@ expect count tag:snowyRock == 1
     EXPECT_EQ(r.output, "21 passed, 0 failed\n");
 }
 
+const std::vector<rc::SceneEntry>& switchScenes() {
+    static const std::vector<rc::SceneEntry> scenes = {
+        {"Splash", std::string(ROADCREW_SOURCE_DIR) + "/tests/app/fixtures/switch_scene.yaml"},
+        {"Menu", std::string(ROADCREW_SOURCE_DIR) + "/tests/app/fixtures/faulty_scene.yaml"}};
+    return scenes;
+}
+
+// A scene switch that fails while frames run (Splash to Menu here) ends the file with the
+// scene's errors, each as file:line:col, at the line whose frames met it.
+TEST(ScenarioRunner, ASwitchToAFaultySceneFailsWithItsErrors) {
+    RunResult r = runText({"launch\nexpect scene Splash\ncall /Splash Splash.LoadMenu\nframes 2\n"
+                           "expect scene Splash\n"},
+                          switchScenes());
+    EXPECT_EQ(r.status, 1) << r.output;
+    const std::string faulty = std::string(ROADCREW_SOURCE_DIR) + "/tests/app/fixtures/faulty_scene.yaml";
+    EXPECT_NE(r.output.find("s0.scn:4: cannot load scene 'Menu':\n"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find(faulty + ":4:5: /A: posiiton: unknown key 'posiiton'"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(faulty + ":6:25: "), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("unknown component 'NoSuchComponent'"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("1 passed, 1 failed"), std::string::npos) << r.output;
+}
+
+// An argument of the wrong kind is refused, naming it, rather than run as 0.
+TEST(ScenarioRunner, CallArgumentsMustBeOfTheirParametersKind) {
+    const char* cases[][2] = {
+        {"call UIScript UIScript.Stars abc", "argument 1 'abc' is not a whole number"},
+        {"call UIScript UIScript.Stars 1.5", "argument 1 '1.5' is not a whole number"},
+        {"call UIScript UIScript.Stars \"3\"", "argument 1 '3' is not a whole number"},
+        {"call UIScript UIScript.Stars true", "argument 1 'true' is not a whole number"},
+    };
+    std::vector<std::string> scripts;
+    for (const auto& c : cases) scripts.push_back(std::string("level 0\n") + c[0] + "\n");
+    scripts.push_back("level 0\ncall UIScript UIScript.Stars 2\n");
+    RunResult r = runText(scripts, app::buildScenes());
+    EXPECT_EQ(r.status, 1);
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_NE(r.output.find("s" + std::to_string(i) + ".scn:2: Stars(int): " + cases[i][1]),
+                  std::string::npos)
+            << r.output;
+    EXPECT_EQ(r.output.find("s4.scn"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("0 passed, 4 failed"), std::string::npos) << r.output;
+}
+
+// What the runner is given that is not a scenario file, or no place for its saves, is one
+// clear error, never a pass with nothing run nor a crash.
+TEST(ScenarioRunner, WhatIsNotAScenarioFileIsRefused) {
+    const fs::path dir = fs::temp_directory_path() / ("rc-scn-dir-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    struct Case {
+        std::string file;
+        std::string mentions;
+    };
+    const Case cases[] = {{dir.string(), "is a folder, not a scenario file"},
+                          {"/dev/zero", "is not a regular file"},
+                          {(dir / "none.scn").string(), "cannot open the scenario file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::ostringstream out;
+        EXPECT_EQ(app::runScenarioFiles({c.file}, out, testScenes()), 1);
+        EXPECT_NE(out.str().find(c.file + ": " + c.mentions), std::string::npos) << out.str();
+        EXPECT_NE(out.str().find("0 passed, 1 failed"), std::string::npos) << out.str();
+    }
+    fs::remove_all(dir);
+
+    const char* old = std::getenv("TMPDIR");
+    const std::string kept = old ? old : "";
+    ::setenv("TMPDIR", "/nonexistent/roadcrew-tmp", 1);
+    std::ostringstream out;
+    const int status = app::runScenarioFiles({"x.scn"}, out, testScenes());
+    if (old) ::setenv("TMPDIR", kept.c_str(), 1);
+    else ::unsetenv("TMPDIR");
+    EXPECT_EQ(status, 2);
+    EXPECT_NE(out.str().find("TMPDIR '/nonexistent/roadcrew-tmp' is not a folder"), std::string::npos)
+        << out.str();
+}
+
 // Each form's faults are one clear error: no match, several, a bad index, a bad axis.
 TEST(ScenarioRunner, TheNewFormsNameWhatIsWrong) {
     struct Case {
@@ -181,6 +264,17 @@ TEST(ScenarioRunner, TheNewFormsNameWhatIsWrong) {
         {"spawn ../etc/x under /Pieces at 0 0 0", "a prefab is named by its file name"},
         {"spawn LooseRock under /Nowhere at 0 0 0", "no object at /Nowhere"},
         {"spawn LooseRock at 0 0 0", "usage: spawn PREFAB under PATH at X Y Z [as NAME]"},
+        // Numbers a run cannot use are refused, not read as 0 or as no frames.
+        {"level 25", "level 25: the level index must be 0 to 24"},
+        {"level -1", "level -1: the level index must be 0 to 24"},
+        {"level abc", "level abc: the level index must be 0 to 24"},
+        {"advance inf", "advance: needs seconds, 0 to 86400, not 'inf'"},
+        {"advance 1e300", "advance: needs seconds, 0 to 86400, not '1e300'"},
+        {"advance nan", "advance: needs seconds"},
+        {"advance 2x", "advance: needs seconds"},
+        {"hold /Canvas/Play inf", "hold: needs seconds"},
+        {"frames 1e3", "frames needs a count"},
+        {"frames -1", "frames needs a count"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -1,0 +1,75 @@
+#include "app/random_play.h"
+
+#include <functional>
+#include <iostream>
+#include <random>
+#include <vector>
+
+#include "app/session.h"
+#include "platform/services/back_key.h"
+#include "platform/services/quit_request.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui_system.h"
+
+namespace app {
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+constexpr double kDefaultSeconds = 120.0;
+
+// Every button a player could press now: live, interactable and not covered.
+std::vector<rc::Button*> reachableButtons(rc::Engine& engine) {
+    std::vector<rc::Button*> found;
+    auto& ui = engine.system<rc::UiSystem>();
+    std::function<void(rc::Object&)> walk = [&](rc::Object& o) {
+        if (o.isDestroyed() || !o.activeInHierarchy()) return;
+        if (auto* b = o.getComponent<rc::Button>(); b && b->acceptsInput() && ui.canReach(*b))
+            found.push_back(b);
+        for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
+    };
+    for (auto& root : engine.roots()) walk(*root);
+    return found;
+}
+
+}  // namespace
+
+int runRandomPlay(const Options& options, std::ostream& out) {
+    const std::string save = options.savePath ? *options.savePath : ":memory:";
+    Session session(save, buildScenes(), Physics::Simulated);
+    std::string error;
+    if (!(options.level ? session.startLevel(*options.level, error) : session.launch(error))) {
+        std::cerr << "roadcrew: " << error << "\n";
+        return 2;
+    }
+    std::mt19937 random(static_cast<uint32_t>(*options.random));
+    auto chance = [&random](int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(random) == 1; };
+    const double seconds = options.seconds ? *options.seconds : kDefaultSeconds;
+    rc::Engine& engine = session.engine();
+    long frames = 0, presses = 0, failedLoads = 0;
+    const long maxFrames = static_cast<long>(seconds / kFrameSeconds);
+    for (; frames < maxFrames; ++frames) {
+        if (chance(6)) {
+            std::vector<rc::Button*> buttons = reachableButtons(engine);
+            // Held buttons (a pedal, a lever) are let go after a while.
+            for (rc::Button* b : buttons)
+                if (b->pressed() && chance(4)) b->release();
+            if (!buttons.empty()) {
+                rc::Button* b = buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(random)];
+                ++presses;
+                if (chance(2)) b->click();
+                else if (!b->pressed()) b->press();
+            }
+        }
+        if (chance(600)) engine.system<rc::BackKey>().press();
+        session.frame(kFrameSeconds);
+        if (session.takeLoadFailure()) ++failedLoads;
+        if (engine.system<rc::QuitRequest>().requested()) break;
+    }
+    out << "random: " << (options.level ? "level " + std::to_string(*options.level) : std::string("launch"))
+        << " seed " << *options.random << ": " << frames << " frames, " << presses
+        << " presses, ended in " << session.sceneName() << ", " << failedLoads << " failed loads\n";
+    return failedLoads == 0 ? 0 : 1;
+}
+
+}  // namespace app
