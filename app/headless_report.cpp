@@ -67,6 +67,27 @@ void HeadlessReport::observe(rc::Engine& engine, const std::string& sceneName) {
             was = open;
         }
     }
+    // Panels of the scenes outside a mission, open once active and grown to full size:
+    // the dialog and its texts, as the player reads them.
+    const std::pair<const char*, const char*> scenePanels[] = {{"PrivacyPanel", "privacy"}};
+    for (auto [objectName, name] : scenePanels) {
+        rc::Object* panel = engine.find(objectName);
+        const bool open = panel && panel->activeInHierarchy() &&
+                          panel->transform().localScale().x > 0.99f;
+        bool& was = dialogs_[name];
+        if (open && !was) {
+            out_ << timeStamp(engine) << "dialog " << name << " opens\n";
+            std::function<void(rc::Object&)> say = [&](rc::Object& o) {
+                if (!o.activeInHierarchy()) return;
+                if (auto* t = o.getComponent<rc::Text>(); t && t->isActiveAndEnabled() &&
+                                                          !t->text().empty())
+                    out_ << timeStamp(engine) << "text " << o.path() << ": " << t->text() << "\n";
+                for (size_t i = 0; i < o.childCount(); ++i) say(*o.child(i));
+            };
+            say(*panel);
+        }
+        was = open;
+    }
     for (auto& [path, s] : texts_)
         if (!live.count(path)) {
             s.visible = false;

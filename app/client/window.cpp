@@ -31,6 +31,7 @@
 #include "platform/services/share.h"
 #include "platform/services/url_opener.h"
 #include "platform/store/settings_store.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
 
 namespace app {
@@ -109,6 +110,13 @@ bool keyAction(SDL_Keycode k, Action& out) {
         case SDLK_v:
             out = Action::Chute;
             return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            out = Action::Confirm;
+            return true;
+        case SDLK_TAB:
+            out = (SDL_GetModState() & KMOD_SHIFT) ? Action::FocusPrev : Action::FocusNext;
+            return true;
         default:
             return false;
     }
@@ -144,7 +152,10 @@ bool padAction(Uint8 b, Action& out) {
             out = Action::ArmRight;
             return true;
         case SDL_CONTROLLER_BUTTON_Y:
-            out = Action::BucketIn;
+            out = Action::Crusher;
+            return true;
+        case SDL_CONTROLLER_BUTTON_BACK:
+            out = Action::Chute;
             return true;
         default:
             return false;
@@ -166,6 +177,8 @@ struct Client::Impl {
     Recorder* recorder = nullptr;
     SDL_GameController* pad = nullptr;
     std::map<SDL_FingerID, int> fingers;
+    int padBucket = 0;  // the right stick's bucket direction last given, −1, 0 or 1
+    Action tabAction = Action::FocusNext;  // the Tab key's action while it is held
     std::string lastScene;
     const void* lastRoot = nullptr;
     bool showStats = false, showHelp = false;
@@ -234,8 +247,14 @@ struct Client::Impl {
                 else if (down && k == SDLK_F11) {
                     const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                } else if (Action a; keyAction(k, a))
+                } else if (Action a; keyAction(k, a)) {
+                    // Tab lets go of what it pressed, whatever Shift did meanwhile.
+                    if (k == SDLK_TAB) {
+                        if (down) tabAction = a;
+                        a = tabAction;
+                    }
                     input.setAction(engine, a, down);
+                }
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
@@ -301,6 +320,17 @@ struct Client::Impl {
         input.setAnalog(axis(SDL_CONTROLLER_AXIS_LEFTX),
                         std::max(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), -ly),
                         std::max(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT), ly));
+        // The right stick curls the bucket: up in, down out, as its keys.
+        const float ry = axis(SDL_CONTROLLER_AXIS_RIGHTY);
+        const int bucket = ry < -0.5f ? 1 : ry > 0.5f ? -1 : 0;
+        if (bucket != padBucket) {
+            rc::Engine& engine = session->engine();
+            if (padBucket != 0)
+                input.setAction(engine, padBucket > 0 ? Action::BucketIn : Action::BucketOut, false);
+            if (bucket != 0)
+                input.setAction(engine, bucket > 0 ? Action::BucketIn : Action::BucketOut, true);
+            padBucket = bucket;
+        }
     }
 
     void noteFrameTime(float ms) {
@@ -357,6 +387,16 @@ bool Client::open(const Config& config, std::string& error) {
         return false;
     }
     m.sdl = true;
+    // Without a display SDL falls back to drivers that draw nowhere; a player would see
+    // nothing while the game ran at full speed. Only a driver asked for by name is used.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string drv = driver ? driver : "";
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((drv == "offscreen" || drv == "dummy" || drv == "evdev") && !(asked && drv == asked)) {
+        error = "no display for the game window (SDL found only its \"" + drv +
+                "\" driver); run `roadcrew --headless` to play without one";
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -435,6 +475,12 @@ bool Client::frame(double seconds, rc::render::Picture* capture) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     m.stats.meshes = m.renderer->drawnMeshes();
+    rc::Rect focus;
+    if (m.input.keysDrive())
+        if (rc::Object* o = m.input.focused(engine))
+            if (const auto* rt = o->getComponent<rc::RectTransform>()) focus = rt->screenRect();
+    m.painter.setFocus(focus);
+    m.painter.setControlsFaded(m.input.keysDrive());
     m.painter.paint(engine, rc::render::makeViewTransform(view, screen),
                     m.showStats ? &m.stats : nullptr);
     if (m.showHelp) {

@@ -99,6 +99,8 @@ void MissionSelection::update() {
         enableMissionButton(j);
         if (rc::Object* b = entry(Buttons, j))
             if (rc::Object* lock = b->child(kLockChild)) lock->setActive(false);
+        // An open mission offers no advertisement to unlock it.
+        if (j >= 1) setActive(entry(RewardBtn, j - 1), false);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -31,18 +32,53 @@ std::vector<const char*> buttonNames(Action a) {
         {},                                                  // Handbrake
         {"DoorButton"},                                      // Door
         {"PauseButton", "Resume"},                           // Pause
-        {"BedUp", "BladeUp", "LiftUp", "RollerUp"},          // ToolUp
-        {"BedDown", "BladeDown", "LiftDown", "RollerDown"},  // ToolDown
+        {"BedUp", "BladeUp", "LiftUp", "RollerUp", "CrusherUp"},            // ToolUp
+        {"BedDown", "BladeDown", "LiftDown", "RollerDown", "CrusherDown"},  // ToolDown
+        {},
+        {},              // the arm stick
+        {"SwingLeft"},   // ArmLeft: the excavator swings by its buttons
+        {"SwingRight"},  // ArmRight
+        {},
+        {},              // the bucket stick
+        {"CrusherOn"},   // Crusher
+        {"ChuteOpen"},   // Chute
         {},
         {},
-        {},
-        {},
-        {},
-        {},             // the sticks
-        {"CrusherOn"},  // Crusher
-        {"ChuteOpen"},  // Chute
+        {},  // menu keys
     };
     return names[static_cast<size_t>(a)];
+}
+
+}  // namespace
+
+bool isDrivingControl(const std::string& name) {
+    static const std::set<std::string> names = [] {
+        std::set<std::string> all;
+        for (size_t a = 0; a < static_cast<size_t>(Action::Count); ++a)
+            for (const char* n : buttonNames(static_cast<Action>(a))) all.insert(n);
+        all.erase("Resume");  // the pause dialog's own button
+        return all;
+    }();
+    return names.count(name) > 0;
+}
+
+namespace {
+
+// The buttons of the menus and dialogs a finger could press now, in tree order (a
+// dialog's first button is its default).
+std::vector<Button*> focusable(Engine& engine) {
+    std::vector<Button*> found;
+    auto* ui = engine.findSystem<UiSystem>();
+    if (!ui) return found;
+    auto visit = [&](auto&& self, Object& o) -> void {
+        if (!o.activeInHierarchy()) return;
+        if (auto* b = o.getComponent<Button>();
+            b && b->acceptsInput() && !isDrivingControl(o.name()) && ui->canReach(*b))
+            found.push_back(b);
+        for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
+    };
+    for (const auto& root : engine.roots()) visit(visit, *root);
+    return found;
 }
 
 // A button a finger could press now: live, interactable and not covered.
@@ -76,9 +112,11 @@ Object* grabbableAt(Engine& engine, Vec2 p, bool& wheel) {
             found = &o;
             wheel = false;
         }
-        if (auto* img = o.getComponent<Image>(); img && img->isActiveAndEnabled() &&
-                                                 img->sprite == "control_wheel" &&
-                                                 rectOf(o).contains(p)) {
+        // A button drawn with the wheel's picture (the settings' steering switch) is a
+        // button, not a wheel.
+        if (auto* img = o.getComponent<Image>();
+            img && img->isActiveAndEnabled() && img->sprite == "control_wheel" &&
+            !o.getComponent<Button>() && rectOf(o).contains(p)) {
             found = &o;
             wheel = true;
         }
@@ -94,9 +132,11 @@ const char* keyHelpText() {
     return "Arrows / WASD  drive or walk\n"
            "Space  handbrake      E  get in (door button)\n"
            "R / F  raise / lower the tool (bed, blade, lift, roller)\n"
-           "I / K  arm up / down    J / L  arm left / right\n"
+           "I / K  arm up / down    J / L  swing left / right\n"
            "O / U  bucket in / out  C  crusher roller   V  mixer chute\n"
-           "P  pause / resume   Esc  back   F11  full screen   F3  frame time   F1  this help";
+           "P or Esc  pause / resume   Esc  back in menus\n"
+           "Menus: arrows or Tab move, Enter or Space press\n"
+           "F11  full screen   F3  frame time   F1  this help";
 }
 
 void InputMapper::setAction(Engine& engine, Action action, bool down) {
@@ -107,6 +147,8 @@ void InputMapper::setAction(Engine& engine, Action action, bool down) {
     const auto i = static_cast<size_t>(action);
     if (held_[i] == down) return;
     held_[i] = down;
+    keysDrive_ = true;
+    if (down && navigate(engine, action)) return;
     if (down) {
         for (const char* name : buttonNames(action)) {
             if (Button* b = reachableButton(engine, name)) {
@@ -126,6 +168,70 @@ void InputMapper::setAction(Engine& engine, Action action, bool down) {
     }
 }
 
+Object* InputMapper::focused(Engine& engine) {
+    const std::vector<Button*> items = focusable(engine);
+    if (items.empty()) return nullptr;
+    for (Button* b : items)
+        if (&b->object() == focus_.get()) return focus_.get();
+    focus_ = items.front()->object().ref();  // a new dialog: its default button
+    return focus_.get();
+}
+
+bool InputMapper::navigate(Engine& engine, Action action) {
+    Object* current = focused(engine);
+    if (!current) return false;
+    const auto i = static_cast<size_t>(action);
+    switch (action) {
+        case Action::Confirm:
+        case Action::Handbrake:  // Space
+        case Action::Door:       // the gamepad's A
+            if (Button* b = current->getComponent<Button>(); b && b->press())
+                keyButtons_[i] = current->ref();
+            return true;
+        default:
+            break;
+    }
+    const std::vector<Button*> items = focusable(engine);
+    auto indexOf = [&](Object* o) {
+        for (size_t k = 0; k < items.size(); ++k)
+            if (&items[k]->object() == o) return k;
+        return size_t{0};
+    };
+    const size_t at = indexOf(current);
+    if (action == Action::FocusNext || action == Action::FocusPrev) {
+        const size_t n = items.size();
+        const size_t next = action == Action::FocusNext ? (at + 1) % n : (at + n - 1) % n;
+        focus_ = items[next]->object().ref();
+        return true;
+    }
+    Vec2 dir{0, 0};
+    switch (action) {
+        case Action::Accelerate:
+        case Action::ArmUp: dir = {0, -1}; break;
+        case Action::Brake:
+        case Action::ArmDown: dir = {0, 1}; break;
+        case Action::SteerLeft:
+        case Action::ArmLeft: dir = {-1, 0}; break;
+        case Action::SteerRight:
+        case Action::ArmRight: dir = {1, 0}; break;
+        default: return false;  // the other keys keep their own meaning
+    }
+    // The nearest button that way, favouring those straight ahead over those aside.
+    const Vec2 from = rectOf(*current).center();
+    Button* best = nullptr;
+    float bestScore = 0;
+    for (Button* b : items) {
+        const Vec2 d = rectOf(b->object()).center() - from;
+        const float ahead = d.x * dir.x + d.y * dir.y;
+        if (ahead <= 1.0f) continue;
+        const float aside = std::abs(d.x * dir.y - d.y * dir.x);
+        const float score = ahead + 2.0f * aside;
+        if (!best || score < bestScore) best = b, bestScore = score;
+    }
+    if (best) focus_ = best->object().ref();
+    return true;
+}
+
 void InputMapper::setAnalog(float steer, float throttle, float brake) {
     note(InputEvent::Kind::Analog, [&](InputEvent& e) { e.value = {steer, throttle, brake}; });
     auto clean = [](float v, float lo) {
@@ -133,11 +239,22 @@ void InputMapper::setAnalog(float steer, float throttle, float brake) {
     };
     analogSteer_ = clean(steer, -1), analogThrottle_ = clean(throttle, 0),
     analogBrake_ = clean(brake, 0);
+    if (analogSteer_ != 0 || analogThrottle_ != 0 || analogBrake_ != 0) keysDrive_ = true;
 }
 
 void InputMapper::back(Engine& engine) {
     note(InputEvent::Kind::Back, [](InputEvent&) {});
+    keysDrive_ = true;
     if (auto* b = engine.findSystem<BackKey>()) b->press();
+    // In a mission the back key pauses, and on the pause or settings dialog goes back.
+    const bool dialog = !focusable(engine).empty();
+    for (const char* name : {"PauseButton", "Resume", "Back"}) {
+        if (dialog && std::string(name) == "PauseButton") continue;
+        if (Button* b = reachableButton(engine, name)) {
+            b->click();
+            break;
+        }
+    }
 }
 
 bool InputMapper::pointerDown(Engine& engine, Vec2 p, int pointerId, Rect adClose) {
@@ -146,6 +263,7 @@ bool InputMapper::pointerDown(Engine& engine, Vec2 p, int pointerId, Rect adClos
         e.pointer = pointerId;
         e.adClose = adClose;
     });
+    keysDrive_ = false;
     if (auto* ads = engine.findSystem<Advertising>(); ads && ads->overlay().visible()) {
         // The sponsor overlay covers the game: only its close button answers.
         if (adClose.contains(p)) ads->closeOverlay();
@@ -314,6 +432,7 @@ void InputMapper::sceneChanged() {
     vehicle_ = {};
     wheel_ = 0;
     armKeys_ = bucketKeys_ = false;
+    focus_ = {};
     lastThrottle_ = lastSteer_ = lastBrake_ = lastHandbrake_ = 0;
 }
 

@@ -7,9 +7,12 @@
 // Keys (the window maps them to actions):
 //   arrows / WASD  drive or walk; Space handbrake; E the door button while it shows
 //   R / F          raise / lower the vehicle's tool (bed, blade, lift, roller)
-//   I / K, J / L   excavator arm up / down, left / right;  O / U  bucket in / out
+//   I / K, J / L   excavator arm up / down, swing left / right;  O / U  bucket in / out
 //   C              crusher roller;  V  mixer chute
-//   P              pause or resume;  Escape  the back key
+//   P              pause or resume;  Escape  the back key, and pause or resume in a mission
+// While a menu or a dialog shows buttons (other than the driving controls), the arrows,
+// the d-pad and Tab move a focus over them, and Enter, Space or the gamepad's A press the
+// focused one (at first the dialog's first button, its default).
 // A scene's on-screen driving buttons may feed the vehicle themselves (DriveButton); the
 // mapper writes the same values, so keys and the gamepad drive where no button shows.
 // No SDL here: the window translates its events, tests call the methods directly.
@@ -52,11 +55,18 @@ enum class Action {
     BucketOut,
     Crusher,
     Chute,
+    Confirm,    ///< Enter: presses the focused button of a menu or dialog
+    FocusNext,  ///< Tab
+    FocusPrev,  ///< Shift+Tab
     Count
 };
 
 /// The keys of the help panel, one line per action group.
 const char* keyHelpText();
+
+/// True for the on-screen driving controls (pedals, tool and swing buttons, the door and
+/// pause buttons): keys press them directly, the menu focus passes them by.
+bool isDrivingControl(const std::string& objectName);
 
 class InputMapper {
 public:
@@ -83,6 +93,12 @@ public:
     /// The steering wheel's turn, −1..1, while a pointer drags it.
     float wheelSteer() const { return wheel_; }
 
+    /// The menu or dialog button the keys would press now, or nullptr when none shows.
+    Object* focused(Engine& engine);
+    /// True while the keyboard or a gamepad drives (since their last input), false after
+    /// a pointer's: the focus shows and the on-screen controls fade only then.
+    bool keysDrive() const { return keysDrive_; }
+
     /// Told every input given to the methods above, before it takes effect (a recording).
     std::function<void(const InputEvent&)> onInput;
 
@@ -105,6 +121,10 @@ private:
     void driveVehicle(Engine& engine);
     void walk(Engine& engine, float dt);
     void keyStick(Engine& engine, const char* name, float h, float v, bool& active);
+    bool navigate(Engine& engine, Action action);
+
+    Ref<Object> focus_;
+    bool keysDrive_ = false;
 
     std::array<bool, static_cast<size_t>(Action::Count)> held_{};
     std::array<Ref<Object>, static_cast<size_t>(Action::Count)> keyButtons_{};  // pressed by a key

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/core/engine.h"
+#include "platform/input/input_mapper.h"
 #include "platform/services/advertising.h"
 #include "platform/services/joystick.h"
 #include "platform/services/minimap_controller.h"
@@ -69,11 +70,12 @@ void shape(ImDrawList& dl, std::string_view sprite, const Rect& r, Color c) {
     const ImVec2 a = im(r.min), b = im(r.max);
     if (sprite == "lock") {
         // A locked card: the picture's colour veils the card, a light padlock sits in its
-        // upper part.
+        // top part.
         const float w = r.width(), h = r.height();
         dl.AddRectFilled(a, b, col, std::min(std::min(w, h) * 0.08f, 24.0f));
-        const float size = std::min(w, h) * 0.32f;
-        const ImVec2 centre{a.x + w * 0.5f, a.y + h * 0.3f};
+        // Above the card's label, which stays readable through the veil.
+        const float size = std::min(w, h) * 0.26f;
+        const ImVec2 centre{a.x + w * 0.5f, a.y + h * 0.15f};
         const ImU32 ink = IM_COL32(240, 240, 240, 235);
         dl.PathArcTo({centre.x, centre.y - size * 0.1f}, size * 0.3f, kPi, 2 * kPi, 16);
         dl.PathStroke(ink, 0, std::max(2.0f, size * 0.12f));
@@ -299,6 +301,13 @@ void UiPainter::paintText(ImDrawList& dl, const UiDrawItem& item) {
         dl.AddText(font, px, {x, y + (lineHeight - px) * 0.5f}, colour, l.begin, l.end);
         y += lineHeight;
     }
+}
+
+bool UiPainter::isControlPart(const UiDrawItem& item) const {
+    const Object* o = item.image ? &item.image->object() : item.text ? &item.text->object() : nullptr;
+    for (; o; o = o->parent())
+        if (isDrivingControl(o->name()) || isStickPart(o)) return true;
+    return false;
 }
 
 bool UiPainter::isStickPart(const void* object) const {
@@ -602,14 +611,31 @@ void UiPainter::paint(Engine& engine, const ViewTransform& view, const FrameStat
             paintNavigation(dl, engine, view);
             servicesDrawn = true;
         };
+        controlsAlpha_ += ((controlsFaded_ ? 0.3f : 1.0f) - controlsAlpha_) * 0.2f;
         for (const UiDrawItem& item : items) {
             if (item.canvas == mapCanvas)
                 inMapCanvas = true;
             else if (inMapCanvas && !servicesDrawn)
                 services();
+            const int firstVertex = dl.VtxBuffer.Size;
             paintItem(dl, item);
+            if (controlsAlpha_ < 0.99f && isControlPart(item))
+                for (int k = firstVertex; k < dl.VtxBuffer.Size; ++k) {
+                    ImU32& col = dl.VtxBuffer[k].col;
+                    const auto a = static_cast<float>((col >> IM_COL32_A_SHIFT) & 0xFF);
+                    col = (col & ~IM_COL32_A_MASK) |
+                          (static_cast<ImU32>(a * controlsAlpha_) << IM_COL32_A_SHIFT);
+                }
         }
         if (!servicesDrawn) services();
+        if (!focus_.empty()) {
+            // The keys' focus: a bright frame just outside the button.
+            const float round = std::min(focus_.width(), focus_.height()) * 0.2f;
+            dl.AddRect(im(focus_.min - Vec2(6)), im(focus_.max + Vec2(6)),
+                       IM_COL32(20, 20, 20, 220), round, 0, 8);
+            dl.AddRect(im(focus_.min - Vec2(6)), im(focus_.max + Vec2(6)),
+                       IM_COL32(255, 236, 120, 255), round, 0, 4);
+        }
     }
     paintServices(dl, engine);
     if (stats) {

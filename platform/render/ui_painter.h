@@ -44,6 +44,12 @@ public:
 
     void paint(Engine& engine, const ViewTransform& view, const FrameStats* stats);
 
+    /// The menu button the keys would press, outlined while the keys drive (empty: none).
+    void setFocus(Rect r) { focus_ = r; }
+    /// Fades the on-screen driving controls and sticks (true) while the keyboard or a
+    /// gamepad drives; they come back at full strength once false. Only their look changes.
+    void setControlsFaded(bool faded) { controlsFaded_ = faded; }
+
     /// Where the advertising overlay's close button is this frame (empty when none).
     Rect adCloseRect() const { return adClose_; }
 
@@ -67,8 +73,12 @@ private:
     std::vector<HandleShift> handles_;
     std::vector<const void*> stickParts_;  // objects of the sticks' bases and handles
     bool isStickPart(const void* object) const;
+    bool isControlPart(const UiDrawItem& item) const;
     Vec2 screen_{1, 1};
     Rect adClose_;
+    Rect focus_;
+    bool controlsFaded_ = false;
+    float controlsAlpha_ = 1;  // eases toward the faded or the full look
 };
 
 }  // namespace rc::render

@@ -306,6 +306,27 @@ TEST_F(ClientTest, OnFootTheWalkerReachesTheExcavatorAndBoardsWithE) {
     frames(60, &aboard);
     keep(aboard, "client_level5_aboard.png");
     expectNotBlank(aboard);
+
+    // J and L hold the swing buttons, and the arm turns about its base.
+    Object* base = engine().findPath("/Vehicles/Excavator/ArmBase");
+    ASSERT_NE(base, nullptr);
+    struct Swing {
+        SDL_Keycode key;
+        const char* button;
+    };
+    for (const Swing s : {Swing{SDLK_j, "SwingLeft"}, Swing{SDLK_l, "SwingRight"}}) {
+        SCOPED_TRACE(s.button);
+        const Quat before = base->transform().localRotation();
+        key(s.key, true);
+        frames(30);
+        ASSERT_NE(button(s.button), nullptr);
+        EXPECT_TRUE(button(s.button)->pressed()) << "the key does not hold its swing button";
+        EXPECT_LT(std::abs(glm::dot(before, base->transform().localRotation())), 0.9999f)
+            << "the arm did not swing";
+        key(s.key, false);
+        frames(2);
+        EXPECT_FALSE(button(s.button)->pressed());
+    }
 }
 
 }  // namespace rc::render::test

@@ -95,6 +95,15 @@ TEST_F(MissionSelectionTest, OpeningMovesTheListHomeAndPreselectsTheHighestMissi
     EXPECT_FALSE(offerShown(0));  // the list never shows the first offer itself
 }
 
+// Every offer starts shown here: the open missions' offers go, the next one's stays.
+TEST_F(MissionSelectionTest, AnOpenMissionOffersNoAdvertisementToUnlockIt) {
+    open(4);
+    for (int k = 0; k < 25; ++k) at("/Offers/R" + std::to_string(k)).setActive(true);
+    frames(1);
+    for (int k = 0; k < 25; ++k)
+        EXPECT_EQ(offerShown(k), k >= 4) << "the offer of mission index " << k + 1;
+}
+
 TEST_F(MissionSelectionTest, PlaySendsNoEventAndChoosingOneSendsItsIndex) {
     open(2);
     list().Play();

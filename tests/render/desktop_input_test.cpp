@@ -1,0 +1,214 @@
+// Keyboard and mouse on the desktop, through the window's own event handling: the menus
+// and dialogs by keys alone, the settings' steering switch by mouse, Escape in a mission.
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/core/time.h"
+#include "platform/physics/driving_controller.h"
+#include "tests/render/client_fixture.h"
+
+namespace rc::render::test {
+
+namespace {
+
+void keep(const Picture& p, const std::string& name) {
+    std::string error;
+    writePng(::testing::TempDir() + name, p, error);
+}
+
+class DesktopInput : public ClientTest {
+protected:
+    void press(SDL_Keycode k) {
+        key(k, true);
+        frames(1);
+        key(k, false);
+        frames(2);
+    }
+    std::string focusedName() {
+        Object* o = client_.input().focused(engine());
+        return o ? o->name() : "";
+    }
+    /// Tabs through the focus until it rests on `name`; false when it never does.
+    bool tabTo(const std::string& name) {
+        for (int i = 0; i < 80; ++i) {
+            if (focusedName() == name) return true;
+            press(SDLK_TAB);
+        }
+        return focusedName() == name;
+    }
+    bool reachable(const char* name) {
+        Button* b = button(name);
+        return b && engine().findSystem<UiSystem>()->canReach(*b);
+    }
+    bool open(const char* name) {
+        Object* o = engine().find(name);
+        return o && o->activeInHierarchy();
+    }
+    /// From the splash to the main menu, accepting the privacy panel with Enter.
+    void toMenuByKeys() {
+        std::string error;
+        ASSERT_TRUE(client_.session().launch(error)) << error;
+        ASSERT_TRUE(until([&] { return reachable("ClosePrivacy"); }));
+        frames(60);
+        EXPECT_EQ(focusedName(), "ClosePrivacy") << "the panel's only button is its default";
+        press(SDLK_RETURN);
+        ASSERT_TRUE(until([&] { return reachable("PlayBtn"); }, 900))
+            << "Enter did not accept the privacy panel; in " << client_.session().sceneName();
+        frames(30);
+    }
+
+    /// Pairs of the live widgets under `root` (buttons, and the named extras) whose screen
+    /// rects overlap, neither inside the other in the tree.
+    std::vector<std::string> overlaps(const char* root, std::vector<std::string> extras = {}) {
+        std::vector<Object*> items;
+        auto visit = [&](auto&& self, Object& o) -> void {
+            if (!o.activeInHierarchy()) return;
+            const bool named = std::find(extras.begin(), extras.end(), o.name()) != extras.end();
+            if (o.getComponent<Button>() || named) items.push_back(&o);
+            for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
+        };
+        Object* top = engine().find(root);
+        if (!top) return {std::string("no ") + root};
+        visit(visit, *top);
+        auto inside = [](Object* a, Object* b) {
+            for (Object* p = b; p; p = p->parent())
+                if (p == a) return true;
+            return false;
+        };
+        std::vector<std::string> found;
+        for (size_t i = 0; i < items.size(); ++i)
+            for (size_t k = i + 1; k < items.size(); ++k) {
+                if (inside(items[i], items[k]) || inside(items[k], items[i])) continue;
+                const Rect a = items[i]->getComponent<RectTransform>()->screenRect();
+                const Rect b = items[k]->getComponent<RectTransform>()->screenRect();
+                if (a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y &&
+                    b.min.y < a.max.y)
+                    found.push_back(items[i]->name() + " over " + items[k]->name());
+            }
+        return found;
+    }
+    static std::string joined(const std::vector<std::string>& v) {
+        std::string s;
+        for (const std::string& x : v) s += x + "; ";
+        return s;
+    }
+};
+
+}  // namespace
+
+// The main menu at the shapes of common screens, and the settings window: no widget lies
+// over another.
+TEST_F(DesktopInput, MenuWidgetsDoNotOverlapAtWideAndSquareScreens) {
+    toMenuByKeys();
+    struct Shape {
+        int w, h;
+    };
+    for (const Shape s : {Shape{1280, 720}, Shape{1024, 768}, Shape{960, 720}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), s.w, s.h);
+        frames(10);
+        ASSERT_EQ(client_.width(), s.w) << "the window did not take the size";
+        EXPECT_EQ(joined(overlaps("MainPanel", {"Caption"})), "");
+        Picture shot;
+        frames(1, &shot);
+        keep(shot, "desktop_menu_" + std::to_string(s.w) + "x" + std::to_string(s.h) + ".png");
+    }
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 1280, 720);
+    frames(10);
+    ASSERT_TRUE(tap("SettingsBtn"));
+    ASSERT_TRUE(until([&] { return reachable("ControlSwitch"); }, 300));
+    EXPECT_EQ(joined(overlaps("SettingsPanel", {"KeysList"})), "");
+    Picture shot;
+    frames(1, &shot);
+    keep(shot, "desktop_settings.png");
+}
+
+// The switch is drawn with the steering wheel's picture, yet a click on it is a click.
+TEST_F(DesktopInput, TheSteeringSwitchInSettingsTakesAMouseClick) {
+    toMenuByKeys();
+    ASSERT_TRUE(tap("SettingsBtn"));
+    ASSERT_TRUE(until([&] { return reachable("ControlSwitch"); }, 300));
+    Image* look = engine().find("ControlSwitch")->getComponent<Image>();
+    const ControlMode before = DrivingController::controlMode;
+    const std::string firstLook = look->sprite;
+    ASSERT_TRUE(tap("ControlSwitch"));
+    EXPECT_NE(look->sprite, firstLook) << "the click never reached the switch";
+    EXPECT_NE(DrivingController::controlMode, before);
+    ASSERT_TRUE(tap("ControlSwitch"));
+    EXPECT_EQ(look->sprite, firstLook);
+    EXPECT_EQ(DrivingController::controlMode, before);
+}
+
+// Menus by keys: arrows and Tab move the focus, Enter and Space press, Escape goes back.
+TEST_F(DesktopInput, TheMenusAnswerArrowsTabEnterAndEscape) {
+    toMenuByKeys();
+    ASSERT_FALSE(focusedName().empty()) << "the main menu offers no focus";
+    // Each arrow moves the focus to another button or leaves it where it is; never away
+    // from the menu's buttons.
+    for (SDL_Keycode k : {SDLK_DOWN, SDLK_RIGHT, SDLK_UP, SDLK_LEFT}) {
+        press(k);
+        EXPECT_NE(button(focusedName().c_str()), nullptr) << SDL_GetKeyName(k);
+    }
+    const std::string first = focusedName();
+    press(SDLK_TAB);
+    EXPECT_NE(focusedName(), first) << "Tab moves on";
+    key(SDLK_LSHIFT, true);
+    SDL_SetModState(KMOD_LSHIFT);
+    press(SDLK_TAB);
+    SDL_SetModState(KMOD_NONE);
+    key(SDLK_LSHIFT, false);
+    EXPECT_EQ(focusedName(), first) << "Shift+Tab moves back";
+
+    ASSERT_TRUE(tabTo("SettingsBtn"));
+    press(SDLK_RETURN);
+    ASSERT_TRUE(until([&] { return reachable("ControlSwitch"); }, 300)) << "Enter opened nothing";
+    // Escape on the main menu asks whether to leave; the keys' default there is "No".
+    press(SDLK_ESCAPE);
+    ASSERT_TRUE(until([&] { return !open("SettingsPanel") && open("QuitPanel"); }, 300));
+    EXPECT_EQ(focusedName(), "NoBtn");
+    press(SDLK_RETURN);
+    ASSERT_TRUE(until([&] { return !open("QuitPanel"); }, 300));
+    ASSERT_TRUE(tabTo("PlayBtn"));
+    press(SDLK_SPACE);
+    ASSERT_TRUE(until([&] { return reachable("Mission0"); }, 600)) << "Space pressed nothing";
+    ASSERT_TRUE(tabTo("Mission0"));
+    press(SDLK_RETURN);
+    ASSERT_TRUE(until([&] { return client_.session().sceneName() == "GamePlay"; }, 1200))
+        << "still in " << client_.session().sceneName();
+}
+
+// In a mission: Enter presses the objective's OK, then the keys drive (no focus is left
+// over the driving controls), Escape pauses and resumes.
+TEST_F(DesktopInput, InAMissionEnterPressesOkAndEscapePauses) {
+    std::string error;
+    ASSERT_TRUE(client_.session().startLevel(0, error)) << error;
+    ASSERT_TRUE(until([&] { return reachable("OK"); }, 400));
+    EXPECT_EQ(focusedName(), "OK");
+    press(SDLK_RETURN);
+    ASSERT_TRUE(until([&] { return !open("Objective"); }, 120)) << "Enter did not press OK";
+    frames(5);
+    EXPECT_EQ(focusedName(), "") << "a focus over the driving controls would eat the arrows";
+    Object* v = followedVehicle(engine());
+    ASSERT_NE(v, nullptr);
+    key(SDLK_UP, true);
+    frames(30);
+    EXPECT_GT(v->getComponent<DrivingController>()->throttleInput, 0);
+    key(SDLK_UP, false);
+    frames(2);
+
+    press(SDLK_ESCAPE);
+    EXPECT_TRUE(open("PauseDialog")) << "Escape did not pause";
+    EXPECT_EQ(engine().time().timeScale(), 0);
+    EXPECT_EQ(focusedName(), "Resume") << "the pause dialog's default";
+    press(SDLK_ESCAPE);
+    EXPECT_FALSE(open("PauseDialog")) << "Escape did not resume";
+    EXPECT_EQ(engine().time().timeScale(), 1);
+    press(SDLK_ESCAPE);
+    ASSERT_TRUE(open("PauseDialog"));
+    press(SDLK_SPACE);  // Resume, the focused default
+    EXPECT_FALSE(open("PauseDialog")) << "Space did not press Resume";
+}
+
+}  // namespace rc::render::test
