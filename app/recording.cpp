@@ -82,6 +82,7 @@ const char* kindName(rc::InputEvent::Kind k) {
         case K::TouchUp: return "touch-up";
         case K::Stick: return "stick";
         case K::StickRelease: return "stick-release";
+        case K::Scroll: return "scroll";
     }
     return "?";
 }
@@ -120,6 +121,9 @@ std::string inputLine(const rc::InputEvent& e) {
             break;
         case K::StickRelease:
             s += " " + quoted(e.path);
+            break;
+        case K::Scroll:
+            s += " " + num(e.at.x) + " " + num(e.at.y) + " " + num(e.value.x);
             break;
     }
     return s;
@@ -208,6 +212,10 @@ bool parseInput(LineReader& r, rc::InputEvent& e) {
         if (!r.count(2)) return false;
         e.path = r.w[1];
         return true;
+    }
+    if (k == "scroll") {
+        e.kind = K::Scroll;
+        return r.count(4) && r.real(1, e.at.x) && r.real(2, e.at.y) && r.real(3, e.value.x);
     }
     r.error = "unknown line '" + k + "'";
     return false;
@@ -392,6 +400,9 @@ bool give(Session& session, rc::InputMapper& input, const rc::InputEvent& e, std
             return true;
         case K::PointerUp:
             input.pointerUp(engine, e.at, e.pointer);
+            return true;
+        case K::Scroll:
+            input.scroll(engine, e.at, e.value.x);
             return true;
         case K::TouchDown:
             ui.pointerDown(e.at, e.pointer);

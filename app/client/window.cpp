@@ -53,6 +53,32 @@ public:
 
 using rc::Action;
 
+// The window's own settings, saved with the game's.
+constexpr const char* kWindowWidth = "window_width";
+constexpr const char* kWindowHeight = "window_height";
+constexpr const char* kFullscreen = "window_fullscreen";
+
+// The game's icon, drawn at start: a yellow road sign with a dark road and its stripe.
+SDL_Surface* makeIcon() {
+    constexpr int n = 64;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    auto* px = static_cast<Uint32*>(s->pixels);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int dx = std::abs(x - n / 2), dy = std::abs(y - n / 2);
+            Uint8 r = 0, g = 0, b = 0, a = 0;
+            if (dx + dy < n / 2 - 1) {  // the diamond sign
+                r = 245, g = 184, b = 0, a = 255;
+                const int road = (n / 2 - y) / 3 + 4;  // narrows toward the top
+                if (y > n / 5 && dx < road) r = 40, g = 42, b = 48;
+                if (y > n / 5 && dx < 2 && (y / 6) % 2 == 0) r = g = b = 240;
+            }
+            px[y * (s->pitch / 4) + x] = SDL_MapRGBA(s->format, r, g, b, a);
+        }
+    return s;
+}
+
 bool keyAction(SDL_Keycode k, Action& out) {
     switch (k) {
         case SDLK_UP:
@@ -233,6 +259,16 @@ struct Client::Impl {
             case SDL_QUIT:
                 quit = true;
                 break;
+            case SDL_WINDOWEVENT:
+                // The windowed size the player gave it, for the next start.
+                if (e.window.event == SDL_WINDOWEVENT_RESIZED &&
+                    !(SDL_GetWindowFlags(window) &
+                      (SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_MAXIMIZED)))
+                    if (auto* store = engine.findSystem<rc::SettingsStore>()) {
+                        store->setInt(kWindowWidth, e.window.data1);
+                        store->setInt(kWindowHeight, e.window.data2);
+                    }
+                break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const bool down = e.type == SDL_KEYDOWN;
@@ -247,6 +283,8 @@ struct Client::Impl {
                 else if (down && k == SDLK_F11) {
                     const bool full = SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
                     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                    if (auto* store = engine.findSystem<rc::SettingsStore>())
+                        store->setInt(kFullscreen, full ? 0 : 1);
                 } else if (Action a; keyAction(k, a)) {
                     // Tab lets go of what it pressed, whatever Shift did meanwhile.
                     if (k == SDLK_TAB) {
@@ -265,6 +303,15 @@ struct Client::Impl {
             case SDL_MOUSEBUTTONUP:
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     input.pointerUp(engine, toPixels(e.button.x, e.button.y), 0);
+                break;
+            case SDL_MOUSEWHEEL:
+                if (e.wheel.which != SDL_TOUCH_MOUSEID) {
+                    int mx = 0, my = 0;
+                    SDL_GetMouseState(&mx, &my);
+                    const float notches = static_cast<float>(
+                        e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y);
+                    input.scroll(engine, toPixels(mx, my), notches - static_cast<float>(e.wheel.x));
+                }
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
@@ -443,6 +490,16 @@ bool Client::open(const Config& config, std::string& error) {
     m.session = std::make_unique<Session>(config.savePath, buildScenes(), config.physics,
                                           std::move(devices));
     rc::Engine& engine = m.session->engine();
+    if (SDL_Surface* icon = makeIcon()) {
+        SDL_SetWindowIcon(m.window, icon);
+        SDL_FreeSurface(icon);
+    }
+    if (auto* store = engine.findSystem<rc::SettingsStore>(); store && config.rememberWindow) {
+        const int w = store->getInt(kWindowWidth), h = store->getInt(kWindowHeight);
+        if (w >= 320 && h >= 240 && w <= 16384 && h <= 16384) SDL_SetWindowSize(m.window, w, h);
+        if (store->getInt(kFullscreen) == 1)
+            SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     engine.system<rc::UiSystem>().setScreenSize(
         {static_cast<float>(width()), static_cast<float>(height())});
     return true;
@@ -511,6 +568,8 @@ int runWindow(const Options& options) {
     // screenshot shows the same moment on any machine.
     const bool fixed = options.frames || options.screenshot || options.seconds;
     config.vsync = !fixed;
+    // A counted run or a size asked for keeps its size; a player's window its last one.
+    config.rememberWindow = !fixed && !options.width && !options.height;
     std::string error;
     if (!client.open(config, error)) {
         std::cerr << "roadcrew: " << error << "\n";

@@ -30,6 +30,9 @@ public:
         bool vsync = true;
         bool launchUrls = true;                ///< open links in the browser (false in tests)
         Physics physics = Physics::Simulated;  ///< the game simulates; input tests may not
+        /// Opens at the size and the full-screen state of the last session (saved with the
+        /// settings as they change) instead of `width` × `height`.
+        bool rememberWindow = false;
     };
 
     Client();

@@ -22,6 +22,7 @@ struct InputEvent {
         TouchUp,
         Stick,         ///< the stick at `path` deflected to `value` x, y
         StickRelease,  ///< the stick at `path` let go
+        Scroll,        ///< the mouse wheel turned `value.x` notches (up +) over `at`
     };
     Kind kind = Kind::Back;
     int action = 0;  ///< an Action, as its number

@@ -15,6 +15,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/ui_system.h"
 
 namespace rc {
@@ -327,6 +328,37 @@ void InputMapper::pointerUp(Engine& engine, Vec2 p, int pointerId) {
         return;
     }
     if (auto* ui = engine.findSystem<UiSystem>()) ui->pointerUp(p, pointerId);
+}
+
+void InputMapper::scroll(Engine& engine, Vec2 p, float notches) {
+    note(InputEvent::Kind::Scroll, [&](InputEvent& e) {
+        e.at = p;
+        e.value = {notches, 0, 0};
+    });
+    keysDrive_ = false;
+    if (!std::isfinite(notches) || notches == 0) return;
+    // The innermost live scroll view under the point.
+    ScrollRect* view = nullptr;
+    auto visit = [&](auto&& self, Object& o) -> void {
+        if (!o.activeInHierarchy()) return;
+        if (auto* s = o.getComponent<ScrollRect>(); s && s->isActiveAndEnabled()) {
+            const auto* vp = s->viewport.get();
+            const Rect r = vp ? vp->screenRect() : rectOf(o);
+            if (r.contains(p)) view = s;
+        }
+        for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
+    };
+    for (const auto& root : engine.roots()) visit(visit, *root);
+    if (!view) return;
+    // A notch moves the content by a twenty-fifth of the way (a card of the mission strip),
+    // as far as it goes.
+    constexpr float kNotch = 0.04f;
+    Vec2 at = view->normalizedPosition();
+    if (view->horizontal && !view->vertical)
+        at.x = std::clamp(at.x - notches * kNotch, 0.0f, 1.0f);
+    else
+        at.y = std::clamp(at.y + notches * kNotch, 0.0f, 1.0f);
+    view->setNormalizedPosition(at);
 }
 
 void InputMapper::keyStick(Engine& engine, const char* name, float h, float v, bool& active) {

@@ -83,6 +83,10 @@ public:
     bool pointerDown(Engine& engine, Vec2 p, int pointerId, Rect adClose = {});
     void pointerMove(Engine& engine, Vec2 p, int pointerId);
     void pointerUp(Engine& engine, Vec2 p, int pointerId);
+    /// The mouse wheel turned `notches` (away from the player +) over `p`: the scroll
+    /// view under it moves; a horizontal one moves toward its end as the wheel turns
+    /// toward the player.
+    void scroll(Engine& engine, Vec2 p, float notches);
 
     /// Pushes the held inputs into the driven vehicle, the walker and the sticks; call
     /// once before each engine frame with the frame's real seconds.

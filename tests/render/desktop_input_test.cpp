@@ -7,6 +7,7 @@
 
 #include "platform/core/time.h"
 #include "platform/physics/driving_controller.h"
+#include "platform/store/settings_store.h"
 #include "tests/render/client_fixture.h"
 
 namespace rc::render::test {
@@ -209,6 +210,64 @@ TEST_F(DesktopInput, InAMissionEnterPressesOkAndEscapePauses) {
     ASSERT_TRUE(open("PauseDialog"));
     press(SDLK_SPACE);  // Resume, the focused default
     EXPECT_FALSE(open("PauseDialog")) << "Space did not press Resume";
+}
+
+}  // namespace rc::render::test
+
+namespace rc::render::test {
+
+// The window's size as the player leaves it, and full screen by F11, are saved with the
+// settings for the next start.
+TEST_F(DesktopInput, TheWindowSizeAndFullScreenAreSaved) {
+    std::string error;
+    ASSERT_TRUE(client_.session().launch(error)) << error;
+    frames(2);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_RESIZED;
+    e.window.windowID = SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+    e.window.data1 = 1100;
+    e.window.data2 = 650;
+    SDL_PushEvent(&e);
+    frames(2);
+    SettingsStore& store = client_.session().store();
+    EXPECT_EQ(store.getInt("window_width"), 1100);
+    EXPECT_EQ(store.getInt("window_height"), 650);
+    press(SDLK_F11);
+    EXPECT_EQ(store.getInt("window_fullscreen"), 1);
+    press(SDLK_F11);
+    EXPECT_EQ(store.getInt("window_fullscreen"), 0);
+}
+
+}  // namespace rc::render::test
+
+namespace rc::render::test {
+
+// The mouse wheel over the mission strip moves it, toward later missions as the wheel
+// turns toward the player and back again the other way.
+TEST_F(DesktopInput, TheMouseWheelScrollsTheMissionStrip) {
+    toMenuByKeys();
+    ASSERT_TRUE(tap("PlayBtn"));
+    ASSERT_TRUE(until([&] { return reachable("Mission0"); }, 600));
+    frames(30);
+    Object* content = engine().find("Content");
+    ASSERT_NE(content, nullptr);
+    auto wheel = [&](int notches) {
+        const Rect r = rectOf("MissionSelectionPanel");
+        SDL_WarpMouseInWindow(SDL_GL_GetCurrentWindow(), static_cast<int>(r.center().x),
+                              static_cast<int>(r.center().y));
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = notches;
+        e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&e);
+        frames(20);
+        return content->transform().position().x;
+    };
+    const float start = content->transform().position().x;
+    const float later = wheel(-3);
+    EXPECT_LT(later, start - 10) << "the strip did not move toward the later missions";
+    EXPECT_GT(wheel(3), later + 10) << "the strip did not come back";
 }
 
 }  // namespace rc::render::test
