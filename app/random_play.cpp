@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -36,19 +37,26 @@ std::vector<rc::Button*> reachableButtons(rc::Engine& engine) {
 
 int runRandomPlay(const Options& options, std::ostream& out) {
     const std::string save = options.savePath ? *options.savePath : ":memory:";
-    Session session(save, buildScenes(), Physics::Simulated);
-    std::string error;
-    if (!(options.level ? session.startLevel(*options.level, error) : session.launch(error))) {
-        std::cerr << "roadcrew: " << error << "\n";
-        return 2;
-    }
+    std::unique_ptr<Session> session;
+    // A press on "quit" ends the program; the player starts it again, on the same save.
+    auto start = [&]() {
+        session.reset();
+        session = std::make_unique<Session>(save, buildScenes(), Physics::Simulated);
+        std::string error;
+        if (!(options.level ? session->startLevel(*options.level, error) : session->launch(error))) {
+            std::cerr << "roadcrew: " << error << "\n";
+            return false;
+        }
+        return true;
+    };
+    if (!start()) return 2;
     std::mt19937 random(static_cast<uint32_t>(*options.random));
     auto chance = [&random](int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(random) == 1; };
     const double seconds = options.seconds ? *options.seconds : kDefaultSeconds;
-    rc::Engine& engine = session.engine();
-    long frames = 0, presses = 0, failedLoads = 0;
+    long frames = 0, presses = 0, failedLoads = 0, quits = 0;
     const long maxFrames = static_cast<long>(seconds / kFrameSeconds);
     for (; frames < maxFrames; ++frames) {
+        rc::Engine& engine = session->engine();
         if (chance(6)) {
             std::vector<rc::Button*> buttons = reachableButtons(engine);
             // Held buttons (a pedal, a lever) are let go after a while.
@@ -62,13 +70,17 @@ int runRandomPlay(const Options& options, std::ostream& out) {
             }
         }
         if (chance(600)) engine.system<rc::BackKey>().press();
-        session.frame(kFrameSeconds);
-        if (session.takeLoadFailure()) ++failedLoads;
-        if (engine.system<rc::QuitRequest>().requested()) break;
+        session->frame(kFrameSeconds);
+        if (session->takeLoadFailure()) ++failedLoads;
+        if (engine.system<rc::QuitRequest>().requested()) {
+            ++quits;
+            if (!start()) return 2;
+        }
     }
     out << "random: " << (options.level ? "level " + std::to_string(*options.level) : std::string("launch"))
-        << " seed " << *options.random << ": " << frames << " frames, " << presses
-        << " presses, ended in " << session.sceneName() << ", " << failedLoads << " failed loads\n";
+        << " seed " << *options.random << ": " << frames << " frames, " << presses << " presses, "
+        << quits << " quits, ended in " << session->sceneName() << ", " << failedLoads
+        << " failed loads\n";
     return failedLoads == 0 ? 0 : 1;
 }
 

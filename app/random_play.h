@@ -3,7 +3,8 @@
 // sanitizers. `roadcrew autopilot --level N --random SEED [--seconds S]` starts mission N
 // and, for S game seconds (default 120), clicks, presses and releases random buttons a
 // player could reach, and now and then the back key, following the game wherever the
-// presses lead (pause, restart, the menu, the next mission). The same seed plays the same.
+// presses lead (pause, restart, the menu, the next mission); a press on quit starts the
+// program again on the same save. The same seed plays the same.
 
 #include <ostream>
 
