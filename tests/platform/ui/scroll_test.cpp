@@ -21,7 +21,7 @@ class ScrollScene : public UiScene {
     ScrollScene() {
         root = &canvas("C");
         view = &widget(*root, "View", {0, 0}, {400, 200});
-        view->addComponent<Image>().color = Color(0, 0, 0, 0);
+        view->addComponent<Image>().color = Color{0, 0, 0, 0};
         scroll = &view->addComponent<ScrollRect>();
         Object& strip = engine.createObject("Strip", view);
         content = &strip.addComponent<RectTransform>();
