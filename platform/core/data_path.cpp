@@ -30,8 +30,12 @@ std::string findRoot() {
     std::error_code ec;
     if (auto cwd = fs::current_path(ec); !ec)
         if (auto found = searchUp(cwd); !found.empty()) return found;
-    if (auto exe = fs::read_symlink("/proc/self/exe", ec); !ec)
+    if (auto exe = fs::read_symlink("/proc/self/exe", ec); !ec) {
         if (auto found = searchUp(exe.parent_path()); !found.empty()) return found;
+        // An installed game: bin/roadcrew with its files in share/roadcrew.
+        const fs::path installed = exe.parent_path().parent_path() / "share" / "roadcrew";
+        if (holdsAssets(installed)) return installed.string();
+    }
 #ifdef ROADCREW_SOURCE_ROOT
     // A build folder outside the project still finds the project it was built from.
     if (holdsAssets(ROADCREW_SOURCE_ROOT)) return ROADCREW_SOURCE_ROOT;
