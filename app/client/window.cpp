@@ -428,22 +428,35 @@ int Client::height() const {
 
 bool Client::open(const Config& config, std::string& error) {
     Impl& m = *impl_;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
-        error = std::string("no display for the game window (") + SDL_GetError() +
-                "); run `roadcrew --headless` to play without one";
-        return false;
-    }
-    m.sdl = true;
     // Without a display SDL falls back to drivers that draw nowhere; a player would see
     // nothing while the game ran at full speed. Only a driver asked for by name is used.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const std::string drv = driver ? driver : "";
-    const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if ((drv == "offscreen" || drv == "dummy" || drv == "evdev") && !(asked && drv == asked)) {
-        error = "no display for the game window (SDL found only its \"" + drv +
-                "\" driver); run `roadcrew --headless` to play without one";
-        return false;
+    // A display that is named but did not answer (a busy server) gets a few more tries.
+    auto named = [](const char* var) {
+        const char* v = std::getenv(var);
+        return v && *v;
+    };
+    const bool displayNamed = named("DISPLAY") || named("WAYLAND_DISPLAY");
+    for (int attempt = 0;; ++attempt) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
+            error = std::string("no display for the game window (") + SDL_GetError() +
+                    "); run `roadcrew --headless` to play without one";
+            return false;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        const std::string drv = driver ? driver : "";
+        const char* asked = std::getenv("SDL_VIDEODRIVER");
+        const bool invisible = (drv == "offscreen" || drv == "dummy" || drv == "evdev") &&
+                               !(asked && drv == asked);
+        if (!invisible) break;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
+        if (!displayNamed || attempt >= 4) {
+            error = "no display for the game window (SDL found only its \"" + drv +
+                    "\" driver); run `roadcrew --headless` to play without one";
+            return false;
+        }
+        SDL_Delay(250);
     }
+    m.sdl = true;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
