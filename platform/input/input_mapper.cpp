@@ -82,6 +82,12 @@ std::vector<Button*> focusable(Engine& engine) {
     return found;
 }
 
+// The sponsor overlay covers the game; only its own close button answers.
+bool sponsorShows(Engine& engine) {
+    auto* ads = engine.findSystem<Advertising>();
+    return ads && ads->overlay().visible();
+}
+
 // A button a finger could press now: live, interactable and not covered.
 Button* reachableButton(Engine& engine, const char* name) {
     Object* o = engine.find(name);
@@ -149,6 +155,7 @@ void InputMapper::setAction(Engine& engine, Action action, bool down) {
     if (held_[i] == down) return;
     held_[i] = down;
     keysDrive_ = true;
+    if (down && sponsorShows(engine)) return;  // the overlay covers every button
     if (down && navigate(engine, action)) return;
     if (down) {
         for (const char* name : buttonNames(action)) {
@@ -170,6 +177,7 @@ void InputMapper::setAction(Engine& engine, Action action, bool down) {
 }
 
 Object* InputMapper::focused(Engine& engine) {
+    if (sponsorShows(engine)) return nullptr;
     const std::vector<Button*> items = focusable(engine);
     if (items.empty()) return nullptr;
     for (Button* b : items)

@@ -7,6 +7,8 @@
 
 #include "platform/core/time.h"
 #include "platform/physics/driving_controller.h"
+#include "platform/services/advertising.h"
+#include "platform/services/navigation_hud.h"
 #include "platform/store/settings_store.h"
 #include "tests/render/client_fixture.h"
 
@@ -268,6 +270,75 @@ TEST_F(DesktopInput, TheMouseWheelScrollsTheMissionStrip) {
     const float later = wheel(-3);
     EXPECT_LT(later, start - 10) << "the strip did not move toward the later missions";
     EXPECT_GT(wheel(3), later + 10) << "the strip did not come back";
+}
+
+}  // namespace rc::render::test
+
+namespace rc::render::test {
+
+// Mission 1 by a virtual gamepad alone: A presses the objective's OK, the right trigger
+// drives to the marked point, the left trigger stops, RB tips the bed until the verdict.
+TEST_F(DesktopInput, MissionOnePlayedByAGamepadEndsInSuccess) {
+    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                                SDL_CONTROLLER_AXIS_MAX,
+                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* pad = SDL_JoystickOpen(index);
+    ASSERT_NE(pad, nullptr) << SDL_GetError();
+    struct Detach {
+        SDL_Joystick* pad;
+        int index;
+        ~Detach() {
+            SDL_JoystickClose(pad);
+            SDL_JoystickDetachVirtual(index);
+        }
+    } detach{pad, index};
+    auto button = [&](SDL_GameControllerButton b) {
+        SDL_JoystickSetVirtualButton(pad, b, SDL_PRESSED);
+        frames(2);
+        SDL_JoystickSetVirtualButton(pad, b, SDL_RELEASED);
+        frames(2);
+    };
+    auto axis = [&](SDL_GameControllerAxis a, Sint16 v) { SDL_JoystickSetVirtualAxis(pad, a, v); };
+
+    std::string error;
+    ASSERT_TRUE(client_.session().startLevel(0, error)) << error;
+    ASSERT_TRUE(until([&] { return reachable("OK"); }, 400));
+    button(SDL_CONTROLLER_BUTTON_A);
+    ASSERT_TRUE(until([&] { return !open("Objective"); }, 120)) << "A did not press OK";
+    Object* truck = followedVehicle(engine());
+    ASSERT_NE(truck, nullptr);
+    auto* dc = truck->getComponent<DrivingController>();
+    auto* hud = truck->getComponent<NavigationHud>();
+    ASSERT_TRUE(dc && hud && hud->latestTarget());
+    Object* target = hud->latestTarget();
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+    const bool arrived = until(
+        [&] {
+            return glm::length(target->transform().position() - truck->transform().position()) < 4;
+        },
+        900);
+    axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+    ASSERT_TRUE(arrived) << "the truck never reached the marked point";
+    EXPECT_TRUE(client_.input().keysDrive()) << "the pad drives: the controls are faded";
+    axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 32767);
+    until([&] { return std::abs(dc->speed) < 0.5f; }, 300);
+    axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_PRESSED);
+    const bool won = until([&] { return open("SuccessDialog"); }, 60 * 30);
+    SDL_JoystickSetVirtualButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, SDL_RELEASED);
+    Picture verdict;
+    frames(1, &verdict);
+    keep(verdict, "desktop_level0_gamepad_verdict.png");
+    ASSERT_TRUE(won) << "no success dialog after tipping the bed at the patch";
+    // The sponsor message covers the verdict: A presses nothing under it.
+    auto* ads = engine().findSystem<Advertising>();
+    if (ads->overlay().visible()) {
+        EXPECT_EQ(focusedName(), "");
+        button(SDL_CONTROLLER_BUTTON_A);
+        EXPECT_EQ(client_.session().sceneName(), "GamePlay");
+        EXPECT_TRUE(open("SuccessDialog")) << "A pressed a verdict button under the overlay";
+    }
 }
 
 }  // namespace rc::render::test
