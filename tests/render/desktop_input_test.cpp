@@ -189,6 +189,10 @@ TEST_F(DesktopInput, InAMissionEnterPressesOkAndEscapePauses) {
     ASSERT_TRUE(client_.session().startLevel(0, error)) << error;
     ASSERT_TRUE(until([&] { return reachable("OK"); }, 400));
     EXPECT_EQ(focusedName(), "OK");
+    press(SDLK_TAB);  // the keys drive from here: the focus shows
+    Picture objective;
+    frames(1, &objective);
+    keep(objective, "desktop_objective.png");
     press(SDLK_RETURN);
     ASSERT_TRUE(until([&] { return !open("Objective"); }, 120)) << "Enter did not press OK";
     frames(5);
@@ -205,6 +209,9 @@ TEST_F(DesktopInput, InAMissionEnterPressesOkAndEscapePauses) {
     EXPECT_TRUE(open("PauseDialog")) << "Escape did not pause";
     EXPECT_EQ(engine().time().timeScale(), 0);
     EXPECT_EQ(focusedName(), "Resume") << "the pause dialog's default";
+    Picture paused;
+    frames(1, &paused);
+    keep(paused, "desktop_pause.png");
     press(SDLK_ESCAPE);
     EXPECT_FALSE(open("PauseDialog")) << "Escape did not resume";
     EXPECT_EQ(engine().time().timeScale(), 1);
