@@ -284,6 +284,7 @@ void Engine::clearScene() {
     if (clearing_) return;
     clearing_ = true;
     methodCalls_.clear();
+    time_.resetFixedPhase();
     for (auto& s : systems_) s->sceneUnloading();
     auto roots = std::move(roots_);
     roots_.clear();

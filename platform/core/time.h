@@ -35,6 +35,9 @@ public:
     // Driven by the engine's frame loop.
     void beginFrame(double realSeconds);
     int takeFixedSteps();  ///< fixed steps due this frame, from accumulated scaled time
+    /// Drops the part of a step accumulated so far, so the next scene's steps fall on its
+    /// frames as they would in a fresh run.
+    void resetFixedPhase() { fixedAccumulator_ = 0; }
     void setInFixedStep(bool on) { inFixedStep_ = on; }
     void endFrame() {
         ++frame_;

@@ -74,6 +74,31 @@ TEST_F(TimeTest, FixedStepsComeFromAccumulatedScaledTime) {
     }
 }
 
+// A scene that follows another takes its steps on the same frames as in a fresh run: the
+// part of a step the last scene left accumulated is dropped with it, so a mission plays the
+// same whatever was played before it.
+TEST_F(TimeTest, ASceneAfterAnotherStepsOnTheFramesOfAFreshRun) {
+    auto stepsPerFrame = [](Engine& e) {
+        std::vector<uint64_t> steps;
+        for (int i = 0; i < 30; ++i) {
+            const uint64_t before = e.time().fixedStepCount();
+            e.frame(1.0 / 60);
+            steps.push_back(e.time().fixedStepCount() - before);
+        }
+        return steps;
+    };
+    Engine fresh;
+    fresh.createObject("A");
+    const std::vector<uint64_t> expected = stepsPerFrame(fresh);
+
+    Engine played;
+    played.createObject("Before");
+    for (int i = 0; i < 7; ++i) played.frame(1.0 / 60);  // leaves part of a step over
+    played.clearScene();
+    played.createObject("A");
+    EXPECT_EQ(stepsPerFrame(played), expected);
+}
+
 Routine scaledWait(Journal& j) {
     co_await waitSeconds(0.5f);
     j.add("scaled.done");
