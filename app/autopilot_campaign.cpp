@@ -98,7 +98,8 @@ CampaignMission playMission(Session& session, int level, const PilotHooks& hooks
     const int scoreBefore = store.getInt(game::saved::kTotalScore);
     const std::string card = "button:MissionSelection.LevelSelected(" + std::to_string(level) + ")";
     AutopilotResult open = playSteps(
-        session, "timeout 10\nexpect reachable " + card + "\nclick " + card + "\nawait scene GamePlay\n",
+        session,
+        "timeout 10\nexpect reachable " + card + "\nclick " + card + "\nawait scene GamePlay\n",
         hooks, log);
     if (!open.success) {
         m.failure = "its card could not be pressed: " + open.failure;
@@ -121,9 +122,9 @@ CampaignMission playMission(Session& session, int level, const PilotHooks& hooks
         if (next.success && reachable(session, "button:UIScript.NoThanks"))
             next = playSteps(session, "click button:UIScript.NoThanks\n", hooks, log);
         if (next.success)
-            next = playSteps(session,
-                             "timeout 10\nclick button:UIScript.Btn_Next\nawait scene Menu\nwait 3\n",
-                             hooks, log);
+            next = playSteps(
+                session, "timeout 10\nclick button:UIScript.Btn_Next\nawait scene Menu\nwait 3\n",
+                hooks, log);
         if (!next.success) {
             m.won = false;
             m.failure = "after the win: " + next.failure;
@@ -160,8 +161,7 @@ void prepareCampaignSave(Session& session, int from) {
     store.setInt(game::saved::kUnlockedLevels, from);
 }
 
-CampaignResult runCampaign(Session& session, int from, std::ostream& out,
-                           const PilotHooks& hooks) {
+CampaignResult runCampaign(Session& session, int from, std::ostream& out, const PilotHooks& hooks) {
     CampaignResult result;
     const double began = wallNow();
     const double simulatedAtStart = session.engine().time().unscaledTimePrecise();
@@ -175,8 +175,8 @@ CampaignResult runCampaign(Session& session, int from, std::ostream& out,
         out << "mission " << std::setw(2) << level + 1 << " (level " << std::setw(2) << level
             << "): ";
         if (m.won) {
-            out << std::fixed << std::setprecision(1) << "won in " << m.simulatedSeconds << " s of a "
-                << std::setprecision(0) << m.countdownSeconds << " s countdown ("
+            out << std::fixed << std::setprecision(1) << "won in " << m.simulatedSeconds
+                << " s of a " << std::setprecision(0) << m.countdownSeconds << " s countdown ("
                 << (m.countdownSeconds > 0 ? 100 * m.simulatedSeconds / m.countdownSeconds : 0)
                 << " %), " << (m.wallSeconds > 0 ? m.simulatedSeconds / m.wallSeconds : 0)
                 << "x real time, score " << m.score << "\n";
@@ -199,8 +199,8 @@ CampaignResult runCampaign(Session& session, int from, std::ostream& out,
         scores += m.score;
         const int sent = levelCompleteEvents(session, m.level);
         if (sent != 1 && result.failure.empty())
-            result.failure = "\"Level Complete\" for level " + std::to_string(m.level) + " was sent " +
-                             std::to_string(sent) + " times";
+            result.failure = "\"Level Complete\" for level " + std::to_string(m.level) +
+                             " was sent " + std::to_string(sent) + " times";
     }
     if (store.getInt(game::saved::kUnlockedLevels) != kLastLevel && result.failure.empty())
         result.failure = "\"UnlockedLevels\" is " +
@@ -222,8 +222,8 @@ int playCampaign(Session& session, const Options& options, std::ostream& out,
     const CampaignResult r = runCampaign(session, from, out, hooks);
     out << std::fixed << std::setprecision(1) << "campaign: " << r.won() << " of "
         << r.missions.size() << " missions won; " << r.simulatedSeconds << " simulated seconds in "
-        << std::setprecision(2) << r.wallSeconds << " s ("
-        << std::setprecision(0) << (r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0)
+        << std::setprecision(2) << r.wallSeconds << " s (" << std::setprecision(0)
+        << (r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0)
         << "x real time), peak memory " << peakMemoryKb() / 1024 << " MB\n";
     if (!r.failure.empty()) out << "campaign: FAILED: " << r.failure << "\n";
     return r.complete() ? 0 : 1;

@@ -25,8 +25,8 @@ struct CampaignMission {
     double simulatedSeconds = 0;  ///< from the card's press to the verdict
     float countdownSeconds = 0;
     double wallSeconds = 0;
-    int score = 0;                ///< what the win added to "TotalScore"
-    std::string failure;          ///< why it was not won
+    int score = 0;        ///< what the win added to "TotalScore"
+    std::string failure;  ///< why it was not won
 };
 
 struct CampaignResult {

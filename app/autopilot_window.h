@@ -10,8 +10,8 @@
 
 #include "app/autopilot.h"
 #include "app/autopilot_campaign.h"
-#include "app/recording.h"
 #include "app/client/window.h"
+#include "app/recording.h"
 #include "platform/render/screenshot.h"
 #include "platform/store/settings_store.h"
 

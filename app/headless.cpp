@@ -27,7 +27,7 @@ int runHeadless(const Options& options) {
     }
     HeadlessReport report(std::cout);
     report.observe(session.engine(), session.sceneName());
-    const double seconds = options.seconds ? *options.seconds
+    const double seconds = options.seconds  ? *options.seconds
                            : options.frames ? 1e300
                                             : kDefaultSeconds;
     long frame = 0;

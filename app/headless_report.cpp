@@ -42,7 +42,8 @@ void HeadlessReport::observe(rc::Engine& engine, const std::string& sceneName) {
                 s.text = t->text();
                 s.stableFrames = 0;
                 s.visible = true;
-            } else if (++s.stableFrames == kSettleFrames && s.text != s.printed && !s.text.empty()) {
+            } else if (++s.stableFrames == kSettleFrames && s.text != s.printed &&
+                       !s.text.empty()) {
                 s.printed = s.text;
                 out_ << timeStamp(engine) << "text " << path << ": " << s.text << "\n";
             }
@@ -52,17 +53,19 @@ void HeadlessReport::observe(rc::Engine& engine, const std::string& sceneName) {
     for (auto& r : engine.roots()) walk(*r);
     if (game::UIScript* ui = game::UIScript::instance->get()) {
         const std::pair<const char*, rc::Object*> panels[] = {
-            {"objective", ui->objective.get()},     {"pause", ui->dia_pause.get()},
-            {"settings", ui->dia_settings.get()},   {"success", ui->dia_success.get()},
-            {"failure", ui->dia_failed.get()},      {"rate us", ui->rateUsPopup.get()},
+            {"objective", ui->objective.get()},   {"pause", ui->dia_pause.get()},
+            {"settings", ui->dia_settings.get()}, {"success", ui->dia_success.get()},
+            {"failure", ui->dia_failed.get()},    {"rate us", ui->rateUsPopup.get()},
         };
         for (auto [name, panel] : panels) {
             const bool open = panel && panel->activeInHierarchy();
             bool& was = dialogs_[name];
             if (open && !was) {
                 out_ << timeStamp(engine) << "dialog " << name << " opens\n";
-                if (std::string_view(name) == "success") out_ << timeStamp(engine) << "verdict: success\n";
-                if (std::string_view(name) == "failure") out_ << timeStamp(engine) << "verdict: failure\n";
+                if (std::string_view(name) == "success")
+                    out_ << timeStamp(engine) << "verdict: success\n";
+                if (std::string_view(name) == "failure")
+                    out_ << timeStamp(engine) << "verdict: failure\n";
             }
             was = open;
         }
@@ -72,15 +75,15 @@ void HeadlessReport::observe(rc::Engine& engine, const std::string& sceneName) {
     const std::pair<const char*, const char*> scenePanels[] = {{"PrivacyPanel", "privacy"}};
     for (auto [objectName, name] : scenePanels) {
         rc::Object* panel = engine.find(objectName);
-        const bool open = panel && panel->activeInHierarchy() &&
-                          panel->transform().localScale().x > 0.99f;
+        const bool open =
+            panel && panel->activeInHierarchy() && panel->transform().localScale().x > 0.99f;
         bool& was = dialogs_[name];
         if (open && !was) {
             out_ << timeStamp(engine) << "dialog " << name << " opens\n";
             std::function<void(rc::Object&)> say = [&](rc::Object& o) {
                 if (!o.activeInHierarchy()) return;
-                if (auto* t = o.getComponent<rc::Text>(); t && t->isActiveAndEnabled() &&
-                                                          !t->text().empty())
+                if (auto* t = o.getComponent<rc::Text>();
+                    t && t->isActiveAndEnabled() && !t->text().empty())
                     out_ << timeStamp(engine) << "text " << o.path() << ": " << t->text() << "\n";
                 for (size_t i = 0; i < o.childCount(); ++i) say(*o.child(i));
             };

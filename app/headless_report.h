@@ -30,7 +30,7 @@ private:
     };
     std::ostream& out_;
     std::string scene_;
-    std::map<std::string, Seen> texts_;  // by object path
+    std::map<std::string, Seen> texts_;    // by object path
     std::map<std::string, bool> dialogs_;  // the level controller's panels, open or not
 };
 

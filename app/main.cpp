@@ -13,8 +13,8 @@
 #include "app/scenario_runner.h"
 #ifdef ROADCREW_HAS_CLIENT
 #include "app/autopilot_window.h"
-#include "app/replay_window.h"
 #include "app/client/window.h"
+#include "app/replay_window.h"
 #endif
 
 #include <iostream>
@@ -44,7 +44,8 @@ int main(int argc, char** argv) {
 #ifdef ROADCREW_HAS_CLIENT
             if (o.window) return app::runAutopilotInWindow(o);
 #endif
-            if (o.window) std::printf("roadcrew: the windowed client is not built; playing headless.\n");
+            if (o.window)
+                std::printf("roadcrew: the windowed client is not built; playing headless.\n");
             return app::runAutopilotCommand(o);
         case app::Options::Mode::Window:
 #ifdef ROADCREW_HAS_CLIENT

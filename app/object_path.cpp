@@ -84,8 +84,9 @@ rc::Component* searchOnlyComponent(const rc::Engine& engine, std::string_view ty
         }
     });
     if (count == 0) error = "no " + std::string(typeName) + " in the scene";
-    if (count > 1) error = std::to_string(count) + " objects carry a " + std::string(typeName) +
-                           "; name one by path";
+    if (count > 1)
+        error = std::to_string(count) + " objects carry a " + std::string(typeName) +
+                "; name one by path";
     return count == 1 ? found : nullptr;
 }
 
@@ -107,9 +108,11 @@ PathResult resolveHead(const rc::Engine& engine, std::string_view head,
         const std::vector<rc::Object*> all = activeWith(engine, byTag, key);
         const std::string what = std::string(byTag ? "the tag " : "the name ") + std::string(key);
         if (index) {
-            if (*index < all.size()) r.object = all[*index];
-            else r.error = std::to_string(all.size()) + " active objects have " + what +
-                           ", no #" + std::to_string(*index);
+            if (*index < all.size())
+                r.object = all[*index];
+            else
+                r.error = std::to_string(all.size()) + " active objects have " + what + ", no #" +
+                          std::to_string(*index);
         } else if (all.size() == 1) {
             r.object = all[0];
         } else {
@@ -168,9 +171,11 @@ PathResult resolveHead(const rc::Engine& engine, std::string_view head,
                 }
             }
         });
-        if (hits.size() == 1) r.object = hits[0];
-        else r.error = std::to_string(hits.size()) + " active buttons call " + std::string(call) +
-                       (args.empty() ? "" : "(" + std::string(args) + ")");
+        if (hits.size() == 1)
+            r.object = hits[0];
+        else
+            r.error = std::to_string(hits.size()) + " active buttons call " + std::string(call) +
+                      (args.empty() ? "" : "(" + std::string(args) + ")");
         return r;
     }
     if (head.starts_with("/")) {
@@ -233,9 +238,9 @@ FieldRead readComponentField(const rc::Component& component, std::string_view fi
         FieldRead r;
         const std::string_view member = field.substr(dot + 1);
         if (!memberOf(whole.value, member, r.value))
-            r.error = component.typeInfo().name + "." + std::string(field.substr(0, dot)) +
-                      " is " + whole.value.toString() + ", which has no member '" +
-                      std::string(member) + "' (vectors have x, y, z; colours r, g, b, a)";
+            r.error = component.typeInfo().name + "." + std::string(field.substr(0, dot)) + " is " +
+                      whole.value.toString() + ", which has no member '" + std::string(member) +
+                      "' (vectors have x, y, z; colours r, g, b, a)";
         return r;
     }
     FieldRead r;
@@ -243,7 +248,8 @@ FieldRead readComponentField(const rc::Component& component, std::string_view fi
     std::optional<size_t> index;
     if (auto open = field.find('['); open != std::string_view::npos) {
         size_t i = 0;
-        if (field.back() != ']' || !parseIndex(field.substr(open + 1, field.size() - open - 2), i)) {
+        if (field.back() != ']' ||
+            !parseIndex(field.substr(open + 1, field.size() - open - 2), i)) {
             r.error = "bad index in " + std::string(field);
             return r;
         }
@@ -268,7 +274,8 @@ FieldRead readComponentField(const rc::Component& component, std::string_view fi
         }
         if (*index >= list->size()) {
             r.error = component.typeInfo().name + "." + std::string(name) + " has " +
-                      std::to_string(list->size()) + " entries, no [" + std::to_string(*index) + "]";
+                      std::to_string(list->size()) + " entries, no [" + std::to_string(*index) +
+                      "]";
             return r;
         }
         rc::Value e = (*list)[*index];
@@ -338,11 +345,13 @@ PathResult ObjectPathResolver::resolve(const rc::Engine& engine, std::string_vie
             next = s.object;
         } else if (step.starts_with("#")) {
             size_t k = 0;
-            if (!parseIndex(step.substr(1), k)) return {nullptr, "bad child index " + std::string(step)};
+            if (!parseIndex(step.substr(1), k))
+                return {nullptr, "bad child index " + std::string(step)};
             next = r.object->child(k);
             if (!next)
-                return {nullptr, r.object->path() + " has " + std::to_string(r.object->childCount()) +
-                                     " children, no #" + std::to_string(k)};
+                return {nullptr, r.object->path() + " has " +
+                                     std::to_string(r.object->childCount()) + " children, no #" +
+                                     std::to_string(k)};
         } else {
             next = r.object->findChild(step);
             if (!next) {
@@ -382,7 +391,8 @@ bool compareValues(const rc::Value& found, std::string_view op, const rc::Value&
                    std::string& error) {
     float a = 0, b = 0;
     const bool numbers = found.toFloat(a) && expected.toFloat(b) &&
-                         found.kind() != rc::FieldKind::Bool && expected.kind() != rc::FieldKind::Bool;
+                         found.kind() != rc::FieldKind::Bool &&
+                         expected.kind() != rc::FieldKind::Bool;
     if (numbers) {
         // Compare ints exactly; a float on either side compares as float.
         auto fi = found.as<int>();
@@ -407,7 +417,8 @@ bool compareValues(const rc::Value& found, std::string_view op, const rc::Value&
         return false;
     }
     if (op != "==" && op != "!=") {
-        error = "only == and != compare " + std::string(rc::fieldKindName(found.kind())) + " values";
+        error =
+            "only == and != compare " + std::string(rc::fieldKindName(found.kind())) + " values";
         return false;
     }
     bool same;
@@ -422,8 +433,8 @@ bool compareValues(const rc::Value& found, std::string_view op, const rc::Value&
         // An object reference compares with a hierarchy path.
         rc::Object* o = objectOf(found);
         // A vector or a colour compares with its printed form: "(1, 2, 3)", "rgba(1, 0, 0, 1)".
-        const bool printed = (found.as<rc::Vec3>() || found.as<rc::Color>()) &&
-                             found.toString() == *es;
+        const bool printed =
+            (found.as<rc::Vec3>() || found.as<rc::Color>()) && found.toString() == *es;
         same = (fs && *fs == *es) || (o && o->path() == *es) || printed;
     } else {
         same = found.toString() == expected.toString();

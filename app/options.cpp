@@ -76,7 +76,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
             if (o.mode == Options::Mode::Window) o.mode = Options::Mode::Headless;
         } else if (a == "scenario" && i == 0) {
             o.mode = Options::Mode::Scenario;
-            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.files.push_back(args[++i]);
+            while (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0)
+                o.files.push_back(args[++i]);
             if (o.files.empty()) return fail("scenario: give at least one scenario file");
         } else if (a == "replay" && i == 0) {
             o.mode = Options::Mode::Replay;
@@ -149,8 +150,8 @@ ParseResult parseOptions(const std::vector<std::string>& args) {
         !(o.mode == Options::Mode::Autopilot && o.window))
         return fail("--record records a play in the window (or autopilot --window)");
     // Only a window has frames to write; without one the picture would silently not appear.
-    if (o.screenshot && (o.mode == Options::Mode::Headless ||
-                         (o.mode == Options::Mode::Autopilot && !o.window)))
+    if (o.screenshot &&
+        (o.mode == Options::Mode::Headless || (o.mode == Options::Mode::Autopilot && !o.window)))
         return fail(o.mode == Options::Mode::Headless
                         ? "--screenshot needs the window; it does not go with --headless"
                         : "--screenshot needs the window; add --window");

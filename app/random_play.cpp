@@ -43,7 +43,8 @@ int runRandomPlay(const Options& options, std::ostream& out) {
         session.reset();
         session = std::make_unique<Session>(save, buildScenes(), Physics::Simulated);
         std::string error;
-        if (!(options.level ? session->startLevel(*options.level, error) : session->launch(error))) {
+        if (!(options.level ? session->startLevel(*options.level, error)
+                            : session->launch(error))) {
             std::cerr << "roadcrew: " << error << "\n";
             return false;
         }
@@ -51,7 +52,9 @@ int runRandomPlay(const Options& options, std::ostream& out) {
     };
     if (!start()) return 2;
     std::mt19937 random(static_cast<uint32_t>(*options.random));
-    auto chance = [&random](int oneIn) { return std::uniform_int_distribution<int>(1, oneIn)(random) == 1; };
+    auto chance = [&random](int oneIn) {
+        return std::uniform_int_distribution<int>(1, oneIn)(random) == 1;
+    };
     const double seconds = options.seconds ? *options.seconds : kDefaultSeconds;
     long frames = 0, presses = 0, failedLoads = 0, quits = 0;
     const long maxFrames = static_cast<long>(seconds / kFrameSeconds);
@@ -63,10 +66,13 @@ int runRandomPlay(const Options& options, std::ostream& out) {
             for (rc::Button* b : buttons)
                 if (b->pressed() && chance(4)) b->release();
             if (!buttons.empty()) {
-                rc::Button* b = buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(random)];
+                rc::Button* b =
+                    buttons[std::uniform_int_distribution<size_t>(0, buttons.size() - 1)(random)];
                 ++presses;
-                if (chance(2)) b->click();
-                else if (!b->pressed()) b->press();
+                if (chance(2))
+                    b->click();
+                else if (!b->pressed())
+                    b->press();
             }
         }
         if (chance(600)) engine.system<rc::BackKey>().press();
@@ -77,7 +83,8 @@ int runRandomPlay(const Options& options, std::ostream& out) {
             if (!start()) return 2;
         }
     }
-    out << "random: " << (options.level ? "level " + std::to_string(*options.level) : std::string("launch"))
+    out << "random: "
+        << (options.level ? "level " + std::to_string(*options.level) : std::string("launch"))
         << " seed " << *options.random << ": " << frames << " frames, " << presses << " presses, "
         << quits << " quits, ended in " << session->sceneName() << ", " << failedLoads
         << " failed loads\n";

@@ -72,17 +72,28 @@ std::string num(double v) {
 const char* kindName(rc::InputEvent::Kind k) {
     using K = rc::InputEvent::Kind;
     switch (k) {
-        case K::Action: return "action";
-        case K::Analog: return "analog";
-        case K::Back: return "back";
-        case K::PointerDown: return "pointer-down";
-        case K::PointerMove: return "pointer-move";
-        case K::PointerUp: return "pointer-up";
-        case K::TouchDown: return "touch-down";
-        case K::TouchUp: return "touch-up";
-        case K::Stick: return "stick";
-        case K::StickRelease: return "stick-release";
-        case K::Scroll: return "scroll";
+        case K::Action:
+            return "action";
+        case K::Analog:
+            return "analog";
+        case K::Back:
+            return "back";
+        case K::PointerDown:
+            return "pointer-down";
+        case K::PointerMove:
+            return "pointer-move";
+        case K::PointerUp:
+            return "pointer-up";
+        case K::TouchDown:
+            return "touch-down";
+        case K::TouchUp:
+            return "touch-up";
+        case K::Stick:
+            return "stick";
+        case K::StickRelease:
+            return "stick-release";
+        case K::Scroll:
+            return "scroll";
     }
     return "?";
 }
@@ -232,8 +243,10 @@ uint64_t stateDigest(Session& session, bool withSave) {
     if (withSave)
         for (const auto& [key, value] : session.store().settings()) {
             f.text(key);
-            if (const int* i = std::get_if<int>(&value)) f.value(*i);
-            else f.value(std::get<float>(value));
+            if (const int* i = std::get_if<int>(&value))
+                f.value(*i);
+            else
+                f.value(std::get<float>(value));
         }
     return f.h;
 }
@@ -246,7 +259,8 @@ bool Recorder::open(const std::string& path, Session& session, std::string& erro
     path_ = path;
     out_.open(path, std::ios::trunc);
     if (!out_) return error = "cannot write the recording " + path, false;
-    out_ << kMagic << "\n" << "build " << quoted(buildName()) << "\n";
+    out_ << kMagic << "\n"
+         << "build " << quoted(buildName()) << "\n";
     for (const auto& [key, value] : session.store().settings()) {
         if (const int* i = std::get_if<int>(&value))
             out_ << "save int " << quoted(key) << " " << *i << "\n";
@@ -295,15 +309,16 @@ bool readRecording(const std::string& path, Recording& out, std::string& error) 
     long frames = 0;
     bool ended = false;
     auto fail = [&](const std::string& what) {
-        error = path + ":" + std::to_string(number) + ": frame " + std::to_string(frames) + ": " +
-                what;
+        error =
+            path + ":" + std::to_string(number) + ": frame " + std::to_string(frames) + ": " + what;
         return false;
     };
     while (std::getline(in, line)) {
         ++number;
         if (number == 1) {
-            if (line != kMagic) return fail("not a roadcrew recording (its first line is not '" +
-                                            std::string(kMagic) + "')");
+            if (line != kMagic)
+                return fail("not a roadcrew recording (its first line is not '" +
+                            std::string(kMagic) + "')");
             continue;
         }
         if (ended) return fail("text after the end line");
@@ -344,7 +359,8 @@ bool readRecording(const std::string& path, Recording& out, std::string& error) 
         } else if (k == "screen") {
             RecordedScreen s;
             if (!r.count(3) || !r.real(1, s.width) || !r.real(2, s.height)) return fail(why);
-            if (s.width < 1 || s.height < 1) return fail("a screen is at least 1 pixel wide and high");
+            if (s.width < 1 || s.height < 1)
+                return fail("a screen is at least 1 pixel wide and high");
             out.lines.emplace_back(s);
         } else if (k == "frame") {
             RecordedFrame f;
@@ -357,8 +373,8 @@ bool readRecording(const std::string& path, Recording& out, std::string& error) 
             if (!r.count(3) || !r.whole(1, n, 0, INT32_MAX) || !r.digest(2, out.finalDigest))
                 return fail(why);
             if (n != frames)
-                return fail("the end line counts " + std::to_string(n) + " frames, the file holds " +
-                            std::to_string(frames));
+                return fail("the end line counts " + std::to_string(n) +
+                            " frames, the file holds " + std::to_string(frames));
             ended = true;
         } else {
             rc::InputEvent e;
@@ -414,9 +430,13 @@ bool give(Session& session, rc::InputMapper& input, const rc::InputEvent& e, std
         case K::StickRelease: {
             PathResult r = resolveObjectPath(engine, e.path);
             rc::Joystick* j = r.object ? r.object->getComponent<rc::Joystick>() : nullptr;
-            if (!j) return error = "no stick at " + e.path + (r.error.empty() ? "" : ": " + r.error), false;
-            if (e.kind == K::Stick) j->setAxes(e.value.x, e.value.y);
-            else j->release();
+            if (!j)
+                return error = "no stick at " + e.path + (r.error.empty() ? "" : ": " + r.error),
+                       false;
+            if (e.kind == K::Stick)
+                j->setAxes(e.value.x, e.value.y);
+            else
+                j->release();
             return true;
         }
     }
@@ -429,8 +449,10 @@ ReplayResult replay(Session& session, rc::InputMapper& input, const Recording& r
                     const std::string& file, const ReplayHooks& hooks) {
     ReplayResult result;
     for (const auto& [key, value] : recording.save) {
-        if (const int* i = std::get_if<int>(&value)) session.store().setInt(key, *i);
-        else session.store().setFloat(key, std::get<float>(value));
+        if (const int* i = std::get_if<int>(&value))
+            session.store().setInt(key, *i);
+        else
+            session.store().setFloat(key, std::get<float>(value));
     }
     rc::Engine& engine = session.engine();
     std::string lastScene;
@@ -472,8 +494,8 @@ ReplayResult replay(Session& session, rc::InputMapper& input, const Recording& r
     }
     result.digest = stateDigest(session, true);
     if (result.digest != recording.finalDigest)
-        return fail("the end state (saved settings included) differs: digest " + hex(result.digest) +
-                    ", recorded " + hex(recording.finalDigest));
+        return fail("the end state (saved settings included) differs: digest " +
+                    hex(result.digest) + ", recorded " + hex(recording.finalDigest));
     result.ok = true;
     return result;
 }
@@ -495,8 +517,8 @@ int runReplayCommand(const std::string& file) {
         std::cout << "replay: FAILED: " << r.error << "\n";
         return 1;
     }
-    std::cout << "replay: " << r.frames << " frames, scene " << session.sceneName()
-              << ", digest " << hex(r.digest) << " (as recorded)\n";
+    std::cout << "replay: " << r.frames << " frames, scene " << session.sceneName() << ", digest "
+              << hex(r.digest) << " (as recorded)\n";
     return 0;
 }
 

@@ -38,7 +38,8 @@ inline int runReplayInWindow(const Options& options) {
     }
     ReplayHooks hooks;
     hooks.frame = [&](double seconds) { client.frame(seconds); };
-    const ReplayResult r = replay(client.session(), client.input(), recording, options.replayFile, hooks);
+    const ReplayResult r =
+        replay(client.session(), client.input(), recording, options.replayFile, hooks);
     if (!r.ok) {
         std::cout << "replay: FAILED: " << r.error << "\n";
         return 1;

@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -18,9 +18,9 @@
 #include "app/session.h"
 #include "platform/core/data_path.h"
 #include "platform/core/transform.h"
+#include "platform/physics/physics_world.h"
 #include "platform/scene/scene_instantiate.h"
 #include "platform/scene/scene_parser.h"
-#include "platform/physics/physics_world.h"
 #include "platform/services/analytics.h"
 #include "platform/services/back_key.h"
 #include "platform/store/settings_store.h"
@@ -77,8 +77,10 @@ private:
         out_ << script_.file << ":" << current_->line << ": " << what << "\n";
     }
     void check(bool ok, const std::string& what) {
-        if (ok) ++tally_.passed;
-        else fail(what);
+        if (ok)
+            ++tally_.passed;
+        else
+            fail(what);
     }
 
     bool need(const ScenarioCommand& c, size_t n, const char* usage, std::string& error) {
@@ -94,8 +96,8 @@ private:
     }
 
     // "Component.field" → (component on the object, field name)
-    rc::Component* componentField(rc::Object& o, const std::string& componentDotField, std::string& field,
-                                  std::string& error) {
+    rc::Component* componentField(rc::Object& o, const std::string& componentDotField,
+                                  std::string& field, std::string& error) {
         const auto dot = componentDotField.find('.');
         if (dot == std::string::npos) {
             error = "write Component.field, not " + componentDotField;
@@ -127,9 +129,12 @@ private:
         if (v == "save") {
             if (!need(c, 2, "save KEY VALUE", error)) return false;
             rc::Value val = parseScenarioValue(a[1], c.quoted[1]);
-            if (auto i = val.as<int>()) session_->store().setInt(a[0], *i);
-            else if (auto f = val.as<float>()) session_->store().setFloat(a[0], *f);
-            else return error = "save takes an int or a float value", false;
+            if (auto i = val.as<int>())
+                session_->store().setInt(a[0], *i);
+            else if (auto f = val.as<float>())
+                session_->store().setFloat(a[0], *f);
+            else
+                return error = "save takes an int or a float value", false;
             return true;
         }
         if (v == "launch") return session_->launch(error);
@@ -155,7 +160,8 @@ private:
             long n = 0;
             if (!wholeNumber(a[0], n) || n < 0 || n > kMaxSeconds * 1000)
                 return error = "frames needs a count, 0 to " + std::to_string(kMaxSeconds * 1000) +
-                               ", not '" + a[0] + "'", false;
+                               ", not '" + a[0] + "'",
+                       false;
             return advanceFrames(n);
         }
         if (v == "click" || v == "press" || v == "release") {
@@ -204,7 +210,8 @@ private:
         if (v == "steps") {
             if (!need(c, 1, "steps N", error)) return false;
             long n = 0;
-            if (!wholeNumber(a[0], n) || n < 0) return error = "steps needs a count, 0 or more", false;
+            if (!wholeNumber(a[0], n) || n < 0)
+                return error = "steps needs a count, 0 or more", false;
             return physicsSteps(n, error);
         }
         if (v == "spawn") return spawn(c, error);
@@ -226,8 +233,9 @@ private:
         auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), s);
         if (ec != std::errc() || p != word.data() + word.size() || !std::isfinite(s) || s < 0 ||
             s > kMaxSeconds)
-            return error = "needs seconds, 0 to " + std::to_string(kMaxSeconds) + ", not '" +
-                           word + "'", false;
+            return error = "needs seconds, 0 to " + std::to_string(kMaxSeconds) + ", not '" + word +
+                           "'",
+                   false;
         frames = std::lround(s * fps_);
         return true;
     }
@@ -250,7 +258,8 @@ private:
             if (scale <= 0)
                 return error = "time is stopped (time scale 0), so no physics step runs; " +
                                std::to_string(until - time.fixedStepCount()) + " of " +
-                               std::to_string(n) + " steps were left", false;
+                               std::to_string(n) + " steps were left",
+                       false;
             session_->frame(std::min(rc::Time::kFixedDelta / scale, rc::Time::kMaxFrameReal));
         }
         return true;
@@ -270,18 +279,22 @@ private:
         rc::Object* parent = object(a[2], error);
         if (!parent) return false;
         if (a[0].find_first_of("/\\.") != std::string::npos || a[0].empty())
-            return error = "a prefab is named by its file name in assets/prefabs, not '" + a[0] + "'", false;
+            return error =
+                       "a prefab is named by its file name in assets/prefabs, not '" + a[0] + "'",
+                   false;
         std::string text = "objects:\n  - prefab: \"" + a[0] + "\"\n";
         if (a.size() == 9) {
             std::string quoted;
-            for (char ch : a[8]) quoted += (ch == '"' || ch == '\\') ? std::string("\\") + ch : std::string(1, ch);
+            for (char ch : a[8])
+                quoted += (ch == '"' || ch == '\\') ? std::string("\\") + ch : std::string(1, ch);
             text += "    name: \"" + quoted + "\"\n";
         }
         rc::SceneLoadOptions options;
         options.prefabDir = rc::dataPath("assets/prefabs");
         rc::SceneParseResult parsed =
             rc::parseSceneText(text, "spawn " + a[0], componentRegistry(), options);
-        if (!parsed.ok()) return error = "spawn " + a[0] + ": " + rc::joinSceneErrors(parsed.errors), false;
+        if (!parsed.ok())
+            return error = "spawn " + a[0] + ": " + rc::joinSceneErrors(parsed.errors), false;
         std::vector<rc::Object*> roots = rc::instantiateScene(session_->engine(), parsed.scene);
         for (rc::Object* r : roots) {
             r->setParent(parent, false);
@@ -304,11 +317,16 @@ private:
             if (!realNumber(a[a.size() - 3 + k], (&v.x)[k]))
                 return error = "'" + a[a.size() - 3 + k] + "' is not a number", false;
         rc::Transform& t = o->transform();
-        if (what == "position") world ? t.setPosition(v) : t.setLocalPosition(v);
-        else if (what == "rotation") world ? t.setEulerAngles(v) : t.setLocalEulerAngles(v);
-        else if (what == "scale" && !world) t.setLocalScale(v);
-        else if (what == "scale") return error = "a world scale cannot be set; set the local scale", false;
-        else return error = "'" + what + "' is not position, rotation or scale", false;
+        if (what == "position")
+            world ? t.setPosition(v) : t.setLocalPosition(v);
+        else if (what == "rotation")
+            world ? t.setEulerAngles(v) : t.setLocalEulerAngles(v);
+        else if (what == "scale" && !world)
+            t.setLocalScale(v);
+        else if (what == "scale")
+            return error = "a world scale cannot be set; set the local scale", false;
+        else
+            return error = "'" + what + "' is not position, rotation or scale", false;
         return true;
     }
 
@@ -337,9 +355,12 @@ private:
         const rc::MethodInfo* m = comp->typeInfo().method(method);
         if (!m) return error = comp->typeInfo().name + " has no method " + method, false;
         rc::ValueList args;
-        for (size_t i = 2; i < c.args.size(); ++i) args.push_back(parseScenarioValue(c.args[i], c.quoted[i]));
+        for (size_t i = 2; i < c.args.size(); ++i)
+            args.push_back(parseScenarioValue(c.args[i], c.quoted[i]));
         if (args.size() != m->params.size())
-            return error = m->signature() + " takes " + std::to_string(m->params.size()) + " arguments", false;
+            return error =
+                       m->signature() + " takes " + std::to_string(m->params.size()) + " arguments",
+                   false;
         // Each argument must be of its parameter's kind: a word is never quietly made a 0.
         for (size_t i = 0; i < args.size(); ++i) {
             const rc::FieldKind want = m->params[i];
@@ -379,7 +400,8 @@ private:
         std::string why;
         if (!f->set(*comp, val, why))
             return error = comp->typeInfo().name + "." + field + " is a " + f->type.describe() +
-                           (why.empty() ? "" : ": " + why), false;
+                           (why.empty() ? "" : ": " + why),
+                   false;
         return true;
     }
 
@@ -432,14 +454,17 @@ private:
             if (!need(c, 4, "expect static Class.field OP VALUE", error)) return false;
             const rc::StaticField* f = session_->statics().find(a[1]);
             if (!f) return error = "no static " + a[1], false;
-            return compareAndCheck(f->get(), a[2], parseScenarioValue(a[3], c.quoted[3]), a[1], error);
+            return compareAndCheck(f->get(), a[2], parseScenarioValue(a[3], c.quoted[3]), a[1],
+                                   error);
         }
         if (what == "save") {
             if (!need(c, 4, "expect save KEY OP VALUE", error)) return false;
             rc::Value want = parseScenarioValue(a[3], c.quoted[3]);
             rc::Value found;
-            if (want.as<float>()) found = session_->store().getFloat(a[1]);
-            else found = session_->store().getInt(a[1]);
+            if (want.as<float>())
+                found = session_->store().getFloat(a[1]);
+            else
+                found = session_->store().getInt(a[1]);
             return compareAndCheck(found, a[2], want, "save \"" + a[1] + "\"", error);
         }
         if (what == "text") {
@@ -484,10 +509,9 @@ private:
             }
             std::string found;
             for (const auto& e : analytics.events()) found += (found.empty() ? "" : ", ") + e.name;
-            check(seen == wanted, std::string(wanted ? "expected" : "expected no") + " event \"" +
-                                      name + "\"" +
-                                      (params.empty() ? "" : " with those parameters") +
-                                      ", found [" + found + "]");
+            check(seen == wanted,
+                  std::string(wanted ? "expected" : "expected no") + " event \"" + name + "\"" +
+                      (params.empty() ? "" : " with those parameters") + ", found [" + found + "]");
             return true;
         }
         if (what == "count") {
@@ -513,8 +537,8 @@ private:
                 return error = type + " has no method " + method + " that runs by name", false;
             const long n = session_->engine().methodCalls(type, method);
             return compareAndCheck(rc::Value(static_cast<int>(n)), a[2],
-                                   parseScenarioValue(a[3], c.quoted[3]),
-                                   "the runs of " + a[1], error);
+                                   parseScenarioValue(a[3], c.quoted[3]), "the runs of " + a[1],
+                                   error);
         }
         if (what == "timescale") {
             if (!need(c, 3, "expect timescale OP VALUE", error)) return false;
@@ -530,7 +554,8 @@ private:
         const auto& a = c.args;
         const bool world = a.size() == 7 && a[2] == "world";
         if (a.size() != (world ? 7u : 6u))
-            return error = "usage: expect transform PATH [world] position|rotation|scale x|y|z OP V",
+            return error =
+                       "usage: expect transform PATH [world] position|rotation|scale x|y|z OP V",
                    false;
         rc::Object* o = object(a[1], error);
         if (!o) return false;
@@ -538,15 +563,23 @@ private:
         const std::string& axis = a[world ? 4 : 3];
         const rc::Transform& t = o->transform();
         rc::Vec3 v;
-        if (what == "position") v = world ? t.position() : t.localPosition();
-        else if (what == "rotation") v = world ? t.eulerAngles() : t.localEulerAngles();
-        else if (what == "scale") v = world ? t.lossyScale() : t.localScale();
-        else return error = "'" + what + "' is not position, rotation or scale", false;
+        if (what == "position")
+            v = world ? t.position() : t.localPosition();
+        else if (what == "rotation")
+            v = world ? t.eulerAngles() : t.localEulerAngles();
+        else if (what == "scale")
+            v = world ? t.lossyScale() : t.localScale();
+        else
+            return error = "'" + what + "' is not position, rotation or scale", false;
         float x = 0;
-        if (axis == "x") x = v.x;
-        else if (axis == "y") x = v.y;
-        else if (axis == "z") x = v.z;
-        else return error = "axis '" + axis + "' is not x, y or z", false;
+        if (axis == "x")
+            x = v.x;
+        else if (axis == "y")
+            x = v.y;
+        else if (axis == "z")
+            x = v.z;
+        else
+            return error = "axis '" + axis + "' is not x, y or z", false;
         const size_t op = world ? 5 : 4;
         return compareAndCheck(rc::Value(x), a[op], parseScenarioValue(a[op + 1], c.quoted[op + 1]),
                                o->path() + (world ? " world " : " ") + what + " " + axis, error);
@@ -557,7 +590,8 @@ private:
         std::string why;
         const bool ok = compareValues(found, op, want, why);
         if (!why.empty()) return error = why, false;
-        check(ok, "expected " + what + " " + op + " " + want.toString() + ", found " + found.toString());
+        check(ok, "expected " + what + " " + op + " " + want.toString() + ", found " +
+                      found.toString());
         return true;
     }
 

@@ -9,11 +9,11 @@
 namespace app {
 
 struct ScenarioCommand {
-    int line = 0;                    ///< 1-based line in the file
-    std::string verb;                ///< "click", "expect", ...
-    std::vector<std::string> args;   ///< the words after the verb, quotes removed
-    std::vector<bool> quoted;        ///< per arg: was it written in double quotes
-    std::string text;                ///< the whole line as written, for messages
+    int line = 0;                   ///< 1-based line in the file
+    std::string verb;               ///< "click", "expect", ...
+    std::vector<std::string> args;  ///< the words after the verb, quotes removed
+    std::vector<bool> quoted;       ///< per arg: was it written in double quotes
+    std::string text;               ///< the whole line as written, for messages
 };
 
 struct ScenarioScript {

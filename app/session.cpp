@@ -59,9 +59,13 @@ Session::~Session() {
     engine_->clearScene();
 }
 
-rc::SettingsStore& Session::store() { return engine_->system<rc::SettingsStore>(); }
+rc::SettingsStore& Session::store() {
+    return engine_->system<rc::SettingsStore>();
+}
 
-const rc::StaticFields& Session::statics() const { return staticFields(); }
+const rc::StaticFields& Session::statics() const {
+    return staticFields();
+}
 
 bool Session::loadNow(const std::string& name, std::string& error) {
     auto& scenes = engine_->system<rc::SceneManager>();
@@ -88,7 +92,9 @@ bool Session::startLevel(int level, std::string& error) {
     return loadNow("GamePlay", error);
 }
 
-void Session::frame(double seconds) { engine_->frame(seconds); }
+void Session::frame(double seconds) {
+    engine_->frame(seconds);
+}
 
 void Session::advance(double seconds, int fps) {
     const long frames = std::lround(seconds * fps);

@@ -9,9 +9,9 @@
 
 #include <vector>
 
+#include "platform/audio/audio_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/static_fields.h"
-#include "platform/audio/audio_backend.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/service_components.h"
 

@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -87,7 +87,8 @@ void CampaignWholeProcess(benchmark::State& state) {
             if (std::sscanf(line, "campaign: %d of %*d missions won; %lf simulated", &n, &s) == 2) {
                 simulated += s;
                 won = n;
-                if (const char* m = std::strstr(line, "peak memory ")) std::sscanf(m, "peak memory %ld", &mb);
+                if (const char* m = std::strstr(line, "peak memory "))
+                    std::sscanf(m, "peak memory %ld", &mb);
                 peakMb = std::max(peakMb, mb);
             }
         }

@@ -46,7 +46,8 @@ void BM_MissionWorldStep(benchmark::State& state) {
     auto& bullet = static_cast<rc::BulletBackend&>(*world.backend());
     boxAt(e, "Ground", {0, -0.5f, 0}, {600, 1, 600}, false);
     for (int i = 0; i < 199; ++i)  // buildings, kerbs, fences
-        boxAt(e, "Static", {-280.0f + 20.0f * (i % 28), 1, 60.0f + 20.0f * (i / 28)}, {4, 2, 4}, false);
+        boxAt(e, "Static", {-280.0f + 20.0f * (i % 28), 1, 60.0f + 20.0f * (i / 28)}, {4, 2, 4},
+              false);
     std::vector<rc::Rigidbody*> bodies;
     for (int i = 0; i < 50; ++i) {  // rocks resting in a heap
         rc::Object& r = boxAt(e, "Rock", {-20.0f + 1.2f * (i % 10), 0.3f, -20.0f + 1.2f * (i / 10)},
@@ -65,9 +66,9 @@ void BM_MissionWorldStep(benchmark::State& state) {
     for (int i = 0; i < 300; ++i) {
         // The first 100 cover the rock heap; the rest stand alone away from everything.
         const bool overlapping = i < 100;
-        const rc::Vec3 at = overlapping
-                                ? rc::Vec3(-20.0f + 1.2f * (i % 10), 0.3f, -20.0f + 1.2f * (i / 10 % 5))
-                                : rc::Vec3(-250.0f + 3.0f * (i % 100), 20, -150.0f - 5.0f * (i / 100));
+        const rc::Vec3 at =
+            overlapping ? rc::Vec3(-20.0f + 1.2f * (i % 10), 0.3f, -20.0f + 1.2f * (i / 10 % 5))
+                        : rc::Vec3(-250.0f + 3.0f * (i % 100), 20, -150.0f - 5.0f * (i / 100));
         rc::Object& t = boxAt(e, "Trigger", at, {1, 1, 1}, true);
         t.addComponent<Listener>();
     }

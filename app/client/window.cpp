@@ -373,7 +373,8 @@ struct Client::Impl {
         if (bucket != padBucket) {
             rc::Engine& engine = session->engine();
             if (padBucket != 0)
-                input.setAction(engine, padBucket > 0 ? Action::BucketIn : Action::BucketOut, false);
+                input.setAction(engine, padBucket > 0 ? Action::BucketIn : Action::BucketOut,
+                                false);
             if (bucket != 0)
                 input.setAction(engine, bucket > 0 ? Action::BucketIn : Action::BucketOut, true);
             padBucket = bucket;
@@ -445,8 +446,8 @@ bool Client::open(const Config& config, std::string& error) {
         const char* driver = SDL_GetCurrentVideoDriver();
         const std::string drv = driver ? driver : "";
         const char* asked = std::getenv("SDL_VIDEODRIVER");
-        const bool invisible = (drv == "offscreen" || drv == "dummy" || drv == "evdev") &&
-                               !(asked && drv == asked);
+        const bool invisible =
+            (drv == "offscreen" || drv == "dummy" || drv == "evdev") && !(asked && drv == asked);
         if (!invisible) break;
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER);
         if (!displayNamed || attempt >= 4) {

@@ -10,12 +10,15 @@ void runtimeinstruction::describe(rc::TypeBuilder<runtimeinstruction>& t) {
     t.method("showins", &runtimeinstruction::showins);
 }
 
-void runtimeinstruction::start() { instance = refAs<runtimeinstruction>(); }
+void runtimeinstruction::start() {
+    instance = refAs<runtimeinstruction>();
+}
 
 void runtimeinstruction::showins(std::string tex, float time) {
     rc::Object* line = object().child(0);
     if (line) {
-        if (auto* text = line->getComponentInChildren<rc::Text>(true)) text->setText(std::move(tex));
+        if (auto* text = line->getComponentInChildren<rc::Text>(true))
+            text->setText(std::move(tex));
     }
     if (auto* image = object().getComponent<rc::Image>()) image->setEnabled(true);
     if (line) line->setActive(true);

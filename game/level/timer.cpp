@@ -28,9 +28,9 @@ std::string timer::format(float seconds) {
     // A counter set far beyond any mission (or to no number at all) still shows digits:
     // it is held to about 31 years, so the minutes always fit.
     constexpr double kShownLimit = 1e9;
-    const double s = std::isnan(seconds) ? 0.0
-                                         : std::clamp(static_cast<double>(seconds), -kShownLimit,
-                                                      kShownLimit);
+    const double s = std::isnan(seconds)
+                         ? 0.0
+                         : std::clamp(static_cast<double>(seconds), -kShownLimit, kShownLimit);
     const auto minutes = static_cast<long long>(s / 60.0);
     const auto rest = static_cast<long long>(std::fmod(s, 60.0));
     return twoDigits(minutes) + " : " + twoDigits(rest);
@@ -40,7 +40,9 @@ void timer::show() {
     if (rc::Text* text = countdown.get()) text->setText(format(counter));
 }
 
-void timer::start() { show(); }
+void timer::start() {
+    show();
+}
 
 void timer::update() {
     UIScript* controller = UIScript::instance->get();

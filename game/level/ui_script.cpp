@@ -21,18 +21,21 @@
 #include "platform/services/url_opener.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/button.h"
-#include "platform/ui/utf16.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/utf16.h"
 
 namespace game {
 
 void UIScript::describe(rc::TypeBuilder<UIScript>& t) {
-    t.field("tictic", &UIScript::tictic).optional()
+    t.field("tictic", &UIScript::tictic)
+        .optional()
         .field("letterPause", &UIScript::letterPause)
         .field("message", &UIScript::message)
-        .field("textComp", &UIScript::textComp).optional()
-        .field("cam", &UIScript::cam).optional()
+        .field("textComp", &UIScript::textComp)
+        .optional()
+        .field("cam", &UIScript::cam)
+        .optional()
         .field("btn_pause", &UIScript::btn_pause)
         .field("objective", &UIScript::objective)
         .field("dia_pause", &UIScript::dia_pause)
@@ -40,12 +43,15 @@ void UIScript::describe(rc::TypeBuilder<UIScript>& t) {
         .field("dia_failed", &UIScript::dia_failed)
         .field("dia_settings", &UIScript::dia_settings)
         .field("btn_okay", &UIScript::btn_okay)
-        .field("truckopn", &UIScript::truckopn).optional()
+        .field("truckopn", &UIScript::truckopn)
+        .optional()
         .field("LevelsParent", &UIScript::LevelsParent)
-        .field("environment", &UIScript::environment).optional()
+        .field("environment", &UIScript::environment)
+        .optional()
         .field("rateUsPopup", &UIScript::rateUsPopup)
         .field("rateGroup", &UIScript::rateGroup)
-        .field("notePanel", &UIScript::notePanel).optional()
+        .field("notePanel", &UIScript::notePanel)
+        .optional()
         .field("stars", &UIScript::stars)
         .field("emojis", &UIScript::emojis)
         .field("objText", &UIScript::objText)
@@ -55,23 +61,33 @@ void UIScript::describe(rc::TypeBuilder<UIScript>& t) {
         .field("TPSCAM", &UIScript::TPSCAM)
         .field("drvcanvas", &UIScript::drvcanvas)
         .field("tpscanvas", &UIScript::tpscanvas)
-        .field("levels", &UIScript::levels).optional()
+        .field("levels", &UIScript::levels)
+        .optional()
         .field("POS", &UIScript::POS)
-        .field("toturialobj", &UIScript::toturialobj).optional()
-        .field("folklifr", &UIScript::folklifr).optional()
-        .field("canvassdrv", &UIScript::canvassdrv).optional()
-        .field("dummyfolk", &UIScript::dummyfolk).optional()
-        .field("cam24", &UIScript::cam24).optional()
+        .field("toturialobj", &UIScript::toturialobj)
+        .optional()
+        .field("folklifr", &UIScript::folklifr)
+        .optional()
+        .field("canvassdrv", &UIScript::canvassdrv)
+        .optional()
+        .field("dummyfolk", &UIScript::dummyfolk)
+        .optional()
+        .field("cam24", &UIScript::cam24)
+        .optional()
         .field("score", &UIScript::score)
         .field("objTextArray", &UIScript::objTextArray)
         .field("scoreArray", &UIScript::scoreArray)
-        .field("dumper", &UIScript::dumper).optional()
-        .field("twentyfive", &UIScript::twentyfive).optional()
+        .field("dumper", &UIScript::dumper)
+        .optional()
+        .field("twentyfive", &UIScript::twentyfive)
+        .optional()
         .field("loadingScreenBG", &UIScript::loadingScreenBG)
         .field("loadingBar", &UIScript::loadingBar)
         .field("successFlag", &UIScript::successFlag)
-        .field("instantiatedEnv", &UIScript::instantiatedEnv).optional()
-        .field("cam15", &UIScript::cam15).optional()
+        .field("instantiatedEnv", &UIScript::instantiatedEnv)
+        .optional()
+        .field("cam15", &UIScript::cam15)
+        .optional()
         .field("TIMER", &UIScript::TIMER)
         .method("SuccessFunction", &UIScript::SuccessFunction)
         .method("FailFunction", &UIScript::FailFunction)
@@ -114,12 +130,24 @@ void enableAnimator(const rc::Ref<rc::Object>& o) {
 
 bool UIScript::isOnFootLevel(int level) {
     switch (level) {
-    case 1: case 3: case 5: case 7: case 8: case 11: case 14: case 16: case 18: return true;
-    default: return false;
+        case 1:
+        case 3:
+        case 5:
+        case 7:
+        case 8:
+        case 11:
+        case 14:
+        case 16:
+        case 18:
+            return true;
+        default:
+            return false;
     }
 }
 
-int UIScript::level() const { return General::CurrentLevel; }
+int UIScript::level() const {
+    return General::CurrentLevel;
+}
 
 rc::Object* UIScript::levelRoot() const {
     const int l = level();
@@ -127,7 +155,9 @@ rc::Object* UIScript::levelRoot() const {
     return levels[static_cast<size_t>(l)].get();
 }
 
-void UIScript::setTimeScale(float scale) { engine().time().setTimeScale(scale); }
+void UIScript::setTimeScale(float scale) {
+    engine().time().setTimeScale(scale);
+}
 
 void UIScript::setAudioPaused(bool paused) {
     if (auto* audio = engine().findSystem<rc::AudioSystem>()) audio->setPaused(paused);
@@ -143,7 +173,9 @@ void UIScript::playNamed(const char* objectName) {
         if (auto* source = o->getComponent<rc::AudioSource>()) source->Play();
 }
 
-void UIScript::playClick() { playNamed("ClickSound"); }
+void UIScript::playClick() {
+    playNamed("ClickSound");
+}
 
 void UIScript::placeWalker() {
     const int l = level();
@@ -205,7 +237,8 @@ void UIScript::start() {
     setAudioPaused(false);
     setActive(loadingScreenBG, false);
 
-    if (l >= 0 && l < static_cast<int>(scoreArray.size())) score = scoreArray[static_cast<size_t>(l)];
+    if (l >= 0 && l < static_cast<int>(scoreArray.size()))
+        score = scoreArray[static_cast<size_t>(l)];
     if (rc::Text* text = objText.get()) {
         if (l >= 0 && l < static_cast<int>(objTextArray.size()))
             text->setText(objTextArray[static_cast<size_t>(l)]);
@@ -214,7 +247,8 @@ void UIScript::start() {
         text->setText("");
     }
 
-    if (auto* own = object().getComponent<rc::AudioSource>()) tictic = own->refAs<rc::AudioSource>();
+    if (auto* own = object().getComponent<rc::AudioSource>())
+        tictic = own->refAs<rc::AudioSource>();
     if (rc::Object* ok = btn_okay.get())
         if (auto* button = ok->getComponent<rc::Button>()) button->interactable = false;
 
@@ -383,7 +417,9 @@ void UIScript::BtnLevels() {
     setAudioPaused(false);
 }
 
-void UIScript::VehicleSelection() { BtnLevels(); }
+void UIScript::VehicleSelection() {
+    BtnLevels();
+}
 
 void UIScript::LoadTheLevel(int a) {
     setActive(loadingScreenBG, true);
@@ -406,7 +442,8 @@ void UIScript::Stars(int num) {
             setActive(stars[i], true);
         }
     }
-    if (num >= 1 && num <= static_cast<int>(emojis.size())) setActive(emojis[static_cast<size_t>(num - 1)], true);
+    if (num >= 1 && num <= static_cast<int>(emojis.size()))
+        setActive(emojis[static_cast<size_t>(num - 1)], true);
     if (store) saved::markGameRated(*store);
     setActive(rateGroup, false);
     if (rc::Text* text = rateUsResponse.get()) text->setText("Thank You!");
@@ -433,8 +470,12 @@ void UIScript::RateUs() {
     if (auto* opener = engine().findSystem<rc::UrlOpener>()) opener->open(url);
 }
 
-void UIScript::NoThanks() { setActive(rateUsPopup, false); }
+void UIScript::NoThanks() {
+    setActive(rateUsPopup, false);
+}
 
-void UIScript::NotePanelOKay() { setActive(notePanel, false); }
+void UIScript::NotePanelOKay() {
+    setActive(notePanel, false);
+}
 
 }  // namespace game

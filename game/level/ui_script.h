@@ -46,10 +46,10 @@ public:
     rc::Ref<rc::Object> dia_success;
     rc::Ref<rc::Object> dia_failed;
     rc::Ref<rc::Object> dia_settings;
-    rc::Ref<rc::Object> btn_okay;     ///< not interactable while the objective is typed
-    rc::Ref<rc::Object> truckopn;     ///< level-24 opening truck animation
-    rc::Ref<rc::Object> LevelsParent; ///< child k is the level root of level index k
-    rc::Ref<rc::Object> environment;  ///< template; a copy is placed when created
+    rc::Ref<rc::Object> btn_okay;      ///< not interactable while the objective is typed
+    rc::Ref<rc::Object> truckopn;      ///< level-24 opening truck animation
+    rc::Ref<rc::Object> LevelsParent;  ///< child k is the level root of level index k
+    rc::Ref<rc::Object> environment;   ///< template; a copy is placed when created
     rc::Ref<rc::Object> rateUsPopup;
     rc::Ref<rc::Object> rateGroup;
     rc::Ref<rc::Object> notePanel;
@@ -58,28 +58,28 @@ public:
     rc::Ref<rc::Text> objText;
     rc::Ref<rc::Text> scoreText;
     rc::Ref<rc::Text> rateUsResponse;
-    rc::Ref<rc::Object> ThirdPerson;  ///< the walker
-    rc::Ref<rc::Object> TPSCAM;       ///< the walker's camera
-    rc::Ref<rc::Object> drvcanvas;    ///< vehicle control canvas
-    rc::Ref<rc::Object> tpscanvas;    ///< walker control canvas
+    rc::Ref<rc::Object> ThirdPerson;          ///< the walker
+    rc::Ref<rc::Object> TPSCAM;               ///< the walker's camera
+    rc::Ref<rc::Object> drvcanvas;            ///< vehicle control canvas
+    rc::Ref<rc::Object> tpscanvas;            ///< walker control canvas
     std::vector<rc::Ref<rc::Object>> levels;  ///< the level roots, built when created
     std::vector<rc::Ref<rc::Object>> POS;     ///< walker start marker per level index
-    rc::Ref<rc::Object> toturialobj;  ///< first-play tutorial layer of level index 0
-    rc::Ref<rc::Object> folklifr;     ///< level 24: the working forklift
-    rc::Ref<rc::Object> canvassdrv;   ///< level 24: the controls shown after the opening
-    rc::Ref<rc::Object> dummyfolk;    ///< level 24: the static forklift of the opening
-    rc::Ref<rc::Object> cam24;        ///< level 24: the opening camera
-    int score = 0;                    ///< this mission's score, from scoreArray
-    std::vector<std::string> objTextArray;  ///< objective per level index
-    std::vector<int> scoreArray;            ///< score per level index
-    rc::Ref<rc::Object> dumper;       ///< level 24: carries the navigation HUD
-    rc::Ref<rc::Object> twentyfive;   ///< level 24: the navigation target
+    rc::Ref<rc::Object> toturialobj;          ///< first-play tutorial layer of level index 0
+    rc::Ref<rc::Object> folklifr;             ///< level 24: the working forklift
+    rc::Ref<rc::Object> canvassdrv;           ///< level 24: the controls shown after the opening
+    rc::Ref<rc::Object> dummyfolk;            ///< level 24: the static forklift of the opening
+    rc::Ref<rc::Object> cam24;                ///< level 24: the opening camera
+    int score = 0;                            ///< this mission's score, from scoreArray
+    std::vector<std::string> objTextArray;    ///< objective per level index
+    std::vector<int> scoreArray;              ///< score per level index
+    rc::Ref<rc::Object> dumper;               ///< level 24: carries the navigation HUD
+    rc::Ref<rc::Object> twentyfive;           ///< level 24: the navigation target
     rc::Ref<rc::Object> loadingScreenBG;
-    rc::Ref<rc::Image> loadingBar;    ///< fill 0..1
-    bool successFlag = false;         ///< set by SuccessFunction; later failures are ignored
+    rc::Ref<rc::Image> loadingBar;  ///< fill 0..1
+    bool successFlag = false;       ///< set by SuccessFunction; later failures are ignored
     rc::Ref<rc::Object> instantiatedEnv;
-    rc::Ref<rc::Object> cam15;        ///< level 14: the opening camera
-    bool TIMER = false;               ///< the countdown may run
+    rc::Ref<rc::Object> cam15;  ///< level 14: the opening camera
+    bool TIMER = false;         ///< the countdown may run
 
     // Mission verdicts.
     void SuccessFunction();

@@ -32,7 +32,9 @@ std::string where(const std::string& file, const YAML::Mark& mark) {
     return file + ":" + std::to_string(mark.line + 1);
 }
 
-BuildConfigResult failure(std::string message) { return {std::nullopt, std::move(message)}; }
+BuildConfigResult failure(std::string message) {
+    return {std::nullopt, std::move(message)};
+}
 
 // The settings of this run: cached after the first read, forgotten at a program start.
 struct Current {
@@ -56,7 +58,8 @@ BuildConfigResult parseBuildConfig(std::string_view text, const std::string& fil
         const std::string key = entry.first.Scalar();
         bool known = false;
         for (const Key& k : kKeys) known = known || key == k.name;
-        if (!known) return failure(where(fileName, entry.first.Mark()) + ": " + key + ": unknown setting");
+        if (!known)
+            return failure(where(fileName, entry.first.Mark()) + ": " + key + ": unknown setting");
     }
 
     BuildConfig config;

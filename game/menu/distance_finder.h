@@ -16,15 +16,15 @@ public:
     static constexpr const char* kTypeName = "DistanceFinder";
     static void describe(rc::TypeBuilder<DistanceFinder>& t);
 
-    int level_no = 1;           ///< the level index of this card
-    int selected_no = -1;       ///< "UnlockedLevels" when the card was enabled
-    float distance = 0;         ///< this frame's distance to the centre
+    int level_no = 1;      ///< the level index of this card
+    int selected_no = -1;  ///< "UnlockedLevels" when the card was enabled
+    float distance = 0;    ///< this frame's distance to the centre
     rc::Ref<rc::Object> centre;
     float max1 = 0, max2 = 0, max3 = 0;  ///< outer limits of the three bands
     rc::Vec3 zoomValue1{1, 1, 1}, zoomValue2{1, 1, 1}, zoomValue3{1, 1, 1};
-    float speed = 0;            ///< rate of the scale approach, per second
-    float movingSpeed = 0;      ///< rate of the scroll, per second
-    bool is_move = false;       ///< this card drives the scroll
+    float speed = 0;        ///< rate of the scale approach, per second
+    float movingSpeed = 0;  ///< rate of the scroll, per second
+    bool is_move = false;   ///< this card drives the scroll
     float minivaluetomovingstop = 10;
     rc::Ref<rc::Object> contant;          ///< the strip that scrolls
     rc::Ref<rc::Object> lastleftpostion;  ///< where the strip moves toward

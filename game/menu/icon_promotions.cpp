@@ -30,8 +30,10 @@ void IconPromotions::onEnable() {
 rc::Routine IconPromotions::Cycle() {
     // A wait of 0 or less would change the picture every frame; a frame is the least.
     for (;;) {
-        if (time_to_change > 0) co_await rc::waitRealSeconds(time_to_change);
-        else co_await rc::waitFrame();
+        if (time_to_change > 0)
+            co_await rc::waitRealSeconds(time_to_change);
+        else
+            co_await rc::waitFrame();
         showIcon(static_cast<size_t>(engine().random().range(0, static_cast<int>(icons.size()))));
     }
 }

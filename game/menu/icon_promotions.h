@@ -19,11 +19,11 @@ public:
     static constexpr const char* kTypeName = "IconPromotions";
     static void describe(rc::TypeBuilder<IconPromotions>& t);
 
-    float time_to_change = 3;         ///< real seconds between changes
-    rc::Ref<rc::Image> icon_sprite;   ///< the image that shows the picture
-    std::vector<std::string> icons;   ///< picture names
-    std::vector<std::string> urls;    ///< entry i belongs to icons[i]
-    std::string current_url;          ///< the link of the picture shown
+    float time_to_change = 3;        ///< real seconds between changes
+    rc::Ref<rc::Image> icon_sprite;  ///< the image that shows the picture
+    std::vector<std::string> icons;  ///< picture names
+    std::vector<std::string> urls;   ///< entry i belongs to icons[i]
+    std::string current_url;         ///< the link of the picture shown
 
     void urls_btn_clicked();
 

@@ -5,7 +5,9 @@
 namespace game {
 
 void LevelsScrollbar::describe(rc::TypeBuilder<LevelsScrollbar>& t) {
-    t.field("sb", &LevelsScrollbar::sb).field("flag", &LevelsScrollbar::flag).method("abc", &LevelsScrollbar::abc);
+    t.field("sb", &LevelsScrollbar::sb)
+        .field("flag", &LevelsScrollbar::flag)
+        .method("abc", &LevelsScrollbar::abc);
 }
 
 void LevelsScrollbar::onEnable() {
@@ -13,7 +15,9 @@ void LevelsScrollbar::onEnable() {
     invoke("abc", 0.1f);
 }
 
-void LevelsScrollbar::abc() { flag = true; }
+void LevelsScrollbar::abc() {
+    flag = true;
+}
 
 void LevelsScrollbar::update() {
     if (flag) return;

@@ -28,7 +28,8 @@ void Main_Menu::describe(rc::TypeBuilder<Main_Menu>& t) {
         .field("TotalEarning", &Main_Menu::TotalEarning)
         .field("soundB", &Main_Menu::soundB)
         .field("musicB", &Main_Menu::musicB)
-        .field("music", &Main_Menu::music).optional()
+        .field("music", &Main_Menu::music)
+        .optional()
         .method("Play", &Main_Menu::Play)
         .method("VEHICLES_SHOW", &Main_Menu::VEHICLES_SHOW)
         .method("More", &Main_Menu::More)
@@ -51,12 +52,15 @@ void setActive(const rc::Ref<rc::Object>& o, bool active) {
 }
 }  // namespace
 
-void Main_Menu::onEnable() { EnableRespectivePanel::menuPanelNum = EnableRespectivePanel::kMainMenu; }
+void Main_Menu::onEnable() {
+    EnableRespectivePanel::menuPanelNum = EnableRespectivePanel::kMainMenu;
+}
 
 void Main_Menu::start() {
     auto* store = engine().findSystem<rc::SettingsStore>();
     if (store) saved::runFirstTimeSetup(*store);
-    if (rc::AudioSource* source = menu::findMusicSource(engine())) music = source->refAs<rc::AudioSource>();
+    if (rc::AudioSource* source = menu::findMusicSource(engine()))
+        music = source->refAs<rc::AudioSource>();
     if (store) {
         if (rc::Image* bar = soundB.get()) bar->setFillAmount(store->getFloat(saved::kVolume));
         if (rc::Image* bar = musicB.get()) bar->setFillAmount(store->getFloat(saved::kMusic));
@@ -73,11 +77,13 @@ void Main_Menu::update() {
     rc::Image* sound = soundB.get();
     rc::Image* musicBar = musicB.get();
     if (sound)
-        if (auto* audio = engine().findSystem<rc::AudioSystem>()) audio->setMasterVolume(sound->fillAmount());
+        if (auto* audio = engine().findSystem<rc::AudioSystem>())
+            audio->setMasterVolume(sound->fillAmount());
     if (musicBar)
         if (rc::AudioSource* source = music.get()) source->volume = musicBar->fillAmount();
     auto* store = engine().findSystem<rc::SettingsStore>();
-    if (store && sound && musicBar) saved::storeVolumes(*store, sound->fillAmount(), musicBar->fillAmount());
+    if (store && sound && musicBar)
+        saved::storeVolumes(*store, sound->fillAmount(), musicBar->fillAmount());
     if (rc::Text* text = TotalEarning.get(); text && store)
         text->setText(std::to_string(store->getInt(saved::kTotalScore)));
 }
@@ -129,9 +135,15 @@ void Main_Menu::openLink(const std::string& url) {
     if (auto* opener = engine().findSystem<rc::UrlOpener>()) opener->open(url);
 }
 
-void Main_Menu::RateUs() { openLink(buildConfig().storePage); }
-void Main_Menu::More() { openLink(buildConfig().developerPage); }
-void Main_Menu::Privacy() { openLink(buildConfig().privacyPolicy); }
+void Main_Menu::RateUs() {
+    openLink(buildConfig().storePage);
+}
+void Main_Menu::More() {
+    openLink(buildConfig().developerPage);
+}
+void Main_Menu::Privacy() {
+    openLink(buildConfig().privacyPolicy);
+}
 
 void Main_Menu::IncSound() {
     menu::playClickSound(engine());

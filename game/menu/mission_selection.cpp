@@ -131,7 +131,8 @@ void MissionSelection::LevelSelected(int num) {
     menu::playClickSound(engine());
     loadGamePlay();
     if (auto* analytics = engine().findSystem<rc::Analytics>())
-        analytics->customEvent("Level Selection", {{"Level Select by User", General::CurrentLevel}});
+        analytics->customEvent("Level Selection",
+                               {{"Level Select by User", General::CurrentLevel}});
 }
 
 void MissionSelection::Play() {

@@ -32,12 +32,13 @@ public:
 
     rc::Ref<rc::Object> MainMenuPanel;  ///< carries Main_Menu
     rc::Ref<rc::Object> loadingUI;
-    rc::Ref<rc::Image> loadingBar;      ///< fill 0..1
+    rc::Ref<rc::Image> loadingBar;  ///< fill 0..1
     rc::Ref<rc::Text> TotalEarning;
-    int unlockedLevels = 0;             ///< "UnlockedLevels" at start, after the clamp
-    rc::Ref<rc::Object> restposition;   ///< home of the scrolling list
-    rc::Ref<rc::Object> content;        ///< the scrolling list
-    std::vector<rc::Ref<rc::Object>> Buttons;    ///< mission k; a Button, child 0 highlight, child 2 lock
+    int unlockedLevels = 0;            ///< "UnlockedLevels" at start, after the clamp
+    rc::Ref<rc::Object> restposition;  ///< home of the scrolling list
+    rc::Ref<rc::Object> content;       ///< the scrolling list
+    std::vector<rc::Ref<rc::Object>>
+        Buttons;  ///< mission k; a Button, child 0 highlight, child 2 lock
     std::vector<rc::Ref<rc::Object>> RewardBtn;  ///< entry k offers level index k + 1
     std::vector<rc::Ref<rc::Object>> levellock;  ///< entry k covers level index k + 1
 

@@ -9,19 +9,25 @@
 namespace game {
 
 void RewardManager::describe(rc::TypeBuilder<RewardManager>& t) {
-    t.field("_ID", &RewardManager::_ID).method("OnEndRewardedAds", &RewardManager::OnEndRewardedAds);
+    t.field("_ID", &RewardManager::_ID)
+        .method("OnEndRewardedAds", &RewardManager::OnEndRewardedAds);
 }
 
-void RewardManager::awake() { Instance = refAs<RewardManager>(); }
+void RewardManager::awake() {
+    Instance = refAs<RewardManager>();
+}
 
 void RewardManager::OnEndRewardedAds() {
     const int k = _ID;
     if (k < 0 || k >= General::kLastLevel) return;
-    if (auto* store = engine().findSystem<rc::SettingsStore>()) saved::recordRewardedUnlock(*store, k + 1);
+    if (auto* store = engine().findSystem<rc::SettingsStore>())
+        saved::recordRewardedUnlock(*store, k + 1);
     MissionSelection* selection = MissionSelection::Instance->get();
     if (!selection) return;
-    if (rc::Object* offer = MissionSelection::entry(selection->RewardBtn, k)) offer->setActive(false);
-    if (rc::Object* next = MissionSelection::entry(selection->RewardBtn, k + 1)) next->setActive(true);
+    if (rc::Object* offer = MissionSelection::entry(selection->RewardBtn, k))
+        offer->setActive(false);
+    if (rc::Object* next = MissionSelection::entry(selection->RewardBtn, k + 1))
+        next->setActive(true);
     selection->enableMissionButton(k + 1);
     if (rc::Object* lock = MissionSelection::entry(selection->levellock, k)) lock->setActive(false);
 }
@@ -50,7 +56,9 @@ void RewaredAdsEvents::RequestRewardedSecond() {
     if (auto* ads = engine().findSystem<rc::Advertising>()) ads->requestRewarded(1);
 }
 
-void RewaredAdsEvents::onEnable() { invoke("UserEnared", 1.0f); }
+void RewaredAdsEvents::onEnable() {
+    invoke("UserEnared", 1.0f);
+}
 
 void RewaredAdsEvents::UserEnared() {
     // The delayed call also comes due while the relay is switched off; it must not listen
@@ -68,7 +76,8 @@ void RewaredAdsEvents::onDisable() {
 }
 
 void RewaredAdsEvents::OnRewardedAdsDisplayed() {
-    if (rc::SceneEvent* event = onRewardedAdsDisplayed.get(); event && event->hasListeners()) event->invoke();
+    if (rc::SceneEvent* event = onRewardedAdsDisplayed.get(); event && event->hasListeners())
+        event->invoke();
 }
 
 void eventovelt::describe(rc::TypeBuilder<eventovelt>& t) {
@@ -77,7 +86,8 @@ void eventovelt::describe(rc::TypeBuilder<eventovelt>& t) {
 }
 
 void eventovelt::OnRewardedAdsDisplayed() {
-    if (rc::SceneEvent* event = onRewardedAdsDisplayed.get(); event && event->hasListeners()) event->invoke();
+    if (rc::SceneEvent* event = onRewardedAdsDisplayed.get(); event && event->hasListeners())
+        event->invoke();
 }
 
 }  // namespace game

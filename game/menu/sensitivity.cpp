@@ -12,7 +12,8 @@ namespace game {
 void Sensitivity::describe(rc::TypeBuilder<Sensitivity>& t) {
     t.field("soundB", &Sensitivity::soundB)
         .field("musicB", &Sensitivity::musicB)
-        .field("music", &Sensitivity::music).optional()
+        .field("music", &Sensitivity::music)
+        .optional()
         .method("IncSound", &Sensitivity::IncSound)
         .method("DecSound", &Sensitivity::DecSound)
         .method("IncMusic", &Sensitivity::IncMusic)
@@ -20,7 +21,8 @@ void Sensitivity::describe(rc::TypeBuilder<Sensitivity>& t) {
 }
 
 void Sensitivity::start() {
-    if (rc::AudioSource* source = menu::findMusicSource(engine())) music = source->refAs<rc::AudioSource>();
+    if (rc::AudioSource* source = menu::findMusicSource(engine()))
+        music = source->refAs<rc::AudioSource>();
     if (auto* store = engine().findSystem<rc::SettingsStore>()) {
         if (rc::Image* bar = soundB.get()) bar->setFillAmount(store->getFloat(saved::kVolume));
         if (rc::Image* bar = musicB.get()) bar->setFillAmount(store->getFloat(saved::kMusic));
@@ -31,7 +33,8 @@ void Sensitivity::update() {
     rc::Image* sound = soundB.get();
     rc::Image* musicBar = musicB.get();
     if (!sound || !musicBar) return;
-    if (auto* audio = engine().findSystem<rc::AudioSystem>()) audio->setMasterVolume(sound->fillAmount());
+    if (auto* audio = engine().findSystem<rc::AudioSystem>())
+        audio->setMasterVolume(sound->fillAmount());
     if (rc::AudioSource* source = music.get()) source->volume = musicBar->fillAmount();
     if (auto* store = engine().findSystem<rc::SettingsStore>())
         saved::storeVolumes(*store, sound->fillAmount(), musicBar->fillAmount());

@@ -7,7 +7,9 @@
 namespace game {
 
 void ShareApp::describe(rc::TypeBuilder<ShareApp>& t) {
-    t.field("subject", &ShareApp::subject).field("body", &ShareApp::body).method("shareText", &ShareApp::shareText);
+    t.field("subject", &ShareApp::subject)
+        .field("body", &ShareApp::body)
+        .method("shareText", &ShareApp::shareText);
 }
 
 ShareApp::ShareApp() : subject(buildConfig().shareSubject), body(buildConfig().shareBody) {}

@@ -5,7 +5,9 @@
 namespace game {
 
 void Sound::describe(rc::TypeBuilder<Sound>& t) {
-    t.field("obj", &Sound::obj).method("OnPressed", &Sound::OnPressed).method("OnReleased", &Sound::OnReleased);
+    t.field("obj", &Sound::obj)
+        .method("OnPressed", &Sound::OnPressed)
+        .method("OnReleased", &Sound::OnReleased);
 }
 
 void Sound::OnPressed() {

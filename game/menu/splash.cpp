@@ -22,12 +22,14 @@ void Splash::awake() {
 
 void Splash::EnablePrivacy() {
     if (rc::Object* panel = privacyPanel.get())
-        if (auto* animator = panel->getComponent<rc::Animator>()) animator->setBool("enablePanel", true);
+        if (auto* animator = panel->getComponent<rc::Animator>())
+            animator->setBool("enablePanel", true);
 }
 
 void Splash::Close() {
     if (rc::Object* panel = privacyPanel.get())
-        if (auto* animator = panel->getComponent<rc::Animator>()) animator->setBool("disablePanel", true);
+        if (auto* animator = panel->getComponent<rc::Animator>())
+            animator->setBool("disablePanel", true);
     menu::playClickSound(engine());
     invoke("LoadMenu", time);
     if (rc::Object* loading = Loading.get()) loading->setActive(true);

@@ -14,7 +14,7 @@ public:
     static constexpr const char* kTypeName = "Splash";
     static void describe(rc::TypeBuilder<Splash>& t);
 
-    float time = 2;                  ///< seconds from closing the panel to loading the menu
+    float time = 2;                    ///< seconds from closing the panel to loading the menu
     rc::Ref<rc::Object> privacyPanel;  ///< its Animator has "enablePanel" and "disablePanel"
     rc::Ref<rc::Object> Loading;       ///< shown once the panel is closed
 

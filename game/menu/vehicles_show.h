@@ -19,8 +19,8 @@ public:
     /// Index into cams of the vehicle shown; kept across openings and scene loads.
     static inline rc::ProcessStatic<int> count{0};
 
-    rc::Ref<rc::Object> MainPanel;       ///< shown again by the back button
-    rc::Ref<rc::Object> MainTransform;   ///< the menu's backdrop, hidden meanwhile
+    rc::Ref<rc::Object> MainPanel;          ///< shown again by the back button
+    rc::Ref<rc::Object> MainTransform;      ///< the menu's backdrop, hidden meanwhile
     std::vector<rc::Ref<rc::Object>> cams;  ///< one view per vehicle
 
     void LEFT();

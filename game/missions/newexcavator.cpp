@@ -297,7 +297,9 @@ void newexcavator::levelSixHandOver() {
     invoke("disableDimPanel", kDimSeconds);
 }
 
-void newexcavator::disableDimPanel() { setActive(dimingpanel, false); }
+void newexcavator::disableDimPanel() {
+    setActive(dimingpanel, false);
+}
 
 void newexcavator::accidentEpisode() {
     setActive(carlevel8, true);

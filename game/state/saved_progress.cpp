@@ -7,7 +7,9 @@
 
 namespace game::saved {
 
-std::string rewardKey(int level) { return "button" + std::to_string(level); }
+std::string rewardKey(int level) {
+    return "button" + std::to_string(level);
+}
 
 bool runFirstTimeSetup(rc::SettingsStore& store) {
     if (store.getInt(kFirstTime) == 1) return false;
@@ -27,9 +29,9 @@ void recordCompletedMission(rc::SettingsStore& store, int level, int score) {
     }
     // The total stops at the largest int rather than wrapping to a negative score.
     const long long total = static_cast<long long>(store.getInt(kTotalScore)) + score;
-    store.setInt(kTotalScore, static_cast<int>(std::clamp<long long>(
-                                  total, std::numeric_limits<int>::min(),
-                                  std::numeric_limits<int>::max())));
+    store.setInt(kTotalScore,
+                 static_cast<int>(std::clamp<long long>(total, std::numeric_limits<int>::min(),
+                                                        std::numeric_limits<int>::max())));
 }
 
 void recordRewardedUnlock(rc::SettingsStore& store, int level) {
@@ -37,7 +39,9 @@ void recordRewardedUnlock(rc::SettingsStore& store, int level) {
     store.setInt(rewardKey(level), 1);
 }
 
-void markGameRated(rc::SettingsStore& store) { store.setInt(kGameRated, 1); }
+void markGameRated(rc::SettingsStore& store) {
+    store.setInt(kGameRated, 1);
+}
 
 void storeVolumes(rc::SettingsStore& store, float volume, float music) {
     store.setFloat(kVolume, volume);

@@ -34,7 +34,8 @@ void BulldozerWheels::update() {
     const float rolling = std::fabs(drive->speed);
     if (rolling <= kRollingSpeed) return;
     const float t = engine().time().time();
-    if (forwardFlag) tracks->setTextureOffset(rc::MeshRenderer::kMainTexture, {0, t * scrollSpeed});
+    if (forwardFlag)
+        tracks->setTextureOffset(rc::MeshRenderer::kMainTexture, {0, t * scrollSpeed});
     else if (reverseFlag)
         tracks->setTextureOffset(rc::MeshRenderer::kMainTexture, {0, t * scrollSpeed / -1.5f});
 }

@@ -11,7 +11,8 @@
 namespace game {
 
 void CleanerRockCounter::describe(rc::TypeBuilder<CleanerRockCounter>& t) {
-    t.field("cl", &CleanerRockCounter::cl).optional()
+    t.field("cl", &CleanerRockCounter::cl)
+        .optional()
         .field("counterTarget", &CleanerRockCounter::counterTarget)
         .field("flag", &CleanerRockCounter::flag);
 }

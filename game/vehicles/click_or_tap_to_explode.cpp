@@ -12,11 +12,14 @@
 namespace game {
 
 namespace {
-bool isCrusherBody(const rc::Collider& c) { return c.object().name() == "Crusher_New"; }
+bool isCrusherBody(const rc::Collider& c) {
+    return c.object().name() == "Crusher_New";
+}
 }  // namespace
 
 void ClickOrTapToExplode::describe(rc::TypeBuilder<ClickOrTapToExplode>& t) {
-    t.field("obj", &ClickOrTapToExplode::obj).optional()
+    t.field("obj", &ClickOrTapToExplode::obj)
+        .optional()
         .field("flag", &ClickOrTapToExplode::flag)
         .field("healthVal", &ClickOrTapToExplode::healthVal)
         .method("StartExplosion", &ClickOrTapToExplode::StartExplosion);
@@ -31,8 +34,10 @@ void ClickOrTapToExplode::crushSound(bool on) {
     rc::Object* body = engine().find("Crusher_New");
     auto* source = body ? body->getComponent<rc::AudioSource>() : nullptr;
     if (!source) return;
-    if (on) source->Play();
-    else source->Stop();
+    if (on)
+        source->Play();
+    else
+        source->Stop();
 }
 
 void ClickOrTapToExplode::onCollisionEnter(rc::Collider& other) {

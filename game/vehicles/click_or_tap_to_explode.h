@@ -23,9 +23,9 @@ public:
     /// Health lost per physics step of contact.
     static constexpr float kDamagePerStep = 0.008f;
 
-    rc::Ref<Crusher> obj;   ///< the crusher
-    bool flag = false;      ///< this rock's burst was counted, or the contact ended
-    float healthVal = 0;    ///< the last health shown
+    rc::Ref<Crusher> obj;  ///< the crusher
+    bool flag = false;     ///< this rock's burst was counted, or the contact ended
+    float healthVal = 0;   ///< the last health shown
 
     /// Sends "Explode" to the rock and its children and destroys the rock.
     void StartExplosion();

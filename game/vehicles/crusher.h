@@ -16,17 +16,17 @@ public:
     static constexpr const char* kTypeName = "Crusher";
     static void describe(rc::TypeBuilder<Crusher>& t);
 
-    float speed = 0.1f;                ///< fraction of the remaining turn per frame (0..1 used)
-    rc::Ref<rc::Object> leftRoller;    ///< child 1: its crushing effect
-    rc::Ref<rc::Object> rightRoller;   ///< child 1: its crushing effect
-    rc::Ref<rc::Object> upperRoller;   ///< children 1, 2, 3: its crushing effects
-    bool BottomRollFlag = false;       ///< the lower rollers run
-    bool UpperRollFlag = false;        ///< the upper roller runs
-    rc::Ref<rc::Object> upROT;         ///< world rotation of the raised pose
-    rc::Ref<rc::Object> downROT;       ///< world rotation of the lowered pose
-    bool upFlag = false;               ///< the raise button is held
-    bool downFlag = false;             ///< the lower button is held
-    int counter = 0;                   ///< rocks counted
+    float speed = 0.1f;               ///< fraction of the remaining turn per frame (0..1 used)
+    rc::Ref<rc::Object> leftRoller;   ///< child 1: its crushing effect
+    rc::Ref<rc::Object> rightRoller;  ///< child 1: its crushing effect
+    rc::Ref<rc::Object> upperRoller;  ///< children 1, 2, 3: its crushing effects
+    bool BottomRollFlag = false;      ///< the lower rollers run
+    bool UpperRollFlag = false;       ///< the upper roller runs
+    rc::Ref<rc::Object> upROT;        ///< world rotation of the raised pose
+    rc::Ref<rc::Object> downROT;      ///< world rotation of the lowered pose
+    bool upFlag = false;              ///< the raise button is held
+    bool downFlag = false;            ///< the lower button is held
+    int counter = 0;                  ///< rocks counted
 
     void OnPressed_UP() { upFlag = true, downFlag = false; }
     void OnPressed_Down() { upFlag = false, downFlag = true; }

@@ -15,7 +15,9 @@ namespace game {
 class CrusherLowerRoller : public rc::Behaviour<CrusherLowerRoller> {
 public:
     static constexpr const char* kTypeName = "CrusherLowerRoller";
-    static void describe(rc::TypeBuilder<CrusherLowerRoller>& t) { t.field("obj", &CrusherLowerRoller::obj).optional(); }
+    static void describe(rc::TypeBuilder<CrusherLowerRoller>& t) {
+        t.field("obj", &CrusherLowerRoller::obj).optional();
+    }
 
     rc::Ref<Crusher> obj;  ///< the crusher this roller belongs to
 

@@ -13,9 +13,11 @@ class CrusherRock : public rc::Behaviour<CrusherRock> {
 public:
     static constexpr const char* kTypeName = "CrusherRock";
     static void describe(rc::TypeBuilder<CrusherRock>& t) {
-        t.field("healthBarGO", &CrusherRock::healthBarGO).optional()
+        t.field("healthBarGO", &CrusherRock::healthBarGO)
+            .optional()
             .field("health", &CrusherRock::health)
-            .field("healthBar", &CrusherRock::healthBar).optional();
+            .field("healthBar", &CrusherRock::healthBar)
+            .optional();
     }
 
     rc::Ref<rc::Object> healthBarGO;  ///< the rock's health bar display

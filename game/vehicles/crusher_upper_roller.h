@@ -15,7 +15,9 @@ namespace game {
 class CrusherUpperRoller : public rc::Behaviour<CrusherUpperRoller> {
 public:
     static constexpr const char* kTypeName = "CrusherUpperRoller";
-    static void describe(rc::TypeBuilder<CrusherUpperRoller>& t) { t.field("obj", &CrusherUpperRoller::obj).optional(); }
+    static void describe(rc::TypeBuilder<CrusherUpperRoller>& t) {
+        t.field("obj", &CrusherUpperRoller::obj).optional();
+    }
 
     rc::Ref<Crusher> obj;  ///< the crusher this roller belongs to
 

@@ -9,16 +9,20 @@ namespace game {
 
 void DumperLoading::describe(rc::TypeBuilder<DumperLoading>& t) {
     t.field("num", &DumperLoading::num)
-        .field("dumperRocks", &DumperLoading::dumperRocks).optional()
+        .field("dumperRocks", &DumperLoading::dumperRocks)
+        .optional()
         .field("counterTarget", &DumperLoading::counterTarget);
 }
 
 int DumperLoading::counterTargetFor(int level) {
     switch (level) {
         case 4:
-        case 6: return 3;
-        case 11: return 2;
-        default: return -1;
+        case 6:
+            return 3;
+        case 11:
+            return 2;
+        default:
+            return -1;
     }
 }
 

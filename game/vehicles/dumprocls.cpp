@@ -16,11 +16,15 @@ rc::Object* progressPanel() {
     return bar ? bar->object().parent() : nullptr;
 }
 
-bool isRearTrigger(const rc::Collider& c) { return c.object().name() == "DumperBackTrigger"; }
+bool isRearTrigger(const rc::Collider& c) {
+    return c.object().name() == "DumperBackTrigger";
+}
 }  // namespace
 
 void dumprocls::describe(rc::TypeBuilder<dumprocls>& t) {
-    t.field("Mud_GO", &dumprocls::Mud_GO).field("mudParticles", &dumprocls::mudParticles).optional();
+    t.field("Mud_GO", &dumprocls::Mud_GO)
+        .field("mudParticles", &dumprocls::mudParticles)
+        .optional();
 }
 
 int dumprocls::heapForFill(float f) {
@@ -46,8 +50,10 @@ void dumprocls::onTriggerEnter(rc::Collider& other) {
 void dumprocls::onTriggerStay(rc::Collider& other) {
     const bool rear = isRearTrigger(other);
     const bool bedTipped = tipped(bedTilt(Mud_GO));
-    if (rear && bedTipped) setActive(mudParticles, true);
-    else if (!bedTipped) setActive(mudParticles, false);
+    if (rear && bedTipped)
+        setActive(mudParticles, true);
+    else if (!bedTipped)
+        setActive(mudParticles, false);
 
     if (!rear) return;
     Manager* holder = Manager::instance.get().get();

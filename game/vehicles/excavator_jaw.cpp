@@ -11,17 +11,24 @@ namespace {
 constexpr float kFill[] = {0.2f, 0.4f, 0.6f, 0.8f, 1.0f};  // by the count before the dump
 }
 
-bool inDumpWindow(float angle) { return angleAtLeast(angle, 75.0f) && angleAtMost(angle, 85.0f); }
+bool inDumpWindow(float angle) {
+    return angleAtLeast(angle, 75.0f) && angleAtMost(angle, 85.0f);
+}
 
-bool inPickUpRange(float angle) { return angleAtMost(angle, 75.0f) || angleAtLeast(angle, 85.0f); }
+bool inPickUpRange(float angle) {
+    return angleAtMost(angle, 75.0f) || angleAtLeast(angle, 85.0f);
+}
 
 void ExcavatorJaw::describe(rc::TypeBuilder<ExcavatorJaw>& t) {
     t.field("num", &ExcavatorJaw::num)
         .field("flag", &ExcavatorJaw::flag)
         .field("dumperFlag", &ExcavatorJaw::dumperFlag)
-        .field("dumperRocks", &ExcavatorJaw::dumperRocks).optional()
-        .field("outsideRocks", &ExcavatorJaw::outsideRocks).optional()
-        .field("fillBar", &ExcavatorJaw::fillBar).optional()
+        .field("dumperRocks", &ExcavatorJaw::dumperRocks)
+        .optional()
+        .field("outsideRocks", &ExcavatorJaw::outsideRocks)
+        .optional()
+        .field("fillBar", &ExcavatorJaw::fillBar)
+        .optional()
         .method("DisableParticles", &ExcavatorJaw::DisableParticles);
 }
 
@@ -30,7 +37,9 @@ void ExcavatorJaw::start() {
     if (rc::Object* o = engine().find("Rocks-Outside")) outsideRocks = o->ref();
 }
 
-void ExcavatorJaw::DisableParticles() { setActive(object().child(1), false); }
+void ExcavatorJaw::DisableParticles() {
+    setActive(object().child(1), false);
+}
 
 void ExcavatorJaw::onTriggerEnter(rc::Collider& other) {
     if (!other.object().compareTag("dumperArea")) return;

@@ -27,12 +27,12 @@ public:
     static constexpr const char* kTypeName = "ExcavatorJaw";
     static void describe(rc::TypeBuilder<ExcavatorJaw>& t);
 
-    int num = 0;                      ///< loads emptied so far, 0..4; next bundle and load
-    bool flag = false;                ///< a bundle was taken during this stay in its volume
-    bool dumperFlag = false;          ///< armed: entered the bed's volume, no dump yet
-    rc::Ref<rc::Object> dumperRocks;  ///< "Rocks-Dumper": children 0..4 are the bed's loads
-    rc::Ref<rc::Object> outsideRocks; ///< "Rocks-Outside": children 0..4 are the bundles
-    rc::Ref<rc::Object> fillBar;      ///< UI image of the loading progress; parent is its frame
+    int num = 0;                       ///< loads emptied so far, 0..4; next bundle and load
+    bool flag = false;                 ///< a bundle was taken during this stay in its volume
+    bool dumperFlag = false;           ///< armed: entered the bed's volume, no dump yet
+    rc::Ref<rc::Object> dumperRocks;   ///< "Rocks-Dumper": children 0..4 are the bed's loads
+    rc::Ref<rc::Object> outsideRocks;  ///< "Rocks-Outside": children 0..4 are the bundles
+    rc::Ref<rc::Object> fillBar;       ///< UI image of the loading progress; parent is its frame
 
     /// Hides the dust effect (a delayed call by this name).
     void DisableParticles();

@@ -14,7 +14,9 @@ void LeverButtons::describe(rc::TypeBuilder<LeverButtons>& t) {
         .method("OnReleased_Down", &LeverButtons::OnReleased_Down);
 }
 
-void LeverButtons::start() { anim = ownAnimator(*this); }
+void LeverButtons::start() {
+    anim = ownAnimator(*this);
+}
 
 void LeverButtons::OnPressed_UP() {
     upFlag = true;

@@ -27,16 +27,16 @@ public:
     /// The level whose holder sends the player to the garage instead of ending the mission.
     static constexpr int kParkingLevel = 9;
 
-    std::string afterMat;                    ///< material name of a finished patch
-    float totalPatches = 0;                  ///< direct children counted at start
-    float patchesDone = 0;                   ///< patches marked done
-    rc::Ref<rc::Image> progressBar;          ///< fill = done / total; parent is the panel
-    rc::Ref<rc::Object> quad;                ///< target marker (level index 9)
-    rc::Ref<rc::Object> vehicle;             ///< carries the navigation HUD
-    rc::Ref<rc::Object> parking;             ///< parking spot revealed at level index 9
+    std::string afterMat;            ///< material name of a finished patch
+    float totalPatches = 0;          ///< direct children counted at start
+    float patchesDone = 0;           ///< patches marked done
+    rc::Ref<rc::Image> progressBar;  ///< fill = done / total; parent is the panel
+    rc::Ref<rc::Object> quad;        ///< target marker (level index 9)
+    rc::Ref<rc::Object> vehicle;     ///< carries the navigation HUD
+    rc::Ref<rc::Object> parking;     ///< parking spot revealed at level index 9
     std::vector<rc::Ref<rc::Object>> patches;
-    bool areaCompleted = false;              ///< 99 % of the patches are done
-    bool flag = false;                       ///< the completion has been handled
+    bool areaCompleted = false;  ///< 99 % of the patches are done
+    bool flag = false;           ///< the completion has been handled
 
     /// Adds one finished patch and redraws the bar.
     void countPatch();

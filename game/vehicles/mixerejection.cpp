@@ -21,7 +21,9 @@ void mixerejection::describe(rc::TypeBuilder<mixerejection>& t) {
     t.field("previousmission", &mixerejection::previousmission).optional();
 }
 
-void mixerejection::start() { count = 0; }
+void mixerejection::start() {
+    count = 0;
+}
 
 void mixerejection::update() {
     if (reported_ || count.get() < kPoursToFinish) return;

@@ -10,8 +10,10 @@ void mngernew::describe(rc::TypeBuilder<mngernew>& t) {
     t.field("afterMat", &mngernew::afterMat)
         .field("totalPatches", &mngernew::totalPatches)
         .field("patchesDone", &mngernew::patchesDone)
-        .field("progressBar", &mngernew::progressBar).optional()
-        .field("patches", &mngernew::patches).optional()
+        .field("progressBar", &mngernew::progressBar)
+        .optional()
+        .field("patches", &mngernew::patches)
+        .optional()
         .field("areaCompleted", &mngernew::areaCompleted)
         .field("flag", &mngernew::flag);
 }

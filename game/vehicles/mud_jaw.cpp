@@ -12,7 +12,9 @@ namespace {
 constexpr float kFill[] = {0.25f, 0.5f, 0.75f, 1.0f};  // by the count before the dump
 constexpr size_t kMudLoadChild = 8;
 
-bool mudLevel() { return General::CurrentLevel.get() == MudJaw::kMudLevel; }
+bool mudLevel() {
+    return General::CurrentLevel.get() == MudJaw::kMudLevel;
+}
 }  // namespace
 
 void MudJaw::describe(rc::TypeBuilder<MudJaw>& t) {
@@ -20,8 +22,10 @@ void MudJaw::describe(rc::TypeBuilder<MudJaw>& t) {
         .field("flag", &MudJaw::flag)
         .field("dumperFlag", &MudJaw::dumperFlag)
         .field("lvlCompleteFlag", &MudJaw::lvlCompleteFlag)
-        .field("dumperRocks", &MudJaw::dumperRocks).optional()
-        .field("fillBar", &MudJaw::fillBar).optional();
+        .field("dumperRocks", &MudJaw::dumperRocks)
+        .optional()
+        .field("fillBar", &MudJaw::fillBar)
+        .optional();
 }
 
 void MudJaw::start() {

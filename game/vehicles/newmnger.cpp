@@ -9,8 +9,10 @@ namespace game {
 void NEWMNGER::describe(rc::TypeBuilder<NEWMNGER>& t) {
     t.field("totalPatches", &NEWMNGER::totalPatches)
         .field("patchesDone", &NEWMNGER::patchesDone)
-        .field("progressBar", &NEWMNGER::progressBar).optional()
-        .field("patches", &NEWMNGER::patches).optional()
+        .field("progressBar", &NEWMNGER::progressBar)
+        .optional()
+        .field("patches", &NEWMNGER::patches)
+        .optional()
         .field("areaCompleted", &NEWMNGER::areaCompleted)
         .field("flag", &NEWMNGER::flag);
 }

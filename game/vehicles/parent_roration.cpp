@@ -18,7 +18,9 @@ void parentRoration::describe(rc::TypeBuilder<parentRoration>& t) {
         .method("LeftTurn_Released", &parentRoration::LeftTurn_Released);
 }
 
-void parentRoration::start() { angle = 0; }
+void parentRoration::start() {
+    angle = 0;
+}
 
 void parentRoration::apply() {
     if (rc::Object* base = parent.get()) base->transform().setLocalEulerAngles({0, angle, 0});

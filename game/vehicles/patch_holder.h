@@ -11,7 +11,9 @@
 namespace game {
 
 /// Patches done that complete a holder of `totalPatches`.
-inline float patchThreshold(float totalPatches) { return totalPatches / 100.0f * 99.0f; }
+inline float patchThreshold(float totalPatches) {
+    return totalPatches / 100.0f * 99.0f;
+}
 
 /// The holder's direct children, in order.
 inline std::vector<rc::Ref<rc::Object>> collectPatches(rc::Object& holder) {

@@ -21,9 +21,9 @@ bool rockBedTipped();
 
 /// Changes to a patch marked done.
 struct PatchLook {
-    bool disableCollider = true;  ///< the patch takes no more contacts
+    bool disableCollider = true;    ///< the patch takes no more contacts
     bool finishedMaterial = false;  ///< the renderer takes the holder's `afterMat`
-    int renderer = 0;             ///< -1 hide, +1 show, 0 leave
+    int renderer = 0;               ///< -1 hide, +1 show, 0 leave
 };
 
 /// Applies `look` to `patch` and counts one patch on `holder`.

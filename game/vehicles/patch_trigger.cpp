@@ -14,8 +14,10 @@ void PatchTrigger::onTriggerEnter(rc::Collider& other) {
     switch (workingPartOf(other.object().name())) {
         case WorkingPart::Blade:
             // Outside level index 3 the patch stays live and each pass of the blade counts.
-            if (level == 3) markPatch(object(), *holder, {.disableCollider = true, .renderer = -1});
-            else markPatch(object(), *holder, {.disableCollider = false});
+            if (level == 3)
+                markPatch(object(), *holder, {.disableCollider = true, .renderer = -1});
+            else
+                markPatch(object(), *holder, {.disableCollider = false});
             break;
         case WorkingPart::Wheel:
         case WorkingPart::Chute:
@@ -27,7 +29,8 @@ void PatchTrigger::onTriggerEnter(rc::Collider& other) {
             else if (level == 6 && rockBedTipped())
                 markPatch(object(), *holder, {.finishedMaterial = true});
             break;
-        case WorkingPart::None: break;
+        case WorkingPart::None:
+            break;
     }
 }
 

@@ -7,14 +7,20 @@
 namespace game {
 
 void patchleft::describe(rc::TypeBuilder<patchleft>& t) {
-    t.field("parkiing", &patchleft::parkiing).optional()
-        .field("vehicle", &patchleft::vehicle).optional()
-        .field("level11", &patchleft::level11).optional()
-        .field("a", &patchleft::a).optional()
+    t.field("parkiing", &patchleft::parkiing)
+        .optional()
+        .field("vehicle", &patchleft::vehicle)
+        .optional()
+        .field("level11", &patchleft::level11)
+        .optional()
+        .field("a", &patchleft::a)
+        .optional()
         .field("park", &patchleft::park);
 }
 
-void patchleft::start() { park = false; }
+void patchleft::start() {
+    park = false;
+}
 
 void patchleft::update() {
     refreshTagged(engine(), "mud", a);
@@ -33,7 +39,8 @@ void patchleft::update() {
         case 14:
             if (left <= 20 && !reported_) reported_ = true, reportSuccess();
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -16,11 +16,11 @@ public:
     static constexpr const char* kTypeName = "patchleft";
     static void describe(rc::TypeBuilder<patchleft>& t);
 
-    rc::Ref<rc::Object> parkiing;     ///< the parking spot to reveal
-    rc::Ref<rc::Object> vehicle;      ///< carries the navigation HUD
-    rc::Ref<rc::Object> level11;      ///< hidden when the parking spot opens (level index 10)
+    rc::Ref<rc::Object> parkiing;        ///< the parking spot to reveal
+    rc::Ref<rc::Object> vehicle;         ///< carries the navigation HUD
+    rc::Ref<rc::Object> level11;         ///< hidden when the parking spot opens (level index 10)
     std::vector<rc::Ref<rc::Object>> a;  ///< the mud still lying, refreshed every frame
-    bool park = false;                ///< the parking spot has been revealed
+    bool park = false;                   ///< the parking spot has been revealed
 
     void start() override;
     void update() override;

@@ -7,13 +7,18 @@
 namespace game {
 
 void patchleftlevel13::describe(rc::TypeBuilder<patchleftlevel13>& t) {
-    t.field("parkiing", &patchleftlevel13::parkiing).optional()
-        .field("vehicle", &patchleftlevel13::vehicle).optional()
-        .field("a", &patchleftlevel13::a).optional()
+    t.field("parkiing", &patchleftlevel13::parkiing)
+        .optional()
+        .field("vehicle", &patchleftlevel13::vehicle)
+        .optional()
+        .field("a", &patchleftlevel13::a)
+        .optional()
         .field("park", &patchleftlevel13::park);
 }
 
-void patchleftlevel13::start() { park = false; }
+void patchleftlevel13::start() {
+    park = false;
+}
 
 void patchleftlevel13::update() {
     refreshTagged(engine(), "Ejectmixer2", a);

@@ -14,11 +14,11 @@ public:
     static constexpr const char* kTypeName = "Roller";
     static void describe(rc::TypeBuilder<Roller>& t);
 
-    float speed = 0.1f;         ///< fraction of the remaining distance per frame (0..1 used)
-    rc::Ref<rc::Object> upPOS;  ///< raised position marker (world position)
+    float speed = 0.1f;           ///< fraction of the remaining distance per frame (0..1 used)
+    rc::Ref<rc::Object> upPOS;    ///< raised position marker (world position)
     rc::Ref<rc::Object> downPOS;  ///< lowered position marker (world position)
-    bool upFlag = false;        ///< the raise button is held
-    bool downFlag = false;      ///< the lower button is held
+    bool upFlag = false;          ///< the raise button is held
+    bool downFlag = false;        ///< the lower button is held
 
     void OnPressed_UP() { upFlag = true, downFlag = false; }
     void OnPressed_Down() { upFlag = false, downFlag = true; }

@@ -8,8 +8,10 @@
 namespace game {
 
 void RollerControl::describe(rc::TypeBuilder<RollerControl>& t) {
-    t.field("EmissionParticles", &RollerControl::EmissionParticles).optional()
-        .field("sound", &RollerControl::sound).optional()
+    t.field("EmissionParticles", &RollerControl::EmissionParticles)
+        .optional()
+        .field("sound", &RollerControl::sound)
+        .optional()
         .method("DisableParticles", &RollerControl::DisableParticles)
         .method("disableSound", &RollerControl::disableSound);
 }

@@ -30,7 +30,8 @@ float bedTilt(const rc::Ref<rc::Object>& load) {
     return o ? localAngleZ(o->parent()) : 0.0f;
 }
 
-void refreshTagged(rc::Engine& engine, std::string_view tag, std::vector<rc::Ref<rc::Object>>& out) {
+void refreshTagged(rc::Engine& engine, std::string_view tag,
+                   std::vector<rc::Ref<rc::Object>>& out) {
     out.clear();
     for (rc::Object* o : engine.findAllWithTag(tag)) out.push_back(o->ref());
 }

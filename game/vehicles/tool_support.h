@@ -32,8 +32,12 @@ inline rc::Object* childAt(const rc::Ref<rc::Object>& parent, size_t index) {
 inline void setActive(rc::Object* o, bool active) {
     if (o) o->setActive(active);
 }
-inline void setActive(const rc::Ref<rc::Object>& o, bool active) { setActive(o.get(), active); }
-inline bool isActive(const rc::Object* o) { return o && o->activeInHierarchy(); }
+inline void setActive(const rc::Ref<rc::Object>& o, bool active) {
+    setActive(o.get(), active);
+}
+inline bool isActive(const rc::Object* o) {
+    return o && o->activeInHierarchy();
+}
 
 /// The local rotation about z (degrees, [0, 360)) of `o`; 0 without an object.
 float localAngleZ(const rc::Object* o);
@@ -42,15 +46,21 @@ float localAngleZ(const rc::Object* o);
 /// 20 reads 19.999998), so the tools' angle bounds allow this much.
 inline constexpr float kAngleSlack = 1e-3f;
 /// `angle` is at least / at most `bound` degrees, within the read-back noise.
-inline bool angleAtLeast(float angle, float bound) { return angle >= bound - kAngleSlack; }
-inline bool angleAtMost(float angle, float bound) { return angle <= bound + kAngleSlack; }
+inline bool angleAtLeast(float angle, float bound) {
+    return angle >= bound - kAngleSlack;
+}
+inline bool angleAtMost(float angle, float bound) {
+    return angle <= bound + kAngleSlack;
+}
 
 /// The tilt (degrees, [0, 360)) of the dump truck bed carrying `load`: the bed is the load's
 /// parent. 0 without a load or bed.
 float bedTilt(const rc::Ref<rc::Object>& load);
 /// The bed counts as tipped from 20 degrees on.
 inline constexpr float kTippedDegrees = 20.0f;
-inline bool tipped(float tilt) { return angleAtLeast(tilt, kTippedDegrees); }
+inline bool tipped(float tilt) {
+    return angleAtLeast(tilt, kTippedDegrees);
+}
 
 /// Fills `out` with the active objects tagged `tag`.
 void refreshTagged(rc::Engine& engine, std::string_view tag, std::vector<rc::Ref<rc::Object>>& out);

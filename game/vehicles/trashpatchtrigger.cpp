@@ -21,11 +21,13 @@ void trashpatchtrigger::onTriggerEnter(rc::Collider& other) {
             markPatch(object(), *holder, {.finishedMaterial = true});
             break;
         case WorkingPart::Rear:
-            if (level == 0 && mudBedTipped()) markPatch(object(), *holder, {.renderer = 1});
+            if (level == 0 && mudBedTipped())
+                markPatch(object(), *holder, {.renderer = 1});
             else if (level == 6 && rockBedTipped())
                 markPatch(object(), *holder, {.finishedMaterial = true});
             break;
-        case WorkingPart::None: break;
+        case WorkingPart::None:
+            break;
     }
 }
 

@@ -11,7 +11,8 @@ namespace game {
 void UnloadDumper::describe(rc::TypeBuilder<UnloadDumper>& t) {
     t.field("Mud_GO", &UnloadDumper::Mud_GO)
         .field("unloadedMud_GO", &UnloadDumper::unloadedMud_GO)
-        .field("mudParticles", &UnloadDumper::mudParticles).optional()
+        .field("mudParticles", &UnloadDumper::mudParticles)
+        .optional()
         .field("parkingBar", &UnloadDumper::parkingBar)
         .field("time", &UnloadDumper::time)
         .field("parkTime", &UnloadDumper::parkTime)
@@ -27,7 +28,9 @@ int UnloadDumper::unloadStep(float seconds) {
     return 3;
 }
 
-float UnloadDumper::bedTilt() const { return game::bedTilt(Mud_GO); }
+float UnloadDumper::bedTilt() const {
+    return game::bedTilt(Mud_GO);
+}
 
 void UnloadDumper::showFrame(bool shown) {
     if (rc::Object* bar = parkingBar.get()) setActive(bar->parent(), shown);

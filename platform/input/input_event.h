@@ -12,13 +12,13 @@ namespace rc {
 
 struct InputEvent {
     enum class Kind {
-        Action,        ///< `action` went down or up (`down`)
-        Analog,        ///< gamepad: `value` = steer, throttle, brake
-        Back,          ///< the back key
-        PointerDown,   ///< the input mapper's pointer `pointer` at `at`; `adClose` as given
+        Action,       ///< `action` went down or up (`down`)
+        Analog,       ///< gamepad: `value` = steer, throttle, brake
+        Back,         ///< the back key
+        PointerDown,  ///< the input mapper's pointer `pointer` at `at`; `adClose` as given
         PointerMove,
         PointerUp,
-        TouchDown,     ///< a finger straight on the UI system's buttons (the autopilot's)
+        TouchDown,  ///< a finger straight on the UI system's buttons (the autopilot's)
         TouchUp,
         Stick,         ///< the stick at `path` deflected to `value` x, y
         StickRelease,  ///< the stick at `path` let go
@@ -28,10 +28,10 @@ struct InputEvent {
     int action = 0;  ///< an Action, as its number
     bool down = false;
     int pointer = 0;
-    Vec2 at{0, 0};          ///< screen pixels
-    Rect adClose;           ///< the sponsor overlay's close button at a pointer's press
+    Vec2 at{0, 0};  ///< screen pixels
+    Rect adClose;   ///< the sponsor overlay's close button at a pointer's press
     Vec3 value{0, 0, 0};
-    std::string path;       ///< a stick's object path
+    std::string path;  ///< a stick's object path
 };
 
 }  // namespace rc

@@ -7,8 +7,8 @@
 
 #include "platform/core/engine.h"
 #include "platform/physics/driving_controller.h"
-#include "platform/physics/walker_controller.h"
 #include "platform/physics/vehicle_camera.h"
+#include "platform/physics/walker_controller.h"
 #include "platform/services/advertising.h"
 #include "platform/services/back_key.h"
 #include "platform/services/joystick.h"
@@ -26,13 +26,13 @@ namespace {
 // shows at a time (each vehicle kind has its own tool buttons).
 std::vector<const char*> buttonNames(Action a) {
     static const std::vector<const char*> names[static_cast<size_t>(Action::Count)] = {
-        {"Accelerator"},                                     // Accelerate
-        {"Brake"},                                           // Brake
-        {"Left"},                                            // SteerLeft
-        {"Right"},                                           // SteerRight
-        {},                                                  // Handbrake
-        {"DoorButton"},                                      // Door
-        {"PauseButton", "Resume"},                           // Pause
+        {"Accelerator"},                                                    // Accelerate
+        {"Brake"},                                                          // Brake
+        {"Left"},                                                           // SteerLeft
+        {"Right"},                                                          // SteerRight
+        {},                                                                 // Handbrake
+        {"DoorButton"},                                                     // Door
+        {"PauseButton", "Resume"},                                          // Pause
         {"BedUp", "BladeUp", "LiftUp", "RollerUp", "CrusherUp"},            // ToolUp
         {"BedDown", "BladeDown", "LiftDown", "RollerDown", "CrusherDown"},  // ToolDown
         {},
@@ -40,9 +40,9 @@ std::vector<const char*> buttonNames(Action a) {
         {"SwingLeft"},   // ArmLeft: the excavator swings by its buttons
         {"SwingRight"},  // ArmRight
         {},
-        {},              // the bucket stick
-        {"CrusherOn"},   // Crusher
-        {"ChuteOpen"},   // Chute
+        {},             // the bucket stick
+        {"CrusherOn"},  // Crusher
+        {"ChuteOpen"},  // Chute
         {},
         {},
         {},  // menu keys
@@ -216,14 +216,23 @@ bool InputMapper::navigate(Engine& engine, Action action) {
     Vec2 dir{0, 0};
     switch (action) {
         case Action::Accelerate:
-        case Action::ArmUp: dir = {0, -1}; break;
+        case Action::ArmUp:
+            dir = {0, -1};
+            break;
         case Action::Brake:
-        case Action::ArmDown: dir = {0, 1}; break;
+        case Action::ArmDown:
+            dir = {0, 1};
+            break;
         case Action::SteerLeft:
-        case Action::ArmLeft: dir = {-1, 0}; break;
+        case Action::ArmLeft:
+            dir = {-1, 0};
+            break;
         case Action::SteerRight:
-        case Action::ArmRight: dir = {1, 0}; break;
-        default: return false;  // the other keys keep their own meaning
+        case Action::ArmRight:
+            dir = {1, 0};
+            break;
+        default:
+            return false;  // the other keys keep their own meaning
     }
     // The nearest button that way, favouring those straight ahead over those aside.
     const Vec2 from = rectOf(*current).center();

@@ -31,15 +31,15 @@ namespace rc {
 
 namespace {
 // Broadphase groups. A pair needs (group0 & mask1) && (group1 & mask0).
-constexpr int kStatic = 1 << 0;     // colliders without a rigid body
-constexpr int kMoving = 1 << 1;     // rigid bodies and the triggers riding on them
-constexpr int kWalkerBody = 1 << 2; // the walker's own body: the character ignores it
-constexpr int kTrigger = 1 << 3;    // no contact response
-constexpr int kCharacter = 1 << 4;  // the walker's character
+constexpr int kStatic = 1 << 0;      // colliders without a rigid body
+constexpr int kMoving = 1 << 1;      // rigid bodies and the triggers riding on them
+constexpr int kWalkerBody = 1 << 2;  // the walker's own body: the character ignores it
+constexpr int kTrigger = 1 << 3;     // no contact response
+constexpr int kCharacter = 1 << 4;   // the walker's character
 
 constexpr int kTagEntry = 1, kTagBody = 2, kTagCharacter = 3;  // btCollisionObject user index
-constexpr float kTouch = 0.01f;  // metres two solids may stand apart and still touch
-constexpr float kHoldBrake = 60; // m/s^2 of braking a vehicle without a driver holds
+constexpr float kTouch = 0.01f;   // metres two solids may stand apart and still touch
+constexpr float kHoldBrake = 60;  // m/s^2 of braking a vehicle without a driver holds
 
 // A body (with everything it rests on or against) slower than these for kRestBeforeSleep
 // seconds sleeps: Bullet leaves it out of the steps until something wakes it.
@@ -49,17 +49,27 @@ constexpr float kRestBeforeSleep = 0.5f;  // s
 constexpr float kWakeMargin = 0.1f;       // metres around a changed collider that wake
 constexpr float kNeverMoving = 1e10f;     // a sleeping threshold no velocity reaches
 
-btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
-btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-Vec3 rcv(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-Quat rcq(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform pose(Vec3 p, Quat q) { return btTransform(bt(q), bt(p)); }
+btVector3 bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+btQuaternion bt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+Vec3 rcv(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+Quat rcq(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+btTransform pose(Vec3 p, Quat q) {
+    return btTransform(bt(q), bt(p));
+}
 
 // How far a part may stand from the pose its body's compound holds before it is moved:
 // well above the rounding of a pose read back through a body some hundred metres out,
 // well below anything seen or felt.
-constexpr float kStillPart = 1e-4f;       // metres
-constexpr float kStillPartTurn = 1e-5f;   // quaternion components (about 0.001 degrees)
+constexpr float kStillPart = 1e-4f;      // metres
+constexpr float kStillPartTurn = 1e-5f;  // quaternion components (about 0.001 degrees)
 
 bool samePartPose(Vec3 p, Quat q, Vec3 oldP, Quat oldQ) {
     const Vec3 d = glm::abs(p - oldP);  // NaN (no pose yet) compares false: a change
@@ -78,7 +88,9 @@ double since(Clock::time_point t) {
     return std::chrono::duration<double>(Clock::now() - t).count();
 }
 /// Now, when the steps are timed; reading the clock is not free at every step.
-Clock::time_point nowIf(bool timed) { return timed ? Clock::now() : Clock::time_point{}; }
+Clock::time_point nowIf(bool timed) {
+    return timed ? Clock::now() : Clock::time_point{};
+}
 }  // namespace
 
 struct Body;
@@ -87,22 +99,22 @@ struct Entry {
     Collider* collider = nullptr;
     const Transform* transform = nullptr;  // the collider's object's, for its whole life
     uint64_t serial = 0;
-    Body* body = nullptr;   // the rigid body it belongs to, if any
+    Body* body = nullptr;     // the rigid body it belongs to, if any
     bool solidChild = false;  // part of the body's compound (else its own object)
     int child = -1;           // index in the compound
     bool trigger = false;
-    int kind = -1;            // shapeKindOf the collider
+    int kind = -1;  // shapeKindOf the collider
     ShapeKey key;
     BuiltShape shape;
     // What the last look at the collider saw; while these hold, its body, scale and pose
     // are as they were and the look is skipped.
-    uint64_t seenVersion = 0;  // the collider's world version its body and scale were read at
-    uint64_t seenBodies = 0;   // Rigidbody::madeCount() then
-    Vec3 scale{1, 1, 1};       // its lossy scale then
-    uint64_t posedVersion = 0; // the world version e.pos / e.rot were computed at
-    Vec3 posedCenter{NAN};     // and the collider's center then
+    uint64_t seenVersion = 0;   // the collider's world version its body and scale were read at
+    uint64_t seenBodies = 0;    // Rigidbody::madeCount() then
+    Vec3 scale{1, 1, 1};        // its lossy scale then
+    uint64_t posedVersion = 0;  // the world version e.pos / e.rot were computed at
+    Vec3 posedCenter{NAN};      // and the collider's center then
     std::unique_ptr<btCollisionObject> object;  // statics and every trigger
-    Vec3 pos{NAN};                               // last pose given to Bullet
+    Vec3 pos{NAN};                              // last pose given to Bullet
     Quat rot{1, 0, 0, 0};
 };
 
@@ -128,7 +140,7 @@ struct Body {
     Quat rot{1, 0, 0, 0};
     uint64_t posedVersion = 0;  // the object's world version pos / rot were read at
     Vec3 vel{0}, angVel{0};
-    bool restWritten = false;   // asleep, and its resting pose written back since
+    bool restWritten = false;  // asleep, and its resting pose written back since
     std::unique_ptr<Vehicle> vehicle;
     // The object's driving controller as last looked up, and DrivingController::madeCount()
     // then: looked up again only when one was made or this one went away.
@@ -235,7 +247,8 @@ struct PairFilter : btOverlapFilterCallback {
             const int l = e->collider->layer;
             return l >= 0 && l < 32 ? uint32_t{1} << l : uint32_t{1};
         };
-        if (o->getUserIndex() == kTagEntry) return bit(static_cast<const Entry*>(o->getUserPointer()));
+        if (o->getUserIndex() == kTagEntry)
+            return bit(static_cast<const Entry*>(o->getUserPointer()));
         if (o->getUserIndex() != kTagBody) return ~0u;  // the walker's character
         uint32_t mask = 0;
         for (const Entry* e : static_cast<const Body*>(o->getUserPointer())->solids) mask |= bit(e);
@@ -243,7 +256,8 @@ struct PairFilter : btOverlapFilterCallback {
     }
     static const Body* bodyOf(const btCollisionObject* o) {
         if (o->getUserIndex() == kTagBody) return static_cast<const Body*>(o->getUserPointer());
-        if (o->getUserIndex() == kTagEntry) return static_cast<const Entry*>(o->getUserPointer())->body;
+        if (o->getUserIndex() == kTagEntry)
+            return static_cast<const Entry*>(o->getUserPointer())->body;
         return nullptr;
     }
 };
@@ -289,8 +303,8 @@ struct BulletBackend::Impl {
     std::vector<Body*> bodyOrder;
     uint64_t nextOrder = 0;
     std::vector<std::unique_ptr<Walker>> walkers;
-    bool moved = true;  // something moved from outside since the last detection
-    bool clearing = false;  // the scene is going: nothing is woken
+    bool moved = true;                  // something moved from outside since the last detection
+    bool clearing = false;              // the scene is going: nothing is woken
     std::vector<Entry*> awakeTriggers;  // triggers placed this step, awake for it
 
     bool timed = false;
@@ -327,8 +341,10 @@ struct BulletBackend::Impl {
             const btVector3 lo = box->m_aabbMin, hi = box->m_aabbMax;
             world.removeCollisionObject(e.object.get());
             e.object.reset();
-            if (e.trigger) std::erase(awakeTriggers, &e);
-            else if (!e.body) wakeAround(lo, hi);  // what rested on it falls
+            if (e.trigger)
+                std::erase(awakeTriggers, &e);
+            else if (!e.body)
+                wakeAround(lo, hi);  // what rested on it falls
         }
         if (Body* b = e.body) {
             if (e.solidChild) {
@@ -365,7 +381,8 @@ struct BulletBackend::Impl {
         e.object->setCollisionShape(e.shape.shape.get());
         e.object->setUserIndex(kTagEntry);
         e.object->setUserPointer(&e);
-        int flags = b ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
+        int flags =
+            b ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
         if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
         e.object->setCollisionFlags(flags);
         // Riders are awake in the steps they move in (see step), statics in the steps they
@@ -428,7 +445,8 @@ struct BulletBackend::Impl {
     bool localPose(Entry& e, const Body& b) {
         const Transform& t = e.collider->transform();
         const Quat inv = glm::inverse(b.object->transform().rotation());
-        const Vec3 p = inv * (t.transformPoint(e.collider->center) - b.object->transform().position());
+        const Vec3 p =
+            inv * (t.transformPoint(e.collider->center) - b.object->transform().position());
         const Quat q = inv * t.rotation();
         if (samePartPose(p, q, e.pos, e.rot)) return false;
         e.pos = p;
@@ -437,8 +455,7 @@ struct BulletBackend::Impl {
     }
 
     Body& bodyFor(Rigidbody& rb) {
-        if (auto it = bodies.find(&rb); it != bodies.end() &&
-                                        it->second->owner.lock().get() != &rb)
+        if (auto it = bodies.find(&rb); it != bodies.end() && it->second->owner.lock().get() != &rb)
             removeBody(*it->second);  // a new body where a freed one was
         auto& slot = bodies[&rb];
         if (!slot) {
@@ -579,7 +596,8 @@ struct BulletBackend::Impl {
     void applyKind(Body& b) {
         Rigidbody& rb = *b.rb;
         const float mass = rb.mass > 0 ? rb.mass : 1;
-        if (b.inWorld && rb.isKinematic == b.kinematic && mass == b.mass && rb.useGravity == b.gravity)
+        if (b.inWorld && rb.isKinematic == b.kinematic && mass == b.mass &&
+            rb.useGravity == b.gravity)
             return;
         if (b.inWorld) world.removeRigidBody(b.body.get());
         btRigidBody& body = *b.body;
@@ -608,9 +626,9 @@ struct BulletBackend::Impl {
         b.kinematic = rb.isKinematic;
         b.mass = mass;
         b.gravity = rb.useGravity;
-        world.addRigidBody(&body, b.group, b.group == kWalkerBody
-                                               ? (kStatic | kMoving | kWalkerBody)
-                                               : (kStatic | kMoving | kWalkerBody | kCharacter));
+        world.addRigidBody(&body, b.group,
+                           b.group == kWalkerBody ? (kStatic | kMoving | kWalkerBody)
+                                                  : (kStatic | kMoving | kWalkerBody | kCharacter));
         b.inWorld = true;
         wake(b);
         moved = true;
@@ -707,7 +725,8 @@ struct BulletBackend::Impl {
         // The turn from the sine of its half angle: the cosine (what Bullet's angle reads)
         // loses small turns to rounding.
         const btQuaternion turn = now.getRotation() * bt(b.rot).inverse();
-        const float turned = 2 * std::asin(std::min(1.0f, btVector3(turn.x(), turn.y(), turn.z()).length()));
+        const float turned =
+            2 * std::asin(std::min(1.0f, btVector3(turn.x(), turn.y(), turn.z()).length()));
         if (shift < kSleepSpeed * dt && turned < kSleepTurn * dt) return;
         b.body->forceActivationState(ACTIVE_TAG);
         b.body->setDeactivationTime(0);
@@ -885,7 +904,8 @@ struct BulletBackend::Impl {
             const float accel = std::max(0.0f, d->acceleration) / 3.6f;
             if (in.brake > 0 || in.handbrake > 0) {
                 brake = in.brake * std::max(0.0f, d->brakeDeceleration) / 3.6f * perWheel;
-                handbrake = in.handbrake * std::max(0.0f, d->handbrakeDeceleration) / 3.6f * perWheel * 2;
+                handbrake =
+                    in.handbrake * std::max(0.0f, d->handbrakeDeceleration) / 3.6f * perWheel * 2;
             } else if (in.throttle > 0) {
                 // Full force until close to the top, none past it.
                 const float room = std::clamp((top - ms) / (0.05f * top + 0.3f), 0.0f, 1.0f);
@@ -907,7 +927,8 @@ struct BulletBackend::Impl {
                 if (in.steer != 0) body.setAngularVelocity(w);
             } else {
                 const float share = top > 0 ? std::min(1.0f, std::fabs(ms) / top) : 0.0f;
-                const float angle = tu.steerAngleLow + (tu.steerAngleHigh - tu.steerAngleLow) * share;
+                const float angle =
+                    tu.steerAngleLow + (tu.steerAngleHigh - tu.steerAngleLow) * share;
                 steer = glm::radians(angle) * in.steer;
             }
         }
@@ -1091,13 +1112,27 @@ struct BulletBackend::Impl {
 BulletBackend::BulletBackend(PhysicsWorld& world) : impl_(std::make_unique<Impl>(world)) {}
 BulletBackend::~BulletBackend() = default;
 
-void BulletBackend::step(float dt) { impl_->step(dt); }
-void BulletBackend::collectPairs(std::vector<ColliderPair>& out) { impl_->collect(out); }
-void BulletBackend::colliderJoined(Collider& collider) { impl_->join(collider); }
-void BulletBackend::colliderLeft(Collider& collider) { impl_->leave(collider); }
-void BulletBackend::sceneUnloading() { impl_->clear(); }
-void BulletBackend::walkerJoined(WalkerController& walker) { impl_->addWalker(walker); }
-void BulletBackend::walkerLeft(WalkerController& walker) { impl_->removeWalker(walker); }
+void BulletBackend::step(float dt) {
+    impl_->step(dt);
+}
+void BulletBackend::collectPairs(std::vector<ColliderPair>& out) {
+    impl_->collect(out);
+}
+void BulletBackend::colliderJoined(Collider& collider) {
+    impl_->join(collider);
+}
+void BulletBackend::colliderLeft(Collider& collider) {
+    impl_->leave(collider);
+}
+void BulletBackend::sceneUnloading() {
+    impl_->clear();
+}
+void BulletBackend::walkerJoined(WalkerController& walker) {
+    impl_->addWalker(walker);
+}
+void BulletBackend::walkerLeft(WalkerController& walker) {
+    impl_->removeWalker(walker);
+}
 
 void BulletBackend::setGravity(Vec3 g) {
     impl_->gravity = g;
@@ -1105,8 +1140,12 @@ void BulletBackend::setGravity(Vec3 g) {
     for (Body* b : impl_->bodyOrder) b->mass = -1;  // re-applied at the next step
 }
 
-void BulletBackend::setTiming(bool on) { impl_->timed = on; }
-const BulletBackend::Timing& BulletBackend::timing() const { return impl_->timing; }
+void BulletBackend::setTiming(bool on) {
+    impl_->timed = on;
+}
+const BulletBackend::Timing& BulletBackend::timing() const {
+    return impl_->timing;
+}
 
 size_t BulletBackend::colliderCount() const {
     size_t n = 0;

@@ -72,8 +72,8 @@ public:
     const Timing& timing() const;
 
     // Counts, for tests.
-    size_t colliderCount() const;  ///< colliders in the Bullet world
-    size_t bodyCount() const;      ///< rigid bodies simulated (with at least one solid)
+    size_t colliderCount() const;              ///< colliders in the Bullet world
+    size_t bodyCount() const;                  ///< rigid bodies simulated (with at least one solid)
     bool isAsleep(const Rigidbody& rb) const;  ///< resting, left out of the steps
 
     struct Impl;

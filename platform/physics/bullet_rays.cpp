@@ -89,7 +89,8 @@ bool rayTestShape(const btVector3& from, const btVector3& to, const btCollisionS
     switch (shape.getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
             const auto& box = static_cast<const btBoxShape&>(shape);
-            if (!rayBox(from, to, box.getHalfExtentsWithMargin(), pose, fraction, normal)) return false;
+            if (!rayBox(from, to, box.getHalfExtentsWithMargin(), pose, fraction, normal))
+                return false;
             break;
         }
         case SPHERE_SHAPE_PROXYTYPE: {

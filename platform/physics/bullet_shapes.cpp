@@ -20,15 +20,15 @@ namespace {
 enum Kind { kBox, kSphere, kCapsule, kMesh, kBare };  // kBare only names a collider kind
 constexpr int kSegments = 16;
 
-btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
+btVector3 bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
 
 /// Vertices of a primitive of the given size, as triangles (three per face).
 std::vector<Vec3> primitiveTriangles(const std::string& mesh, Vec3 s) {
     std::vector<Vec3> t;
     const Vec3 h = s * 0.5f;
-    auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) {
-        t.insert(t.end(), {a, b, c, a, c, d});
-    };
+    auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) { t.insert(t.end(), {a, b, c, a, c, d}); };
     if (mesh == "plane") {
         quad({-h.x, 0, -h.z}, {-h.x, 0, h.z}, {h.x, 0, h.z}, {h.x, 0, -h.z});
         return t;
@@ -68,7 +68,9 @@ std::vector<Vec3> primitiveTriangles(const std::string& mesh, Vec3 s) {
 }
 
 /// Bullet refuses zero-sized shapes; a flat plane still needs some thickness for a hull.
-float atLeast(float v) { return std::max(v, 0.001f); }
+float atLeast(float v) {
+    return std::max(v, 0.001f);
+}
 }  // namespace
 
 int shapeKindOf(const Collider& collider) {
@@ -122,7 +124,8 @@ bool shapeKeyMatches(const Collider& collider, int kind, Vec3 lossyScale, bool m
     if (key.scale != glm::abs(lossyScale)) return false;
     switch (kind) {
         case kBox:
-            return key.kind == kBox && key.size == glm::abs(static_cast<const BoxCollider&>(collider).size);
+            return key.kind == kBox &&
+                   key.size == glm::abs(static_cast<const BoxCollider&>(collider).size);
         case kSphere:
             return key.kind == kSphere &&
                    key.size == Vec3(std::fabs(static_cast<const SphereCollider&>(collider).radius));
@@ -155,9 +158,12 @@ BuiltShape buildShape(const ShapeKey& k) {
             const float radiusScale = std::max(s[(along + 1) % 3], s[(along + 2) % 3]);
             const float r = atLeast(k.size.x * radiusScale);
             const float body = std::max(0.0f, k.size.y * axisScale - 2 * r);
-            if (along == 0) out.shape = std::make_unique<btCapsuleShapeX>(r, body);
-            else if (along == 2) out.shape = std::make_unique<btCapsuleShapeZ>(r, body);
-            else out.shape = std::make_unique<btCapsuleShape>(r, body);
+            if (along == 0)
+                out.shape = std::make_unique<btCapsuleShapeX>(r, body);
+            else if (along == 2)
+                out.shape = std::make_unique<btCapsuleShapeZ>(r, body);
+            else
+                out.shape = std::make_unique<btCapsuleShape>(r, body);
             break;
         }
         case kMesh: {

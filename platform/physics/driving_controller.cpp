@@ -111,8 +111,8 @@ DriveCommand DrivingController::readInputs() {
 
     const bool pressed = in.brake > 0;
     if (pressed && !brakeHeld_)
-        brakeReverses_ = canControl && in.handbrake == 0 && in.throttle <= 0 &&
-                         std::fabs(speed) < kStandstill;
+        brakeReverses_ =
+            canControl && in.handbrake == 0 && in.throttle <= 0 && std::fabs(speed) < kStandstill;
     if (!pressed || in.handbrake > 0 || !canControl) brakeReverses_ = false;
     brakeHeld_ = pressed;
     if (brakeReverses_) {
@@ -144,8 +144,8 @@ void DrivingController::standIn(const DriveCommand& in) {
     const float reverseTop = std::max(0.0f, maxReverseSpeed);
 
     if (in.brake > 0 || in.handbrake > 0) {
-        speed = towardZero(speed,
-                           (in.brake * brakeDeceleration + in.handbrake * handbrakeDeceleration) * dt);
+        speed = towardZero(
+            speed, (in.brake * brakeDeceleration + in.handbrake * handbrakeDeceleration) * dt);
     } else if (in.throttle != 0) {
         speed += in.throttle * acceleration * dt;
     } else {

@@ -144,8 +144,8 @@ private:
 
     DriveCommand command_;
     float reported_ = 0;
-    bool brakeHeld_ = false;     // the brake was applied at the last step
-    bool brakeReverses_ = false; // the current press began at a standstill
+    bool brakeHeld_ = false;      // the brake was applied at the last step
+    bool brakeReverses_ = false;  // the current press began at a standstill
 };
 
 }  // namespace rc

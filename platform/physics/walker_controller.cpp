@@ -11,7 +11,9 @@
 namespace rc {
 
 namespace {
-float input(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f); }
+float input(float v) {
+    return std::isnan(v) ? 0.0f : std::clamp(v, -1.0f, 1.0f);
+}
 
 BulletBackend* bulletOf(const Engine& engine) {
     PhysicsWorld* w = engine.findSystem<PhysicsWorld>();

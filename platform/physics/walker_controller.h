@@ -20,13 +20,13 @@ public:
     static constexpr const char* kTypeName = "WalkerController";
     static void describe(TypeBuilder<WalkerController>& t);
 
-    bool canControl = true;  ///< takes the inputs below
-    float forwardInput = 0;  ///< -1 (back) .. 1 (forward)
-    float turnInput = 0;     ///< -1 (left) .. 1 (right)
-    float walkSpeed = 3;     ///< metres per second at full input
-    float turnSpeed = 120;   ///< degrees per second at full input
-    float radius = 0.3f;     ///< metres, of the character's capsule
-    float height = 1.8f;     ///< metres end to end; the object's origin is its centre
+    bool canControl = true;    ///< takes the inputs below
+    float forwardInput = 0;    ///< -1 (back) .. 1 (forward)
+    float turnInput = 0;       ///< -1 (left) .. 1 (right)
+    float walkSpeed = 3;       ///< metres per second at full input
+    float turnSpeed = 120;     ///< degrees per second at full input
+    float radius = 0.3f;       ///< metres, of the character's capsule
+    float height = 1.8f;       ///< metres end to end; the object's origin is its centre
     float stepHeight = 0.35f;  ///< metres it steps up without a jump
     float maxSlope = 45;       ///< degrees of the steepest slope it walks up
     bool grounded = true;      ///< standing on something (read only)

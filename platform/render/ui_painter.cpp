@@ -113,7 +113,8 @@ void shape(ImDrawList& dl, std::string_view sprite, const Rect& r, Color c) {
         const ImVec2 centre{(a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f};
         const float dir = sprite == "arrow_left" ? -1.0f : 1.0f;
         const ImU32 ink = IM_COL32(255, 255, 255, static_cast<int>(235 * c.a));
-        dl.AddTriangleFilled({centre.x + dir * s, centre.y}, {centre.x - dir * s * 0.6f, centre.y - s},
+        dl.AddTriangleFilled({centre.x + dir * s, centre.y},
+                             {centre.x - dir * s * 0.6f, centre.y - s},
                              {centre.x - dir * s * 0.6f, centre.y + s}, ink);
         return;
     }
@@ -304,7 +305,9 @@ void UiPainter::paintText(ImDrawList& dl, const UiDrawItem& item) {
 }
 
 bool UiPainter::isControlPart(const UiDrawItem& item) const {
-    const Object* o = item.image ? &item.image->object() : item.text ? &item.text->object() : nullptr;
+    const Object* o = item.image  ? &item.image->object()
+                      : item.text ? &item.text->object()
+                                  : nullptr;
     for (; o; o = o->parent())
         if (isDrivingControl(o->name()) || isStickPart(o)) return true;
     return false;

@@ -17,11 +17,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <set>
+#include <sstream>
 
 #include "platform/scene/kept_scenes.h"
 #include "platform/scene/parse_pool.h"
@@ -248,7 +248,8 @@ public:
         if (!text) {
             const std::string why = sceneFileProblem(path);
             error(from, objPath, "",
-                  "cannot read " + what + " file '" + path + "'" + (why.empty() ? "" : " (" + why + ")"));
+                  "cannot read " + what + " file '" + path + "'" +
+                      (why.empty() ? "" : " (" + why + ")"));
             return nullptr;
         }
         const uint32_t file = fileIndex(path);

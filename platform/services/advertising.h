@@ -54,7 +54,7 @@ struct AdOverlay {
 using RewardToken = uint64_t;
 
 class Advertising : public EngineSystem {
-  public:
+public:
     static constexpr int kServices = 2;
 
     explicit Advertising(Engine& engine, AdvertisingConfig config = {});
@@ -97,7 +97,7 @@ class Advertising : public EngineSystem {
     // EngineSystem: the overlay counts down in real seconds.
     void update(float dt) override;
 
-  private:
+private:
     struct Subscriber {
         RewardToken token;
         std::function<void()> handler;

@@ -29,7 +29,7 @@ struct AnalyticsEvent {
 };
 
 class Analytics : public EngineSystem {
-  public:
+public:
     explicit Analytics(Engine& engine) : engine_(engine) {}
 
     /// Sends a custom event. False if it was refused (see above).
@@ -44,7 +44,7 @@ class Analytics : public EngineSystem {
     void clear() { events_.clear(); }
     const std::string& lastError() const { return lastError_; }
 
-  private:
+private:
     Engine& engine_;
     std::vector<AnalyticsEvent> events_;
     std::string lastError_;

@@ -8,14 +8,14 @@
 namespace rc {
 
 class BackKey : public EngineSystem {
-  public:
+public:
     void press() { pressed_ = true; }
     bool wasPressedThisFrame() const { return pressed_; }
 
     // EngineSystem: the last phase of the frame.
     void endFrame() override { pressed_ = false; }
 
-  private:
+private:
     bool pressed_ = false;
 };
 

@@ -7,7 +7,7 @@
 namespace rc {
 
 class Clipboard {
-  public:
+public:
     virtual ~Clipboard() = default;
     /// Replaces the clipboard's text. False if the window system refused it.
     virtual bool setText(const std::string& text) = 0;
@@ -15,14 +15,14 @@ class Clipboard {
 
 /// Keeps the text in memory.
 class RecordingClipboard : public Clipboard {
-  public:
+public:
     bool setText(const std::string& text) override {
         text_ = text;
         return true;
     }
     const std::string& text() const { return text_; }
 
-  private:
+private:
     std::string text_;
 };
 

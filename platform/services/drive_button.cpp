@@ -63,7 +63,8 @@ DriveButton::Input DriveButton::parsed() {
     if (input == "left") return Input::Left;
     if (input == "right") return Input::Right;
     if (!reported_) {
-        std::fprintf(stderr, "%s: DriveButton.input: \"%s\" is not throttle, brake, left or right\n",
+        std::fprintf(stderr,
+                     "%s: DriveButton.input: \"%s\" is not throttle, brake, left or right\n",
                      object().path().c_str(), input.c_str());
         reported_ = true;
     }
@@ -80,11 +81,20 @@ void DriveButton::Press() {
     driven_ = dc->refAs<DrivingController>();
     held_ = true;
     switch (in) {
-        case Input::Throttle: dc->throttleInput = 1; break;
-        case Input::Brake: dc->brakeInput = 1; break;
-        case Input::Left: dc->steerInput = -1; break;
-        case Input::Right: dc->steerInput = 1; break;
-        case Input::Unknown: break;
+        case Input::Throttle:
+            dc->throttleInput = 1;
+            break;
+        case Input::Brake:
+            dc->brakeInput = 1;
+            break;
+        case Input::Left:
+            dc->steerInput = -1;
+            break;
+        case Input::Right:
+            dc->steerInput = 1;
+            break;
+        case Input::Unknown:
+            break;
     }
 }
 
@@ -95,18 +105,25 @@ void DriveButton::Release() {
     driven_ = {};
     if (!wasHeld || !dc) return;
     switch (parsed()) {
-        case Input::Throttle: dc->throttleInput = 0; break;
-        case Input::Brake: dc->brakeInput = 0; break;
+        case Input::Throttle:
+            dc->throttleInput = 0;
+            break;
+        case Input::Brake:
+            dc->brakeInput = 0;
+            break;
         case Input::Left:
             if (dc->steerInput < 0) dc->steerInput = 0;
             break;
         case Input::Right:
             if (dc->steerInput > 0) dc->steerInput = 0;
             break;
-        case Input::Unknown: break;
+        case Input::Unknown:
+            break;
     }
 }
 
-void DriveButton::onDisable() { Release(); }
+void DriveButton::onDisable() {
+    Release();
+}
 
 }  // namespace rc

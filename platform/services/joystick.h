@@ -24,7 +24,7 @@ namespace rc {
 class Object;
 
 class Joystick : public Behaviour<Joystick> {
-  public:
+public:
     static constexpr const char* kTypeName = "Joystick";
     static void describe(TypeBuilder<Joystick>& t) {
         t.field("background", &Joystick::background)
@@ -72,7 +72,7 @@ class Joystick : public Behaviour<Joystick> {
     float horizontal = 0;  ///< −1 (left) .. 1 (right)
     float vertical = 0;    ///< −1 (down) .. 1 (up)
 
-  private:
+private:
     int resolveAxis(const std::string& name, const char* field) const;
     void resolveAxes();
     void captureBase();

@@ -11,7 +11,7 @@
 namespace rc {
 
 class MeshDebris : public Behaviour<MeshDebris> {
-  public:
+public:
     static constexpr const char* kTypeName = "MeshDebris";
     static void describe(TypeBuilder<MeshDebris>& t) {
         t.field("lifetime", &MeshDebris::lifetime)
@@ -33,7 +33,7 @@ class MeshDebris : public Behaviour<MeshDebris> {
     float spin = 360;       ///< degrees per second each piece tumbles
     float age = 0;          ///< scaled seconds since the burst
 
-  private:
+private:
     std::vector<Vec3> velocities_;
     bool ended_ = false;
 };

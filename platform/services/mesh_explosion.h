@@ -19,7 +19,7 @@ namespace rc {
 class Object;
 
 class MeshExplosion : public Behaviour<MeshExplosion> {
-  public:
+public:
     static constexpr const char* kTypeName = "MeshExplosion";
     static constexpr int kMaxPieces = 64;
     static void describe(TypeBuilder<MeshExplosion>& t) {
@@ -45,7 +45,7 @@ class MeshExplosion : public Behaviour<MeshExplosion> {
     float gravity = 9.81f;    ///< metres per second²
     float spin = 360;         ///< degrees per second each piece tumbles
 
-  private:
+private:
     bool exploded_ = false;
     Ref<Object> debris_;
 };

@@ -14,7 +14,7 @@ namespace rc {
 class Object;
 
 class MinimapController : public Behaviour<MinimapController> {
-  public:
+public:
     static constexpr const char* kTypeName = "MinimapController";
     static void describe(TypeBuilder<MinimapController>& t) {
         t.field("follow", &MinimapController::follow)
@@ -35,7 +35,7 @@ class MinimapController : public Behaviour<MinimapController> {
     float worldRadius = 60;        ///< metres from the centre to the panel's edge
     bool rotateWithTarget = true;  ///< turn the map so the followed object points up
 
-  private:
+private:
     Vec2 project(Vec3 world) const;
 };
 

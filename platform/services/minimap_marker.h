@@ -13,7 +13,7 @@ namespace rc {
 class Engine;
 
 class MinimapMarker : public Behaviour<MinimapMarker> {
-  public:
+public:
     static constexpr const char* kTypeName = "MinimapMarker";
     static void describe(TypeBuilder<MinimapMarker>& t) {
         t.field("color", &MinimapMarker::color)

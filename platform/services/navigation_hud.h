@@ -22,7 +22,7 @@ namespace rc {
 class Object;
 
 class NavigationHud : public Behaviour<NavigationHud> {
-  public:
+public:
     static constexpr const char* kTypeName = "NavigationHud";
     static void describe(TypeBuilder<NavigationHud>& t) {
         t.field("targetCount", &NavigationHud::targetCount)
@@ -45,7 +45,7 @@ class NavigationHud : public Behaviour<NavigationHud> {
     /// Number of targets added, for the scenario runner; written by the HUD only.
     int targetCount = 0;
 
-  private:
+private:
     std::vector<Ref<Object>> targets_;
 };
 

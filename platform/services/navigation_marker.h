@@ -18,7 +18,7 @@
 namespace rc {
 
 class NavigationMarker : public Behaviour<NavigationMarker> {
-  public:
+public:
     static constexpr const char* kTypeName = "NavigationMarker";
     static void describe(TypeBuilder<NavigationMarker>& t) {
         t.field("icon", &NavigationMarker::icon)
@@ -30,7 +30,7 @@ class NavigationMarker : public Behaviour<NavigationMarker> {
 
     std::string icon = "arrow";  ///< picture name the client draws; "arrow" is the plain pointer
     Color color{1.0f, 0.8f, 0.1f, 1.0f};
-    bool showDistance = true;  ///< the client prints the metres to the target under the icon
+    bool showDistance = true;   ///< the client prints the metres to the target under the icon
     Ref<NavigationHud> guides;  ///< the HUD this target joins when enabled; may be empty
 
     void onEnable() override {

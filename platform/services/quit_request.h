@@ -7,13 +7,13 @@
 namespace rc {
 
 class QuitRequest : public EngineSystem {
-  public:
+public:
     void request() { requested_ = true; }
     bool requested() const { return requested_; }
     /// The main loop decided not to quit after all (tests, a scenario that goes on).
     void clear() { requested_ = false; }
 
-  private:
+private:
     bool requested_ = false;
 };
 

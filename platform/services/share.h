@@ -19,7 +19,7 @@ struct ShareToast {
 };
 
 class Share : public EngineSystem {
-  public:
+public:
     static constexpr float kToastSeconds = 2;
 
     /// Without a clipboard a RecordingClipboard is used.
@@ -39,7 +39,7 @@ class Share : public EngineSystem {
     // EngineSystem: the toast counts down.
     void update(float dt) override;
 
-  private:
+private:
     Engine& engine_;
     std::unique_ptr<Clipboard> clipboard_;
     ShareToast toast_;

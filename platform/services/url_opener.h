@@ -21,7 +21,7 @@
 namespace rc {
 
 class UrlOpener : public EngineSystem {
-  public:
+public:
     enum class Mode { RecordOnly, Launch };
 
     explicit UrlOpener(Mode mode = Mode::RecordOnly, std::string program = "xdg-open");
@@ -46,7 +46,7 @@ class UrlOpener : public EngineSystem {
     // EngineSystem: reaps openers that have exited.
     void endFrame() override { reap(false); }
 
-  private:
+private:
     void reap(bool block);
     void fail(std::string message);
 

@@ -390,16 +390,18 @@ bool SettingsStore::loadSettings(std::string& problem) {
                 v <= std::numeric_limits<int>::max()) {
                 values_.emplace(std::move(key), static_cast<int>(v));
             } else {
-                warn(fmt::format("save file '{}': the int setting '{}' holds {}, which is not "
-                                 "a 32-bit int; it reads as its default",
-                                 path_, key, columnText(stmt.get(), 2)));
+                warn(
+                    fmt::format("save file '{}': the int setting '{}' holds {}, which is not "
+                                "a 32-bit int; it reads as its default",
+                                path_, key, columnText(stmt.get(), 2)));
                 dirty_.insert(std::move(key));
             }
         } else if (kind == "float" && type != SQLITE_NULL && type != SQLITE_FLOAT &&
                    type != SQLITE_INTEGER) {
-            warn(fmt::format("save file '{}': the float setting '{}' holds '{}', which is not "
-                             "a number; it reads as its default",
-                             path_, key, columnText(stmt.get(), 2)));
+            warn(
+                fmt::format("save file '{}': the float setting '{}' holds '{}', which is not "
+                            "a number; it reads as its default",
+                            path_, key, columnText(stmt.get(), 2)));
             dirty_.insert(std::move(key));
         } else if (kind == "float") {
             // SQLite keeps NaN as NULL.
@@ -448,12 +450,12 @@ void SettingsStore::close() {
         if (!flush()) {
             std::string keys;
             for (const std::string& key : dirty_) keys += (keys.empty() ? "" : ", ") + key;
-            warn(fmt::format("closing without saving to '{}' ({}): {} changed setting{}{}{} and "
-                             "{} analytics event{} are lost",
-                             path_, sqlite3_errmsg(db_.get()), dirty_.size(),
-                             dirty_.size() == 1 ? "" : "s", keys.empty() ? "" : " (",
-                             keys.empty() ? "" : keys + ")", pendingEvents_.size(),
-                             pendingEvents_.size() == 1 ? "" : "s"));
+            warn(fmt::format(
+                "closing without saving to '{}' ({}): {} changed setting{}{}{} and "
+                "{} analytics event{} are lost",
+                path_, sqlite3_errmsg(db_.get()), dirty_.size(), dirty_.size() == 1 ? "" : "s",
+                keys.empty() ? "" : " (", keys.empty() ? "" : keys + ")", pendingEvents_.size(),
+                pendingEvents_.size() == 1 ? "" : "s"));
         }
     }
     release();

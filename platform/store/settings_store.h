@@ -61,7 +61,7 @@ struct StoredEvent {
 };
 
 class SettingsStore : public EngineSystem {
-  public:
+public:
     /// The file the game uses: `cliPath` (--save) if given, else $ROADCREW_SAVE, else
     /// $XDG_DATA_HOME/roadcrew/save.db, else $HOME/.local/share/roadcrew/save.db, else
     /// ./save.db. Empty or relative XDG_DATA_HOME is ignored, as the XDG rules say. Creates the
@@ -118,7 +118,7 @@ class SettingsStore : public EngineSystem {
     void endFrame() override;        ///< flushes if something changed and the interval passed
     void sceneUnloading() override;  ///< flushes
 
-  private:
+private:
     using Value = std::variant<int, float>;
     struct DbCloser {
         void operator()(sqlite3* db) const;

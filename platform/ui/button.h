@@ -22,7 +22,7 @@
 namespace rc {
 
 class Button : public Behaviour<Button> {
-  public:
+public:
     static constexpr const char* kTypeName = "Button";
     static void describe(TypeBuilder<Button>& t);
 
@@ -47,7 +47,7 @@ class Button : public Behaviour<Button> {
 
     void onDisable() override { pressed_ = false; }
 
-  private:
+private:
     bool pressed_ = false;
 };
 

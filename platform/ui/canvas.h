@@ -17,7 +17,7 @@
 namespace rc {
 
 class Canvas : public Behaviour<Canvas> {
-  public:
+public:
     static constexpr const char* kTypeName = "Canvas";
     static void describe(TypeBuilder<Canvas>& t);
 
@@ -42,7 +42,7 @@ class Canvas : public Behaviour<Canvas> {
     void onEnable() override;
     void onDisable() override;
 
-  private:
+private:
     mutable bool warnedBadReference_ = false;
 };
 

@@ -18,7 +18,7 @@ enum class FillMethod { None, Horizontal, Vertical, Radial90, Radial180, Radial3
 const char* fillMethodName(FillMethod m);
 
 class Image : public Behaviour<Image> {
-  public:
+public:
     static constexpr const char* kTypeName = "Image";
     static void describe(TypeBuilder<Image>& t);
 
@@ -38,7 +38,7 @@ class Image : public Behaviour<Image> {
     /// Clamps to 0..1 in plain 32-bit float; NaN gives 0.
     void setFillAmount(float amount) { fillAmount_ = UnitFloat(amount); }
 
-  private:
+private:
     UnitFloat fillAmount_{1.0f};
 };
 

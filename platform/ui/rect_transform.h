@@ -22,9 +22,9 @@
 // is nothing to compare with: a transform whose local x/y is not (0, 0) then decides (a
 // scene's `position`, or a parent's script that moved it in its own onEnable, which runs
 // before this widget wakes), otherwise anchoredPosition does; a scene gives one of the
-// two. The transform's z is left alone. Outside a canvas the reference is the parent's origin (anchoredPosition equals
-// the local x/y). A stretched parent's size follows the screen shape, so the reference
-// moves with it: the anchored position is kept and the transform follows.
+// two. The transform's z is left alone. Outside a canvas the reference is the parent's origin
+// (anchoredPosition equals the local x/y). A stretched parent's size follows the screen shape, so
+// the reference moves with it: the anchored position is kept and the transform follows.
 //
 // A RectTransform on the root canvas's own object is ignored (the canvas always spans the
 // screen) and not kept in step. An object under a canvas without a RectTransform fills its
@@ -40,7 +40,7 @@ namespace rc {
 class UiSystem;
 
 class RectTransform : public Behaviour<RectTransform> {
-  public:
+public:
     static constexpr const char* kTypeName = "RectTransform";
     static void describe(TypeBuilder<RectTransform>& t);
 
@@ -77,14 +77,14 @@ class RectTransform : public Behaviour<RectTransform> {
     void onEnable() override;
     void lateUpdate() override;
 
-  private:
+private:
     /// True on the root canvas's own object, whose rect the layout ignores.
     bool onRootCanvas() const;
 
     bool synced_ = false;  // the two below hold the last agreed values
     Vec2 syncedAnchored_{0, 0};
     Vec2 syncedLocal_{0, 0};
-    Vec2 syncedScreen_{0, 0};  // the screen size at the last per-frame sync
+    Vec2 syncedScreen_{0, 0};       // the screen size at the last per-frame sync
     const UiSystem* ui_ = nullptr;  // the engine's UI system, once found (it lives as long)
 };
 

@@ -17,7 +17,7 @@
 namespace rc {
 
 class SceneEvent : public Behaviour<SceneEvent> {
-  public:
+public:
     static constexpr const char* kTypeName = "SceneEvent";
     static void describe(TypeBuilder<SceneEvent>& t);
 
@@ -36,7 +36,7 @@ class SceneEvent : public Behaviour<SceneEvent> {
     /// Removes a code listener; false if it was not subscribed.
     bool unsubscribe(Subscription id);
 
-  private:
+private:
     struct CodeListener {
         Subscription id;
         std::function<void()> call;

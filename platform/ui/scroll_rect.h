@@ -37,7 +37,7 @@ class RectTransform;
 class Scrollbar;
 
 class ScrollRect : public Behaviour<ScrollRect> {
-  public:
+public:
     static constexpr const char* kTypeName = "ScrollRect";
     static void describe(TypeBuilder<ScrollRect>& t);
 
@@ -74,7 +74,7 @@ class ScrollRect : public Behaviour<ScrollRect> {
     void onDisable() override;
     void lateUpdate() override;
 
-  private:
+private:
     /// The content's and the viewport's rects in y-up screen pixels and the pixels per
     /// reference pixel of the content's parent; false when either is not laid out.
     struct Geometry {

@@ -23,7 +23,7 @@ namespace rc {
 enum class ScrollDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
 class Scrollbar : public Behaviour<Scrollbar> {
-  public:
+public:
     static constexpr const char* kTypeName = "Scrollbar";
     static void describe(TypeBuilder<Scrollbar>& t);
 
@@ -51,7 +51,7 @@ class Scrollbar : public Behaviour<Scrollbar> {
     /// Nothing when the handle fills the bar or the bar has no length.
     void dragTo(const Rect& bar, Vec2 point, float grab);
 
-  private:
+private:
     UnitFloat value_{0.0f};
     UnitFloat size_{0.2f};
 };

@@ -30,7 +30,7 @@ enum class TextAlignment {
 const char* textAlignmentName(TextAlignment a);
 
 class Text : public Behaviour<Text> {
-  public:
+public:
     static constexpr const char* kTypeName = "Text";
     static void describe(TypeBuilder<Text>& t);
 
@@ -48,7 +48,7 @@ class Text : public Behaviour<Text> {
     /// Appends UTF-8 text.
     void append(std::string_view utf8);
 
-  private:
+private:
     std::string text_;
     char16_t pendingHigh_ = 0;  // a high surrogate waiting for its low half
 };

@@ -56,7 +56,7 @@ struct UiDrawItem {
 };
 
 class UiSystem : public EngineSystem {
-  public:
+public:
     /// Picks up canvases that are already live in `engine`.
     explicit UiSystem(Engine& engine, Vec2 screenSize = Vec2(1920, 1080));
 
@@ -117,7 +117,7 @@ class UiSystem : public EngineSystem {
     void addScrollRect(ScrollRect& scrollRect);
     void removeScrollRect(const ScrollRect& scrollRect);
 
-  private:
+private:
     void prune() const;
 
     Engine& engine_;

@@ -387,7 +387,8 @@ TEST(AutopilotCampaign, WinsExactlyTheMissionsThatHaveAPlan) {
         if (m.won) EXPECT_GT(m.score, 0);
         if (m.won) {
             rc::Analytics& analytics = session.engine().system<rc::Analytics>();
-            EXPECT_NE(analytics.findLast("Level Complete", "Level Complete by User", m.level), nullptr);
+            EXPECT_NE(analytics.findLast("Level Complete", "Level Complete by User", m.level),
+                      nullptr);
         }
     }
     if (r.won() == 25) EXPECT_TRUE(r.complete()) << r.failure;

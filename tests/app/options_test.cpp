@@ -19,8 +19,8 @@ TEST(Options, UnderstandsTheDocumentedFlags) {
 }
 
 TEST(Options, WindowSizeAndScreenshotKeepTheWindowMode) {
-    auto r = parseOptions({"--width", "800", "--height", "600", "--screenshot", "out.png",
-                           "--frames", "30"});
+    auto r = parseOptions(
+        {"--width", "800", "--height", "600", "--screenshot", "out.png", "--frames", "30"});
     ASSERT_EQ(r.error, "");
     EXPECT_EQ(r.options.mode, Options::Mode::Window);
     EXPECT_EQ(r.options.width, 800);

@@ -65,8 +65,9 @@ expect save Volume ~ 0.5
 }
 
 TEST(ScenarioRunner, AFailureNamesFileLineAndWhatWasFound) {
-    RunResult r = runText({"launch\nexpect field /Canvas/Bar Image.fillAmount > 0.5\n"
-                     "expect active /Canvas\n"});
+    RunResult r =
+        runText({"launch\nexpect field /Canvas/Bar Image.fillAmount > 0.5\n"
+                 "expect active /Canvas\n"});
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("s0.scn:2: expected /Canvas/Bar Image.fillAmount > 0.5, found 0.4"),
               std::string::npos)
@@ -99,14 +100,15 @@ TEST(ScenarioRunner, ACommandThatCannotRunEndsItsFile) {
 
 TEST(ScenarioRunner, EachFileStartsFreshUnlessItKeepsTheSave) {
     RunResult r = runText({"save TotalScore 7\n", "expect save TotalScore == 0\n",
-                     "save TotalScore 9\n", "keep save\nexpect save TotalScore == 9\n"});
+                           "save TotalScore 9\n", "keep save\nexpect save TotalScore == 9\n"});
     EXPECT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(r.output, "2 passed, 0 failed\n");
 }
 
 TEST(ScenarioRunner, RestartKeepsTheSaveAndResetsTheProcess) {
-    RunResult r = runText({"launch\nsave UnlockedLevels 4\nrestart\nexpect save UnlockedLevels == 4\n"
-                     "launch\nexpect scene Runner\n"});
+    RunResult r =
+        runText({"launch\nsave UnlockedLevels 4\nrestart\nexpect save UnlockedLevels == 4\n"
+                 "launch\nexpect scene Runner\n"});
     EXPECT_EQ(r.status, 0) << r.output;
 }
 
@@ -169,9 +171,12 @@ TEST(ScenarioRunner, ASwitchToAFaultySceneFailsWithItsErrors) {
                            "expect scene Splash\n"},
                           switchScenes());
     EXPECT_EQ(r.status, 1) << r.output;
-    const std::string faulty = std::string(ROADCREW_SOURCE_DIR) + "/tests/app/fixtures/faulty_scene.yaml";
-    EXPECT_NE(r.output.find("s0.scn:4: cannot load scene 'Menu':\n"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find(faulty + ":4:5: /A: posiiton: unknown key 'posiiton'"), std::string::npos)
+    const std::string faulty =
+        std::string(ROADCREW_SOURCE_DIR) + "/tests/app/fixtures/faulty_scene.yaml";
+    EXPECT_NE(r.output.find("s0.scn:4: cannot load scene 'Menu':\n"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find(faulty + ":4:5: /A: posiiton: unknown key 'posiiton'"),
+              std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find(faulty + ":6:25: "), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("unknown component 'NoSuchComponent'"), std::string::npos) << r.output;
@@ -225,10 +230,13 @@ TEST(ScenarioRunner, WhatIsNotAScenarioFileIsRefused) {
     ::setenv("TMPDIR", "/nonexistent/roadcrew-tmp", 1);
     std::ostringstream out;
     const int status = app::runScenarioFiles({"x.scn"}, out, testScenes());
-    if (old) ::setenv("TMPDIR", kept.c_str(), 1);
-    else ::unsetenv("TMPDIR");
+    if (old)
+        ::setenv("TMPDIR", kept.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     EXPECT_EQ(status, 2);
-    EXPECT_NE(out.str().find("TMPDIR '/nonexistent/roadcrew-tmp' is not a folder"), std::string::npos)
+    EXPECT_NE(out.str().find("TMPDIR '/nonexistent/roadcrew-tmp' is not a folder"),
+              std::string::npos)
         << out.str();
 }
 
@@ -246,8 +254,10 @@ TEST(ScenarioRunner, TheNewFormsNameWhatIsWrong) {
         {"expect active level:7", "/LevelsParent has 2 level roots, no 7"},
         {"expect active level:x", "bad level index in level:x"},
         {"expect active AudioSource", "3 objects carry a AudioSource; name one by path"},
-        {"expect active /LevelsParent//AudioSource", "2 objects below /LevelsParent carry a AudioSource"},
-        {"expect active level:0//Rigidbody", "0 objects below /LevelsParent/Level 00 carry a Rigidbody"},
+        {"expect active /LevelsParent//AudioSource",
+         "2 objects below /LevelsParent carry a AudioSource"},
+        {"expect active level:0//Rigidbody",
+         "0 objects below /LevelsParent/Level 00 carry a Rigidbody"},
         {"expect active level:0/Nothing", "has no child Nothing (nor a Nothing below it)"},
         {"expect active level:0//", "a component name must follow //"},
         {"expect count /Pieces == 2", "expect count takes tag:X or name:X"},

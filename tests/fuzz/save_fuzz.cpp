@@ -15,7 +15,8 @@
 namespace {
 std::string folder() {
     static const std::string dir = [] {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "roadcrew-savefuzz-XXXXXX").string();
+        std::string tmpl =
+            (std::filesystem::temp_directory_path() / "roadcrew-savefuzz-XXXXXX").string();
         if (!mkdtemp(tmpl.data())) __builtin_trap();
         return tmpl;
     }();

@@ -30,9 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (it == files.end()) return std::nullopt;
         return it->second;
     };
-    const rc::SceneParseResult r =
-        rc::parseSceneText(files["scenes/main.yaml"], "scenes/main.yaml", app::componentRegistry(),
-                           options);
+    const rc::SceneParseResult r = rc::parseSceneText(files["scenes/main.yaml"], "scenes/main.yaml",
+                                                      app::componentRegistry(), options);
     for (const rc::SceneError& e : r.errors)
         if (e.message.empty()) __builtin_trap();  // every error says what is wrong
     return 0;

@@ -145,8 +145,7 @@ objects:
     }
     void leave(const std::string& a, const std::string& b) {
         std::string error;
-        ASSERT_TRUE(engine().system<rc::PhysicsWorld>().endOverlap(at(a), at(b), &error))
-            << error;
+        ASSERT_TRUE(engine().system<rc::PhysicsWorld>().endOverlap(at(a), at(b), &error)) << error;
     }
     /// One whole contact: enter, then the pair ends, so the same two may touch again.
     void contact(const std::string& a, const std::string& b) {

@@ -286,9 +286,8 @@ namespace rc::render::test {
 // Mission 1 by a virtual gamepad alone: A presses the objective's OK, the right trigger
 // drives to the marked point, the left trigger stops, RB tips the bed until the verdict.
 TEST_F(DesktopInput, MissionOnePlayedByAGamepadEndsInSuccess) {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                SDL_CONTROLLER_AXIS_MAX,
-                                                SDL_CONTROLLER_BUTTON_MAX, 0);
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
     SDL_Joystick* pad = SDL_JoystickOpen(index);
     ASSERT_NE(pad, nullptr) << SDL_GetError();

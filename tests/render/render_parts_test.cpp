@@ -9,10 +9,10 @@
 
 #include "app/session.h"
 #include "platform/core/engine.h"
+#include "platform/input/input_mapper.h"
 #include "platform/physics/driving_controller.h"
 #include "platform/physics/vehicle_camera.h"
 #include "platform/render/camera_rig.h"
-#include "platform/input/input_mapper.h"
 #include "platform/render/material_library.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/sound_synth.h"

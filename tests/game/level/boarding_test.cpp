@@ -18,10 +18,10 @@ TEST(DoorEnableSlots, TableByReport) {
         int enter, stay, exit;
     };
     const Row rows[] = {
-        {"DumperEntry", 0, 0, 0},   {"BulldozerEntry", 1, 1, 1}, {"ExcavatorEntry", 2, 2, 2},
-        {"CrusherEntry", 2, 2, 2},  {"folkenter", 3, 3, 3},      {"CleanerEntry", 3, -1, -1},
-        {"CraneEntry", -1, 3, 3},   {"MixerEntry", 4, 4, 4},     {"RollerEntry", 6, 6, 6},
-        {"Untagged", -1, -1, -1},   {"dumperentry", -1, -1, -1}, {"", -1, -1, -1},
+        {"DumperEntry", 0, 0, 0},  {"BulldozerEntry", 1, 1, 1}, {"ExcavatorEntry", 2, 2, 2},
+        {"CrusherEntry", 2, 2, 2}, {"folkenter", 3, 3, 3},      {"CleanerEntry", 3, -1, -1},
+        {"CraneEntry", -1, 3, 3},  {"MixerEntry", 4, 4, 4},     {"RollerEntry", 6, 6, 6},
+        {"Untagged", -1, -1, -1},  {"dumperentry", -1, -1, -1}, {"", -1, -1, -1},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(game::DoorEnable::slotFor(r.tag, Report::Enter), r.enter) << r.tag;
@@ -102,7 +102,8 @@ objects:
     bool doorShown() { return at("/Door").activeSelf(); }
     std::vector<std::string> targetsOf(const char* path) {
         std::vector<std::string> names;
-        for (const auto& t : get<rc::NavigationHud>(path).targets()) names.push_back(t ? t->name() : "");
+        for (const auto& t : get<rc::NavigationHud>(path).targets())
+            names.push_back(t ? t->name() : "");
         return names;
     }
 };

@@ -22,15 +22,23 @@ struct FormatCase {
 
 TEST(CountdownFormat, MinutesAndTruncatedSeconds) {
     const FormatCase cases[] = {
-        {90.5f, "01 : 30"}, {9.99f, "00 : 09"}, {0.4f, "00 : 00"},  {-1.3f, "00 : -01"},
-        {10.0f, "00 : 10"}, {600.0f, "10 : 00"}, {59.999f, "00 : 59"}, {-61.0f, "-01 : -01"},
+        {90.5f, "01 : 30"},
+        {9.99f, "00 : 09"},
+        {0.4f, "00 : 00"},
+        {-1.3f, "00 : -01"},
+        {10.0f, "00 : 10"},
+        {600.0f, "10 : 00"},
+        {59.999f, "00 : 59"},
+        {-61.0f, "-01 : -01"},
         {6000.0f, "100 : 00"},
         // Beyond any mission: held to 1e9 seconds; no number shows as zero.
-        {1e30f, "16666666 : 40"}, {-1e30f, "-16666666 : -40"},
+        {1e30f, "16666666 : 40"},
+        {-1e30f, "-16666666 : -40"},
         {std::numeric_limits<float>::infinity(), "16666666 : 40"},
         {std::numeric_limits<float>::quiet_NaN(), "00 : 00"},
     };
-    for (const FormatCase& c : cases) EXPECT_EQ(game::timer::format(c.seconds), c.shown) << c.seconds;
+    for (const FormatCase& c : cases)
+        EXPECT_EQ(game::timer::format(c.seconds), c.shown) << c.seconds;
 }
 
 class CountdownTest : public GameFixture {
@@ -137,8 +145,11 @@ TEST(LoaderFrame, AddsProgressEachFrameAndAllowsAtNinety) {
         bool allow;
     };
     // Progress standing at 0.3 fills the bar on the fourth frame.
-    const Step steps[] = {{0.3f, 0.3f, false}, {0.3f, 0.6f, false}, {0.3f, 0.9f, false},
-                          {0.3f, 1.0f, false}, {0.9f, 1.0f, true}};
+    const Step steps[] = {{0.3f, 0.3f, false},
+                          {0.3f, 0.6f, false},
+                          {0.3f, 0.9f, false},
+                          {0.3f, 1.0f, false},
+                          {0.9f, 1.0f, true}};
     rc::Image bar;
     bar.setFillAmount(0);
     for (const Step& s : steps) {

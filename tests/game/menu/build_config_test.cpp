@@ -43,11 +43,16 @@ TEST(BuildConfig, ABadFileNamesTheFileAndTheKeyAndGivesNothing) {
         return s;
     };
     const Case cases[] = {
-        {replace("privacyPolicy: http://example.com/privacy\n", ""), "cfg.yaml: privacyPolicy: missing"},
-        {replace("https://store.example.com/dev", "javascript:alert(1)"), "cfg.yaml:2: developerPage: only http"},
-        {replace("https://store.example.com/apps/x\n", "file:///etc/passwd\n"), "cfg.yaml:1: storePage:"},
-        {replace("https://store.example.com/dev", "https://"), "developerPage: the link has no host"},
-        {replace("shareSubject: Title", "shareSubject: [a, b]"), "cfg.yaml:4: shareSubject: expected text"},
+        {replace("privacyPolicy: http://example.com/privacy\n", ""),
+         "cfg.yaml: privacyPolicy: missing"},
+        {replace("https://store.example.com/dev", "javascript:alert(1)"),
+         "cfg.yaml:2: developerPage: only http"},
+        {replace("https://store.example.com/apps/x\n", "file:///etc/passwd\n"),
+         "cfg.yaml:1: storePage:"},
+        {replace("https://store.example.com/dev", "https://"),
+         "developerPage: the link has no host"},
+        {replace("shareSubject: Title", "shareSubject: [a, b]"),
+         "cfg.yaml:4: shareSubject: expected text"},
         {replace("shareSubject: Title", "shareSubject: \"\""), "shareSubject: empty"},
         {good + "storePgae: https://x.example.com\n", "cfg.yaml:6: storePgae: unknown setting"},
         {"storePage: [unclosed\n", "cfg.yaml:"},

@@ -19,9 +19,12 @@ protected:
     void build(int unlocked, bool ownSpeed = false) {
         store().setInt(game::saved::kUnlockedLevels, unlocked);
         const std::string fields = std::string(
-            "centre: /Centre, contant: /Strip, lastleftpostion: /Goal, max1: 100, max2: 200, max3: 300, "
-            "zoomValue1: [2, 2, 2], zoomValue2: [1, 1, 1], zoomValue3: [0.5, 0.5, 0.5], speed: 10, "
-            "movingSpeed: 0.5, is_used_ownspeed: ") + (ownSpeed ? "true" : "false");
+                                       "centre: /Centre, contant: /Strip, lastleftpostion: /Goal, "
+                                       "max1: 100, max2: 200, max3: 300, "
+                                       "zoomValue1: [2, 2, 2], zoomValue2: [1, 1, 1], zoomValue3: "
+                                       "[0.5, 0.5, 0.5], speed: 10, "
+                                       "movingSpeed: 0.5, is_used_ownspeed: ") +
+                                   (ownSpeed ? "true" : "false");
         load(std::string(R"(
 objects:
   - name: Centre
@@ -34,11 +37,13 @@ objects:
     children:
       - name: Card0
         components:
-          - {type: DistanceFinder, level_no: 0, )" + fields + R"(}
+          - {type: DistanceFinder, level_no: 0, )" +
+                         fields + R"(}
       - name: Card1
         position: [300, 0, 0]
         components:
-          - {type: DistanceFinder, level_no: 1, )" + fields + R"(}
+          - {type: DistanceFinder, level_no: 1, )" +
+                         fields + R"(}
 )"));
     }
     DistanceFinder& card(int k) { return get<DistanceFinder>("/Strip/Card" + std::to_string(k)); }
@@ -53,8 +58,8 @@ TEST_F(DistanceFinderTest, BandsIncludeTheirOuterLimitAndEndInNothing) {
         float distance;
         float scale;
     };
-    for (Case c : {Case{0, 3}, Case{100, 3}, Case{100.01f, 2}, Case{200, 2}, Case{250, 1}, Case{300, 1},
-                   Case{300.01f, 0}, Case{1e6f, 0}, Case{-1, 0}}) {
+    for (Case c : {Case{0, 3}, Case{100, 3}, Case{100.01f, 2}, Case{200, 2}, Case{250, 1},
+                   Case{300, 1}, Case{300.01f, 0}, Case{1e6f, 0}, Case{-1, 0}}) {
         EXPECT_EQ(f.targetScale(c.distance), rc::Vec3(c.scale)) << c.distance;
     }
 }

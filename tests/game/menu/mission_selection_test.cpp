@@ -64,9 +64,12 @@ objects:
         TotalEarning: .
         restposition: /Rest
         content: /List
-        Buttons: [)" + buttons + R"(]
-        RewardBtn: [)" + offers + R"(]
-        levellock: [)" + locks + R"(]
+        Buttons: [)" +
+           buttons + R"(]
+        RewardBtn: [)" +
+           offers + R"(]
+        levellock: [)" +
+           locks + R"(]
 )";
 }
 
@@ -143,7 +146,8 @@ TEST_F(MissionSelectionTest, ADamagedSaveNeverPreselectsAMissionOutsideTheList) 
         open(c.stored);
         EXPECT_EQ(General::CurrentLevel.get(), c.current) << c.stored;
         EXPECT_EQ(store().getInt(game::saved::kUnlockedLevels), c.savedAfter) << c.stored;
-        EXPECT_TRUE(at("/List/B" + std::to_string(c.current) + "/Highlight").activeSelf()) << c.stored;
+        EXPECT_TRUE(at("/List/B" + std::to_string(c.current) + "/Highlight").activeSelf())
+            << c.stored;
         engine().clearScene();
     }
 }

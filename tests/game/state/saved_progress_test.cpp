@@ -35,10 +35,9 @@ TEST(SavedProgress, CompletionUnlocksOnlyTheHighestAndAlwaysAddsTheScore) {
         int unlockedAfter;
     };
     const Case cases[] = {
-        {0, 0, 100, 1},    // the first mission opens the second
-        {24, 24, 50, 24},  // the last stays the last
-        {23, 23, 50, 24},
-        {7, 3, 80, 7},     // a replay unlocks nothing
+        {0, 0, 100, 1},                   // the first mission opens the second
+        {24, 24, 50, 24},                 // the last stays the last
+        {23, 23, 50, 24}, {7, 3, 80, 7},  // a replay unlocks nothing
         {6, 10, 80, 6},    // a mission unlocked by an advertisement above the highest
         {30, 30, 10, 24},  // an out-of-range save is capped when it is raised
     };
@@ -54,7 +53,8 @@ TEST(SavedProgress, CompletionUnlocksOnlyTheHighestAndAlwaysAddsTheScore) {
 
 TEST(SavedProgress, TheTotalScoreStopsAtTheLargestInt) {
     const int most = std::numeric_limits<int>::max();
-    const int cases[][3] = {  // total before, score, total after
+    const int cases[][3] = {
+        // total before, score, total after
         {most - 10, 100, most},
         {most, 1, most},
         {most - 100, 100, most},

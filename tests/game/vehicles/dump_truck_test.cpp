@@ -257,9 +257,9 @@ TEST_F(SpreadAreaTest, TheBarFillHidesOneHeapByItsBandAndTheGapsHideNone) {
     struct Case {
         float fill;
         int heap;  // -1: none
-    } cases[] = {{0.1f, -1}, {0.14f, 6}, {0.24f, 6}, {0.245f, -1}, {0.25f, 5}, {0.44f, 5},
-                 {0.445f, -1}, {0.45f, 4}, {0.495f, 4}, {0.54f, 4}, {0.545f, 3}, {0.64f, 3},
-                 {0.65f, 2}, {0.745f, 2}, {0.85f, 1}, {0.99f, 1}, {1.0f, 0}};
+    } cases[] = {{0.1f, -1},   {0.14f, 6},  {0.24f, 6},  {0.245f, -1}, {0.25f, 5},  {0.44f, 5},
+                 {0.445f, -1}, {0.45f, 4},  {0.495f, 4}, {0.54f, 4},   {0.545f, 3}, {0.64f, 3},
+                 {0.65f, 2},   {0.745f, 2}, {0.85f, 1},  {0.99f, 1},   {1.0f, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fill);
         engine().clearScene();
@@ -272,7 +272,8 @@ TEST_F(SpreadAreaTest, TheBarFillHidesOneHeapByItsBandAndTheGapsHideNone) {
         touch("/Area", "/Truck/DumperBackTrigger");
         steps(2);
         for (size_t k = 0; k < 7; ++k)
-            EXPECT_EQ(at("/Truck/Bed/Load").child(k)->activeSelf(), static_cast<int>(k) != c.heap) << k;
+            EXPECT_EQ(at("/Truck/Bed/Load").child(k)->activeSelf(), static_cast<int>(k) != c.heap)
+                << k;
     }
 }
 

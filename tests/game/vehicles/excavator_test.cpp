@@ -16,7 +16,8 @@ protected:
         load(R"(
 objects:
   - name: Excavator
-    components: [{type: parentRoration, parent: ./Base, speed: )" + std::to_string(speed) + R"(}]
+    components: [{type: parentRoration, parent: ./Base, speed: )" +
+             std::to_string(speed) + R"(}]
     children:
       - {name: Base, rotation: [0, 0, 30]}
 )");
@@ -182,8 +183,8 @@ TEST_F(RockBucketTest, TheDumpWindowIncludesBothEndsAndABucketJustBelowLevelIsOu
     struct Case {
         float angle;
         bool dumps;
-    } cases[] = {{74.9f, false}, {75, true}, {80, true}, {85, true}, {85.1f, false},
-                 {-0.5f, false}, {180, false}};
+    } cases[] = {{74.9f, false}, {75, true},     {80, true},  {85, true},
+                 {85.1f, false}, {-0.5f, false}, {180, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.angle);
         tilt("/Bucket", c.angle);
@@ -370,7 +371,7 @@ TEST(JawChoiceTest, TheLevelChoosesWhichBucketScriptRuns) {
         int level;
         bool rocks, mud;
     } cases[] = {{5, true, false},  {18, true, false}, {1, false, true},
-                 {0, false, false}, {3, false, false},  {7, false, false}};
+                 {0, false, false}, {3, false, false}, {7, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         GameWorld f;  // a fresh world for each case

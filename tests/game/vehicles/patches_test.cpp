@@ -18,9 +18,12 @@
 namespace {
 
 std::string holderScene(const std::string& type, int patches) {
-    std::string s = "objects:\n  - name: Bar\n    components: [{type: Image}]\n"
-                    "  - name: Holder\n    components: [{type: " + type + ", progressBar: /Bar}]\n";
-    if (patches > 0) s += "    children:\n      - {name: P, repeat: {count: " + std::to_string(patches) + "}}\n";
+    std::string s =
+        "objects:\n  - name: Bar\n    components: [{type: Image}]\n"
+        "  - name: Holder\n    components: [{type: " +
+        type + ", progressBar: /Bar}]\n";
+    if (patches > 0)
+        s += "    children:\n      - {name: P, repeat: {count: " + std::to_string(patches) + "}}\n";
     return s;
 }
 
@@ -30,7 +33,7 @@ TEST_F(HolderTest, AHolderIsDoneAtNinetyNinePercentOfItsPatches) {
     struct Case {
         int patches, marked;
         bool done;
-    } cases[] = {{10, 9, false}, {10, 10, true}, {100, 98, false}, {100, 99, true},
+    } cases[] = {{10, 9, false},    {10, 10, true},   {100, 98, false}, {100, 99, true},
                  {200, 197, false}, {200, 198, true}, {0, 0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.patches << " patches, " << c.marked << " marked");
@@ -193,8 +196,8 @@ TEST_F(PatchTest, EachWorkingPartMarksAPatchByTheLevelsRules) {
         {"Trash", "Body", 7, 0, 0, true, false, "fresh"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.patch << " " << c.part << " level " << c.level
-                                        << " bed " << c.bed);
+        SCOPED_TRACE(testing::Message()
+                     << c.patch << " " << c.part << " level " << c.level << " bed " << c.bed);
         Result r = touchOnce(c.patch, c.part, c.level, c.bed);
         EXPECT_FLOAT_EQ(r.done, c.done);
         EXPECT_EQ(r.live, c.live);
@@ -305,7 +308,8 @@ std::string piecesScene(const std::string& counter, const std::string& tag, int 
     return R"(
 objects:
   - name: Counter
-    components: [{type: )" + counter + R"(, parkiing: /Parking, vehicle: /Truck)" +
+    components: [{type: )" +
+           counter + R"(, parkiing: /Parking, vehicle: /Truck)" +
            (counter == "patchleft" ? ", level11: /Level11" : "") + R"(}]
   - {name: Parking, active: false}
   - {name: Level11}
@@ -313,7 +317,8 @@ objects:
     components: [{type: NavigationHud}]
   - name: Pieces
     children:
-      - {name: Piece, tag: )" + tag + ", repeat: {count: " + std::to_string(pieces) + "}}\n";
+      - {name: Piece, tag: )" +
+           tag + ", repeat: {count: " + std::to_string(pieces) + "}}\n";
 }
 
 class PiecesLeftTest : public VehicleFixture {
@@ -337,7 +342,7 @@ TEST_F(PiecesLeftTest, TheMudLeftEndsOrOpensTheMissionByLevel) {
     struct Case {
         int level, pieces;
         bool success, parking;
-    } cases[] = {{3, 1, false, false}, {3, 0, true, false},  {10, 62, false, false},
+    } cases[] = {{3, 1, false, false},  {3, 0, true, false},    {10, 62, false, false},
                  {10, 61, false, true}, {14, 21, false, false}, {14, 20, true, false},
                  {5, 0, false, false}};
     for (const Case& c : cases) {
@@ -384,7 +389,6 @@ TEST_F(PiecesLeftTest, TheConcreteCounterOpensTheParkingAndHidesItself) {
     EXPECT_FALSE(active("/Parking"));
     EXPECT_TRUE(active("/Counter"));
 }
-
 
 class AsphaltTest : public VehicleFixture {};
 

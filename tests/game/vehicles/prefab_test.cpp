@@ -1,11 +1,11 @@
 // The vehicle and road-piece prefabs: each loads, and carries the parts, names, tags and
 // colliders the tools address; the animated parts move through their buttons.
 
+#include "game/missions/newexcavator.h"
 #include "game/vehicles/bulldozer.h"
 #include "game/vehicles/crusher.h"
 #include "game/vehicles/dumper.h"
 #include "game/vehicles/dumper_rocks_counter.h"
-#include "game/missions/newexcavator.h"
 #include "game/vehicles/excavator_jaw.h"
 #include "game/vehicles/folklifter.h"
 #include "game/vehicles/lifting.h"
@@ -64,7 +64,8 @@ TEST_F(PrefabTest, TheExcavatorBucketHasItsLoadsInTheirPlaces) {
     EXPECT_EQ(at(bucket).child(0)->name(), "RockLoad");
     EXPECT_NE(at(bucket).child(1)->getComponent<rc::ParticleSystem>(), nullptr);
     EXPECT_EQ(at(bucket).child(8)->name(), "MudLoad");
-    for (size_t i : {0u, 1u, 2u, 3u, 4u, 5u, 8u}) EXPECT_FALSE(at(bucket).child(i)->activeSelf()) << i;
+    for (size_t i : {0u, 1u, 2u, 3u, 4u, 5u, 8u})
+        EXPECT_FALSE(at(bucket).child(i)->activeSelf()) << i;
     EXPECT_FALSE(get<game::ExcavatorJaw>(bucket).enabled());
     // The load-and-dump stages ride on the same bucket; the work spots know the body.
     EXPECT_NE(at(bucket).getComponent<game::newexcavator>(), nullptr);
@@ -178,9 +179,10 @@ TEST_F(PrefabTest, TheRollerCrusherMixerAndCleanerCarryTheirWorkingParts) {
     EXPECT_FALSE(get<rc::BoxCollider>("/StoneCrusher/Crusher_New").isTrigger);
     auto& crusher = get<game::Crusher>("/StoneCrusher");
     crusher.setEffects(true);
-    for (const char* fx : {"/StoneCrusher/LeftRoller/Sparks", "/StoneCrusher/RightRoller/Sparks",
-                           "/StoneCrusher/UpperRoller/DustLeft", "/StoneCrusher/UpperRoller/DustRight",
-                           "/StoneCrusher/UpperRoller/Chips"})
+    for (const char* fx :
+         {"/StoneCrusher/LeftRoller/Sparks", "/StoneCrusher/RightRoller/Sparks",
+          "/StoneCrusher/UpperRoller/DustLeft", "/StoneCrusher/UpperRoller/DustRight",
+          "/StoneCrusher/UpperRoller/Chips"})
         EXPECT_TRUE(active(fx)) << fx;
 
     engine().clearScene();
@@ -229,7 +231,8 @@ TEST(TransportTruck, AVehicleDrivesUpTheRampOntoTheDeckAndIntoTheParkingSpot) {
 objects:
   - {name: Ground, position: [0, -0.5, 0], components: [{type: BoxCollider, size: [60, 1, 200]}]}
   - {prefab: TransportTruck, position: [0, 0, 22]}
-  - prefab: )") + vehicle + R"(
+  - prefab: )") + vehicle +
+                   R"(
     overrides:
       .:
         components:
@@ -244,7 +247,8 @@ objects:
         EXPECT_EQ(world.at("/TransportTruck/Body").tag(), "Player");
         const float spotZ = world.at("/TransportTruck/ParkingSpot").transform().position().z;
         const float bodyZ = world.at("/TransportTruck/Body").transform().position().z;
-        EXPECT_GT(bodyZ - body.size.z / 2, spotZ + spot.size.z / 2) << "the cab's trigger reaches the deck spot";
+        EXPECT_GT(bodyZ - body.size.z / 2, spotZ + spot.size.z / 2)
+            << "the cab's trigger reaches the deck spot";
 
         auto& drive = world.get<rc::DrivingController>(root);
         drive.throttleInput = 1;

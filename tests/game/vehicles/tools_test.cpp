@@ -48,8 +48,11 @@ TEST_F(BulldozerTest, TheTracksRunWithTheClockAboveFourKilometresAnHour) {
         bool forward, reverse;
         float speed;
         float factor;  // offset = time x scrollSpeed x factor; 0: still
-    } cases[] = {{true, false, 4, 0},  {true, false, 4.5f, 1}, {false, true, 6, -1 / 1.5f},
-                 {false, true, -6, -1 / 1.5f}, {false, false, 10, 0}};
+    } cases[] = {{true, false, 4, 0},
+                 {true, false, 4.5f, 1},
+                 {false, true, 6, -1 / 1.5f},
+                 {false, true, -6, -1 / 1.5f},
+                 {false, false, 10, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.forward << c.reverse << " at " << c.speed);
         get<rc::MeshRenderer>("/Dozer").setTextureOffset("_MainTex", {0, 0});
@@ -103,7 +106,8 @@ protected:
 objects:
   - name: Tool
     position: [0, 10, 0]
-    components: [{type: Roller, upPOS: /Up, downPOS: /Down, speed: )" + std::to_string(speed) + R"(}]
+    components: [{type: Roller, upPOS: /Up, downPOS: /Down, speed: )" +
+             std::to_string(speed) + R"(}]
   - {name: Up, position: [0, 20, 0]}
   - {name: Down, position: [0, 0, 0]}
 )");
@@ -244,7 +248,7 @@ TEST(ForkTest, TheForkStopsOneStepPastEitherLimitAndMovesAlongTheWorldVertical) 
             float speed;
             int frames;
             float end;
-        } cases[] = {{0.6f, true, false, 1, 1, 0.65f},  {0.6f, true, false, 1, 5, 0.65f},
+        } cases[] = {{0.6f, true, false, 1, 1, 0.65f},    {0.6f, true, false, 1, 5, 0.65f},
                      {-0.36f, false, true, 1, 3, -0.36f}, {-0.36f, true, false, 1, 1, -0.31f},
                      {0.2f, true, true, 1, 4, 0.2f},      {0.2f, true, false, 0, 4, 0.2f}};
         for (const Case& c : cases) {
@@ -256,11 +260,14 @@ objects:
   - name: Mast
     children:
       - name: Fork
-        position: [0, )") + std::to_string(c.start) + R"(, 0]
-        components: [{type: )" + type + ", movementSpeed: " + std::to_string(c.speed) + "}]\n");
+        position: [0, )") +
+                   std::to_string(c.start) + R"(, 0]
+        components: [{type: )" +
+                   type + ", movementSpeed: " + std::to_string(c.speed) + "}]\n");
             rc::Object& fork = f.at("/Mast/Fork");
             for (const auto& comp : fork.components()) {
-                if (auto* l = dynamic_cast<game::lifting*>(comp.get())) l->up = c.up, l->down = c.down;
+                if (auto* l = dynamic_cast<game::lifting*>(comp.get()))
+                    l->up = c.up, l->down = c.down;
                 if (auto* l = dynamic_cast<game::controlforklifter*>(comp.get()))
                     l->up = c.up, l->down = c.down;
             }
@@ -344,8 +351,10 @@ TEST_F(CrusherTest, ARunningRollerCountsAHeldRockOnceAndHandsItToPhysics) {
         bool bottom, upper;
         const char* roller;
         bool kinematic, counted;
-    } cases[] = {{true, false, "/Crusher/Left", true, true},  {false, true, "/Crusher/Upper", true, true},
-                 {false, true, "/Crusher/Left", true, false}, {true, false, "/Crusher/Left", false, false},
+    } cases[] = {{true, false, "/Crusher/Left", true, true},
+                 {false, true, "/Crusher/Upper", true, true},
+                 {false, true, "/Crusher/Left", true, false},
+                 {true, false, "/Crusher/Left", false, false},
                  {false, false, "/Crusher/Upper", true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.roller << " kinematic " << c.kinematic);

@@ -18,12 +18,13 @@ class BulletDriving : public BulletTest {
 protected:
     BulletDriving() { ground(); }
 
-    DrivingController& vehicle(const std::string& kind, float mass = 8000, Vec3 size = {2.6f, 2, 6}) {
+    DrivingController& vehicle(const std::string& kind, float mass = 8000,
+                               Vec3 size = {2.6f, 2, 6}) {
         Object& v = box("Vehicle", {0, 1.6f, 0}, size);
         body(v, mass);
         auto& d = v.addComponent<DrivingController>();
         d.kind = kind;
-        d.awake();  // the kind is set after creation here; a scene sets it before awake
+        d.awake();      // the kind is set after creation here; a scene sets it before awake
         seconds(1.5f);  // settle on the suspension
         return d;
     }
@@ -39,10 +40,8 @@ TEST_F(BulletDriving, FullThrottleReachesEachKindsTopSpeedBand) {
         float lo, hi;  // km/h
     };
     const Case cases[] = {
-        {"truck", 8000, 10, 36, 41},
-        {"truck", 14000, 12, 36, 41},  // loaded
-        {"roller", 10000, 8, 13, 15.5f},
-        {"", 1500, 6, 36, 41},
+        {"truck", 8000, 10, 36, 41},        {"truck", 14000, 12, 36, 41},  // loaded
+        {"roller", 10000, 8, 13, 15.5f},    {"", 1500, 6, 36, 41},
         {"bulldozer", 12000, 6, 10, 12.5f},
     };
     for (const Case& c : cases) {
@@ -54,9 +53,9 @@ TEST_F(BulletDriving, FullThrottleReachesEachKindsTopSpeedBand) {
         EXPECT_GE(d.speed, c.lo);
         EXPECT_LE(d.speed, c.hi);
         const Vec3 moved = at(d) - start;
-        EXPECT_GT(moved.z, 5.0f);                 // forward is +z
+        EXPECT_GT(moved.z, 5.0f);                        // forward is +z
         EXPECT_LT(std::fabs(moved.x), 0.12f * moved.z);  // and it kept about straight
-        EXPECT_NEAR(at(d).y, start.y, 0.15f);     // on its wheels
+        EXPECT_NEAR(at(d).y, start.y, 0.15f);            // on its wheels
         engine.destroy(d.object());
         steps(1);
     }

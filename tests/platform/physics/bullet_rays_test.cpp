@@ -42,7 +42,8 @@ float distanceTo(const btCollisionShape& shape, const btTransform& pose, const b
             const auto& c = static_cast<const btCompoundShape&>(shape);
             float best = 1e30f;
             for (int i = 0; i < c.getNumChildShapes(); ++i)
-                best = std::min(best, distanceTo(*c.getChildShape(i), pose * c.getChildTransform(i), p));
+                best = std::min(best,
+                                distanceTo(*c.getChildShape(i), pose * c.getChildTransform(i), p));
             return best;
         }
         default:  // a mesh: tested by Bullet's own code on both sides
@@ -52,7 +53,8 @@ float distanceTo(const btCollisionShape& shape, const btTransform& pose, const b
 
 /// Whether `p` on a box face lies within `margin` of one of the face's edges (where Bullet's
 /// normal leans between the faces); false for spheres.
-bool nearAnEdge(const btCollisionShape& shape, const btTransform& pose, const btVector3& p, float margin) {
+bool nearAnEdge(const btCollisionShape& shape, const btTransform& pose, const btVector3& p,
+                float margin) {
     switch (shape.getShapeType()) {
         case BOX_SHAPE_PROXYTYPE: {
             const btVector3 half = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
@@ -179,7 +181,8 @@ TEST(WheelRayTests, BoxesSpheresAndCompoundsAreHitExactlyAndWhereBulletSaysFromE
                         EXPECT_LT(distanceTo(shape, pose, at), 1e-4f);
                         EXPECT_GT(distanceTo(shape, pose, at - along * 1e-3f), 0);
                         if (shape.getShapeType() != COMPOUND_SHAPE_PROXYTYPE) {  // parts may touch
-                            EXPECT_NEAR(distanceTo(shape, pose, at + got.normal * 0.01f), 0.01f, 1e-4f);
+                            EXPECT_NEAR(distanceTo(shape, pose, at + got.normal * 0.01f), 0.01f,
+                                        1e-4f);
                         }
                         EXPECT_LT(got.normal.dot(along), 0);
                     } else {
@@ -319,7 +322,8 @@ TEST(WheelRayTests, TheNearestObjectThroughTheBroadphaseIsBulletsOneAndFiltersHo
                 // and the sensor let the ray through.
                 RayHit nearest;
                 for (const btCollisionObject* o : solids)
-                    rayTestShape(top, bottom, *o->getCollisionShape(), o->getWorldTransform(), *o, nearest);
+                    rayTestShape(top, bottom, *o->getCollisionShape(), o->getWorldTransform(), *o,
+                                 nearest);
                 ASSERT_EQ(got.object, nearest.object);
                 EXPECT_EQ(got.fraction, nearest.fraction);
                 hits += got.object != nullptr;
@@ -341,8 +345,10 @@ TEST(WheelRayTests, TheNearestObjectThroughTheBroadphaseIsBulletsOneAndFiltersHo
                 }
                 const btCollisionObject& named = *want.m_collisionObject;
                 const btVector3 at = top.lerp(bottom, want.m_closestHitFraction);
-                const bool square = -want.m_hitNormalWorld.normalized().dot((bottom - top).normalized()) > 0.5f;
-                if (square && !nearAnEdge(*named.getCollisionShape(), named.getWorldTransform(), at, 0.05f)) {
+                const bool square =
+                    -want.m_hitNormalWorld.normalized().dot((bottom - top).normalized()) > 0.5f;
+                if (square &&
+                    !nearAnEdge(*named.getCollisionShape(), named.getWorldTransform(), at, 0.05f)) {
                     EXPECT_LT(distanceTo(*named.getCollisionShape(), named.getWorldTransform(), at),
                               kBulletTolerance);
                 }

@@ -67,8 +67,16 @@ TEST_F(BulletSleep, WhatAScriptDoesToARestingBodyWakesItAndNothingElse) {
         std::function<void(Rigidbody&)> undo;  // after the check, so that it rests again
     };
     const Case cases[] = {
-        {"velocity", [](Rigidbody& rb) { rb.velocity = {0, 2, 0}; }, nullptr},
-        {"angular velocity", [](Rigidbody& rb) { rb.angularVelocity = {0, 2, 0}; }, nullptr},
+        {"velocity",
+         [](Rigidbody& rb) {
+             rb.velocity = {0, 2, 0};
+         },
+         nullptr},
+        {"angular velocity",
+         [](Rigidbody& rb) {
+             rb.angularVelocity = {0, 2, 0};
+         },
+         nullptr},
         {"position", [](Rigidbody& rb) { rb.transform().setPosition(at(rb) + Vec3(0, 1, 0)); },
          nullptr},
         {"rotation",
@@ -115,7 +123,7 @@ TEST_F(BulletSleep, WhatAScriptDoesToARestingBodyWakesItAndNothingElse) {
     // Woken, each moved as the script said and came to rest again.
     ASSERT_TRUE(untilAsleep(crates));
     EXPECT_NE(crates[1]->transform().rotation(), Quat(1, 0, 0, 0));  // spun on the spot
-    EXPECT_NEAR(at(*crates[3]).y, 0.5f, 0.03f);                         // fell back flat
+    EXPECT_NEAR(at(*crates[3]).y, 0.5f, 0.03f);                      // fell back flat
 }
 
 TEST_F(BulletSleep, ADriversInputWakesAParkedVehicleWhoseWheelsRestWhileItSleeps) {
@@ -203,14 +211,21 @@ TEST_F(BulletSleep, CollidersPlacedMovedOrTakenAwayWakeWhatRestsThere) {
         std::function<void(Object& slab, Rigidbody& crate)> act;
     };
     const Case cases[] = {
-        {"slab disabled", 0.5f, [](Object& s, Rigidbody&) { s.getComponent<Collider>()->setEnabled(false); }},
+        {"slab disabled", 0.5f,
+         [](Object& s, Rigidbody&) { s.getComponent<Collider>()->setEnabled(false); }},
         {"slab deactivated", 0.5f, [](Object& s, Rigidbody&) { s.setActive(false); }},
         {"slab lowered", 1.0f,
-         [](Object& s, Rigidbody&) { s.transform().setPosition(s.transform().position() - Vec3(0, 0.5f, 0)); }},
+         [](Object& s, Rigidbody&) {
+             s.transform().setPosition(s.transform().position() - Vec3(0, 0.5f, 0));
+         }},
         {"slab made thinner", 1.2f,
-         [](Object& s, Rigidbody&) { s.getComponent<BoxCollider>()->size = {2, 0.4f, 2}; }},
+         [](Object& s, Rigidbody&) {
+             s.getComponent<BoxCollider>()->size = {2, 0.4f, 2};
+         }},
         {"slab moved aside by its center", 0.5f,
-         [](Object& s, Rigidbody&) { s.getComponent<Collider>()->center = {2.5f, 0, 0}; }},
+         [](Object& s, Rigidbody&) {
+             s.getComponent<Collider>()->center = {2.5f, 0, 0};
+         }},
         {"a block placed under it, lifting it", 1.6f,
          [this](Object& s, Rigidbody&) {
              box("Block", s.transform().position() + Vec3(0, 0.2f, 0), {1.5f, 0.8f, 1.5f});

@@ -36,14 +36,14 @@ TEST_F(BulletWalker, FallsWalksTurnsClimbsAStepAndStopsAtAWall) {
     EXPECT_NEAR(at(w).y, 0.9f, 0.1f);  // fell onto the ground
     EXPECT_TRUE(w.grounded);
 
-    box("Step", {0, 0.125f, 4}, {4, 0.25f, 2});   // a 25 cm kerb from z = 3 to 5
-    box("Wall", {0, 1.5f, 8}, {6, 3, 1});         // face at z = 7.5
+    box("Step", {0, 0.125f, 4}, {4, 0.25f, 2});  // a 25 cm kerb from z = 3 to 5
+    box("Wall", {0, 1.5f, 8}, {6, 3, 1});        // face at z = 7.5
     w.forwardInput = 1;
     seconds(1.5f);
     EXPECT_GT(at(w).z, 3.6f);
     EXPECT_NEAR(at(w).y, 1.15f, 0.12f);  // up on the kerb
     seconds(4);
-    EXPECT_LT(at(w).z, 7.5f - 0.25f);    // against the wall, not through it
+    EXPECT_LT(at(w).z, 7.5f - 0.25f);  // against the wall, not through it
     EXPECT_GT(at(w).z, 6.5f);
     const float x = at(w).x;
     EXPECT_NEAR(x, 0, 0.05f);
@@ -146,7 +146,7 @@ TEST_F(BulletJoints, TheBedTipsPastTwentyDegreesWhileHeldAndHoldsWhenReleased) {
     seconds(2);
     const float tilt = 360 - hinge.transform().localEulerAngles().x;
     EXPECT_GT(tilt, 20);
-    EXPECT_EQ(count("TipProbe:TriggerEnter:Bed"), 1);  // the bed's collider went up with it
+    EXPECT_EQ(count("TipProbe:TriggerEnter:Bed"), 1);    // the bed's collider went up with it
     EXPECT_EQ(count("Truck:TriggerEnter:TipProbe"), 1);  // and the truck hears its part
     anim.setEnabled(false);  // released: the controller freezes the pose
     seconds(1);

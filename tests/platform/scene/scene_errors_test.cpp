@@ -378,8 +378,9 @@ std::vector<ErrorCase> errorCases() {
          "Probe.speed",
          "expected a finite number, found \".nan\""},
         {"InfinityInAFloatField",
-         {{kMain, "objects:\n  - name: A\n    components:\n      - type: Probe\n"
-                  "        speed: -.inf\n"}},
+         {{kMain,
+           "objects:\n  - name: A\n    components:\n      - type: Probe\n"
+           "        speed: -.inf\n"}},
          kMain,
          5,
          "/A",

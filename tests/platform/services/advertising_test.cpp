@@ -9,7 +9,7 @@ namespace {
 
 // A scene script listening to the reward notification, as the mission-selection relay does.
 class RewardListener : public Behaviour<RewardListener> {
-  public:
+public:
     static constexpr const char* kTypeName = "RewardListener";
     static void describe(TypeBuilder<RewardListener>&) {}
     void listen(Advertising& ads) {
@@ -20,7 +20,7 @@ class RewardListener : public Behaviour<RewardListener> {
 };
 
 class AdvertisingTest : public ::testing::Test {
-  public:  // the case tables reach into the fixture
+public:  // the case tables reach into the fixture
     void SetUp() override { resetProcessState(); }
     void seconds(double s) {
         for (double t = 0; t < s - 1e-9; t += 0.1) engine.frame(0.1);

@@ -9,7 +9,7 @@ namespace rc {
 namespace {
 
 class AnalyticsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { resetProcessState(); }
     Engine engine;
     Analytics& analytics = engine.addSystem<Analytics>(engine);

@@ -13,7 +13,7 @@ namespace {
 
 // Records what a script sees of the back key in each of its frame phases.
 class BackKeyWatcher : public Behaviour<BackKeyWatcher> {
-  public:
+public:
     static constexpr const char* kTypeName = "BackKeyWatcher";
     static void describe(TypeBuilder<BackKeyWatcher>&) {}
     void update() override { seenInUpdate.push_back(keySaysPressed()); }
@@ -26,7 +26,7 @@ class BackKeyWatcher : public Behaviour<BackKeyWatcher> {
 };
 
 class AppSignalsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         resetProcessState();
         addServiceSystems(engine);
@@ -60,7 +60,7 @@ TEST_F(AppSignalsTest, QuitIsAFlagForTheMainLoop) {
 }
 
 class RefusingClipboard : public Clipboard {
-  public:
+public:
     bool setText(const std::string&) override { return false; }
 };
 

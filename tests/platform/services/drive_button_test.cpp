@@ -27,7 +27,8 @@ protected:
         parked = &makeVehicle("DumpTruck");
         parked->setEnabled(false);
         driven = &makeVehicle("Bulldozer");
-        driven->cameraConfig = driven->object().getComponent<VehicleCamera>()->refAs<VehicleCamera>();
+        driven->cameraConfig =
+            driven->object().getComponent<VehicleCamera>()->refAs<VehicleCamera>();
         driven->cameraConfig.get()->setEnabled(true);
         Object& canvas = engine.createObject("DrvCanvas");
         for (const char* name : {"throttle", "brake", "left", "right"}) buttonFor(canvas, name);

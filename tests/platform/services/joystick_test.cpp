@@ -12,7 +12,7 @@ namespace rc {
 namespace {
 
 class JoystickTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { resetProcessState(); }
 
     /// A stick turning the boom about z (vertical axis) and y (horizontal axis).

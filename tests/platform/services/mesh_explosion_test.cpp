@@ -10,7 +10,7 @@ namespace {
 
 // Stands in for the visual layer's renderer: the explosion finds it by type name only.
 class MeshRenderer : public Behaviour<MeshRenderer> {
-  public:
+public:
     static constexpr const char* kTypeName = "MeshRenderer";
     static void describe(TypeBuilder<MeshRenderer>& t) {
         t.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color);
@@ -20,7 +20,7 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
 };
 
 class MeshExplosionTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         resetProcessState();
         rock.transform().setPosition({10, 2, 0});

@@ -13,7 +13,7 @@ namespace rc {
 namespace {
 
 class NavigationHudTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { resetProcessState(); }
     Engine engine;
     Object& vehicle = engine.createObject("Excavator");

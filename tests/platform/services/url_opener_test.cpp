@@ -64,7 +64,7 @@ TEST(UrlOpenerTest, RecordOnlyKeepsEveryLinkAsWritten) {
 }
 
 class UrlOpenerLaunchTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir = fs::temp_directory_path() /
               ("roadcrew-url-" + std::to_string(::getpid()) + "-" +

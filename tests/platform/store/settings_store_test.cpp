@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 
 // A save folder of its own per test, a clock the test moves by hand, and the file's raw rows.
 class SettingsStoreTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "roadcrew-store-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
@@ -471,8 +471,8 @@ TEST_F(SettingsStoreTest, StoredValuesOutOfRangeReadAsTheFallback) {
         {"TextFloat", "float", "'abc'", false},
     };
     for (const Case& c : cases)
-        rawExec(std::string("INSERT INTO settings (key, kind, value) VALUES ('") + c.key +
-                "', '" + c.kind + "', " + c.sql + ")");
+        rawExec(std::string("INSERT INTO settings (key, kind, value) VALUES ('") + c.key + "', '" +
+                c.kind + "', " + c.sql + ")");
     testing::internal::CaptureStderr();
     auto store = openStore();
     const std::string err = testing::internal::GetCapturedStderr();
@@ -697,7 +697,7 @@ TEST_F(SettingsStoreTest, EventsAreAppendedAndReadBack) {
 
 // Sets or clears environment variables and puts them back as they were.
 class EnvGuard {
-  public:
+public:
     void set(const char* name, std::optional<std::string> value) {
         const char* old = std::getenv(name);
         saved_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
@@ -708,7 +708,7 @@ class EnvGuard {
             apply(it->first.c_str(), it->second);
     }
 
-  private:
+private:
     static void apply(const char* name, const std::optional<std::string>& value) {
         if (value)
             setenv(name, value->c_str(), 1);

@@ -297,7 +297,7 @@ TEST_F(UiScene, BindingToADestroyedTargetDoesNothing) {
 
 // Clicked handlers that tear their own UI down mid-click.
 class UiTearDown : public Behaviour<UiTearDown> {
-  public:
+public:
     static constexpr const char* kTypeName = "UiTearDown";
     static void describe(TypeBuilder<UiTearDown>& t) {
         t.method("HideCanvas", &UiTearDown::HideCanvas)

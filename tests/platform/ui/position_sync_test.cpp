@@ -23,7 +23,7 @@ struct PlaceCase {
 };
 
 class PositionSync : public UiScene {
-  protected:
+protected:
     // A 200x100 widget placed as the case says; returns it.
     Object& build(Place place) {
         Object& c = canvas("C");
@@ -135,7 +135,7 @@ TEST_F(PositionSync, AWidgetTakesItsAnchoredPositionWhenItWakes) {
 // Moves its object's first child to x = 250 (world) each time it is enabled, as a panel
 // script moves its list home.
 class MoveChildHome : public Behaviour<MoveChildHome> {
-  public:
+public:
     static constexpr const char* kTypeName = "MoveChildHome";
     static void describe(TypeBuilder<MoveChildHome>&) {}
     void onEnable() override {
@@ -150,8 +150,8 @@ TEST_F(PositionSync, BeforeAWidgetWakesAPlacedTransformDecides) {
     struct Case {
         const char* name;
         bool parentMovesIt;
-        Vec2 anchored;   // what the scene gives
-        float screenX;   // the widget's centre on the screen
+        Vec2 anchored;  // what the scene gives
+        float screenX;  // the widget's centre on the screen
     };
     const Case cases[] = {
         {"anchored only", false, {-100, 0}, 860},

@@ -17,7 +17,7 @@ constexpr double kFrame = 1.0 / 60;
 // it scrolls from x = 0 (normalized 0) to x = -800 (normalized 1). A card button lies on
 // the strip at x = 100, and a scrollbar 600x40 sits below the view.
 class ScrollScene : public UiScene {
-  protected:
+protected:
     ScrollScene() {
         root = &canvas("C");
         view = &widget(*root, "View", {0, 0}, {400, 200});

@@ -21,7 +21,7 @@ namespace rc::test {
 
 /// Records every call made to it, e.g. "LevelSelected(3)".
 class UiProbe : public Behaviour<UiProbe> {
-  public:
+public:
     static constexpr const char* kTypeName = "UiProbe";
     static void describe(TypeBuilder<UiProbe>& t) {
         t.method("LevelSelected", &UiProbe::LevelSelected)
@@ -45,7 +45,7 @@ inline Binding wire(Component& target, std::string method, ValueList args = {}) 
 }
 
 class UiScene : public ::testing::Test {
-  protected:
+protected:
     UiScene() {
         resetProcessState();
         ui = &engine.addSystem<UiSystem>(engine, Vec2(1920, 1080));
