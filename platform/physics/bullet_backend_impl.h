@@ -1,0 +1,412 @@
+#pragma once
+// What the Bullet backend keeps for the scene: an Entry per collider, a Body per rigid body
+// (with its Vehicle), a Walker per walking controller, and BulletBackend::Impl, which owns
+// the Bullet world. Impl's work is spread over bullet_backend.cpp (entries, bodies,
+// compounds, sleep and the step), bullet_vehicle.cpp (the raycast vehicle) and
+// bullet_walker.cpp (the walker's character).
+//
+// Invariants:
+//  - An Entry exists for every collider that joined and has not left; its Collider pointer
+//    is good until colliderLeft, which the collider sends before it can be freed.
+//  - Bodies hold their Rigidbody weakly: a rigid body component may be destroyed while its
+//    colliders live on; the body is then dropped at the next step.
+//  - Everything is walked in a fixed order (colliders by serial, bodies and walkers by
+//    arrival), so the same scene and inputs give the same Bullet calls: bit-identical runs.
+
+#include <BulletCollision/CollisionDispatch/btGhostObject.h>
+#include <BulletDynamics/Character/btKinematicCharacterController.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/physics/bullet_backend.h"
+#include "platform/physics/bullet_rays.h"
+#include "platform/physics/bullet_shapes.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+
+namespace rc {
+
+class Component;
+class DrivingController;
+class Object;
+class Rigidbody;
+class Transform;
+class WalkerController;
+
+// Broadphase groups. A pair needs (group0 & mask1) && (group1 & mask0).
+constexpr int kStatic = 1 << 0;      // colliders without a rigid body
+constexpr int kMoving = 1 << 1;      // rigid bodies and the triggers riding on them
+constexpr int kWalkerBody = 1 << 2;  // the walker's own body: the character ignores it
+constexpr int kTrigger = 1 << 3;     // no contact response
+constexpr int kCharacter = 1 << 4;   // the walker's character
+
+constexpr int kTagEntry = 1, kTagBody = 2, kTagCharacter = 3;  // btCollisionObject user index
+constexpr float kTouch = 0.01f;   // metres two solids may stand apart and still touch
+constexpr float kHoldBrake = 60;  // m/s^2 of braking a vehicle without a driver holds
+
+// A body (with everything it rests on or against) slower than these for kRestBeforeSleep
+// seconds sleeps: Bullet leaves it out of the steps until something wakes it.
+constexpr float kSleepSpeed = 0.1f;       // m/s
+constexpr float kSleepTurn = 0.1f;        // rad/s
+constexpr float kRestBeforeSleep = 0.5f;  // s
+constexpr float kWakeMargin = 0.1f;       // metres around a changed collider that wake
+constexpr float kNeverMoving = 1e10f;     // a sleeping threshold no velocity reaches
+
+inline btVector3 bt(Vec3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion bt(Quat q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 rcv(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quat rcq(const btQuaternion& q) {
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
+inline btTransform pose(Vec3 p, Quat q) {
+    return btTransform(bt(q), bt(p));
+}
+
+// How far a part may stand from the pose its body's compound holds before it is moved:
+// well above the rounding of a pose read back through a body some hundred metres out,
+// well below anything seen or felt.
+constexpr float kStillPart = 1e-4f;      // metres
+constexpr float kStillPartTurn = 1e-5f;  // quaternion components (about 0.001 degrees)
+
+inline bool samePartPose(Vec3 p, Quat q, Vec3 oldP, Quat oldQ) {
+    const Vec3 d = glm::abs(p - oldP);  // NaN (no pose yet) compares false: a change
+    if (!(d.x < kStillPart && d.y < kStillPart && d.z < kStillPart)) return false;
+    const glm::vec4 a(q.x, q.y, q.z, q.w), o(oldQ.x, oldQ.y, oldQ.z, oldQ.w);
+    const glm::vec4 same = glm::abs(a - o), flipped = glm::abs(a + o);  // q and -q turn alike
+    auto below = [](glm::vec4 v) {
+        return v.x < kStillPartTurn && v.y < kStillPartTurn && v.z < kStillPartTurn &&
+               v.w < kStillPartTurn;
+    };
+    return below(same) || below(flipped);
+}
+
+using Clock = std::chrono::steady_clock;
+inline double since(Clock::time_point t) {
+    return std::chrono::duration<double>(Clock::now() - t).count();
+}
+/// Now, when the steps are timed; reading the clock is not free at every step.
+inline Clock::time_point nowIf(bool timed) {
+    return timed ? Clock::now() : Clock::time_point{};
+}
+
+struct Body;
+
+struct Entry {
+    Collider* collider = nullptr;
+    const Transform* transform = nullptr;  // the collider's object's, for its whole life
+    uint64_t serial = 0;
+    Body* body = nullptr;     // the rigid body it belongs to, if any
+    bool solidChild = false;  // part of the body's compound (else its own object)
+    int child = -1;           // index in the compound
+    bool trigger = false;
+    int kind = -1;  // shapeKindOf the collider
+    ShapeKey key;
+    BuiltShape shape;
+    // What the last look at the collider saw; while these hold, its body, scale and pose
+    // are as they were and the look is skipped.
+    uint64_t seenVersion = 0;   // the collider's world version its body and scale were read at
+    uint64_t seenBodies = 0;    // Rigidbody::madeCount() then
+    Vec3 scale{1, 1, 1};        // its lossy scale then
+    uint64_t posedVersion = 0;  // the world version e.pos / e.rot were computed at
+    Vec3 posedCenter{NAN};      // and the collider's center then
+    std::unique_ptr<btCollisionObject> object;  // statics and every trigger
+    Vec3 pos{NAN};                              // last pose given to Bullet
+    Quat rot{1, 0, 0, 0};
+};
+
+struct Vehicle;
+
+struct Body {
+    std::weak_ptr<Component> owner;  // the Rigidbody
+    Rigidbody* rb = nullptr;
+    Object* object = nullptr;
+    uint64_t order = 0;
+    int group = kMoving;
+    std::vector<Entry*> solids;  // by serial
+    int riders = 0;              // triggers riding on it
+    bool dirty = true;           // compound needs rebuilding
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btDefaultMotionState> motion;
+    std::unique_ptr<btRigidBody> body;
+    bool inWorld = false;
+    bool kinematic = false;
+    float mass = 0;
+    bool gravity = true;
+    Vec3 pos{NAN};
+    Quat rot{1, 0, 0, 0};
+    uint64_t posedVersion = 0;  // the object's world version pos / rot were read at
+    Vec3 vel{0}, angVel{0};
+    bool restWritten = false;  // asleep, and its resting pose written back since
+    std::unique_ptr<Vehicle> vehicle;
+    // The object's driving controller as last looked up, and DrivingController::madeCount()
+    // then: looked up again only when one was made or this one went away.
+    std::weak_ptr<Component> driver;
+    uint64_t seenDrivers = 0;
+};
+
+/// Wheel rays hit solid things other than the chassis itself and the walker's character.
+class WheelRays : public btVehicleRaycaster, private RayFilter {
+public:
+    WheelRays(btDynamicsWorld& world, const btCollisionObject& chassis)
+        : world_(world), chassis_(chassis) {}
+    void* castRay(const btVector3& from, const btVector3& to,
+                  btVehicleRaycasterResult& result) override {
+        const RayHit hit = castClosest(*world_.getBroadphase(), from, to, *this);
+        if (!hit.object) return nullptr;
+        result.m_hitPointInWorld = from.lerp(to, hit.fraction);
+        result.m_hitNormalInWorld = hit.normal;
+        result.m_distFraction = hit.fraction;
+        return const_cast<btCollisionObject*>(hit.object);
+    }
+
+private:
+    bool accepts(const btBroadphaseProxy& proxy) const override {
+        auto* o = static_cast<const btCollisionObject*>(proxy.m_clientObject);
+        if (o == &chassis_ || !o->hasContactResponse()) return false;
+        return !(proxy.m_collisionFilterGroup & (kCharacter | kTrigger));
+    }
+
+    btDynamicsWorld& world_;
+    const btCollisionObject& chassis_;
+};
+
+/// A raycast vehicle whose wheels rest while its chassis sleeps: the rays would find what
+/// they found last, and a sleeping chassis is not moved.
+class ParkableVehicle : public btRaycastVehicle {
+public:
+    using btRaycastVehicle::btRaycastVehicle;
+    void updateAction(btCollisionWorld* world, btScalar dt) override {
+        if (getRigidBody()->isActive()) btRaycastVehicle::updateAction(world, dt);
+    }
+};
+
+struct Vehicle {
+    std::unique_ptr<WheelRays> rays;
+    std::unique_ptr<ParkableVehicle> vehicle;
+    std::weak_ptr<Component> controller;
+    float reach = 0;  // metres the wheel rays reach beyond the chassis
+};
+
+struct Walker {
+    WalkerController* walker = nullptr;
+    std::weak_ptr<Component> ref;
+    uint64_t order = 0;
+    std::unique_ptr<btCapsuleShapeZ> shape;
+    std::unique_ptr<btPairCachingGhostObject> ghost;
+    std::unique_ptr<btKinematicCharacterController> character;
+    Vec3 pos{NAN};
+};
+
+/// A dynamics world whose next detection can be skipped: after each step the backend runs
+/// detection at the final poses itself, so when nothing was moved from outside since, the
+/// step's own detection would only repeat it.
+class SteppedWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    bool skipNextDetection = false;
+    void performDiscreteCollisionDetection() override {
+        if (skipNextDetection) {
+            skipNextDetection = false;
+            return;
+        }
+        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
+    }
+};
+
+/// Pairs only what may report or push: different bodies, layers that pair, both taking part.
+struct PairFilter : btOverlapFilterCallback {
+    PhysicsWorld* world = nullptr;
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        const Body* b0 = bodyOf(o0);
+        const Body* b1 = bodyOf(o1);
+        if (b0 && b0 == b1) return false;
+        return layersPair(o0, o1);
+    }
+    /// Some collider on one side has a layer that pairs with some collider on the other.
+    bool layersPair(const btCollisionObject* o0, const btCollisionObject* o1) const {
+        uint32_t l0 = layersOf(o0), l1 = layersOf(o1);
+        if (l0 == ~0u || l1 == ~0u) return true;
+        for (int a = 0; a < 32; ++a) {
+            if (!((l0 >> a) & 1u)) continue;
+            for (int b = 0; b < 32; ++b)
+                if (((l1 >> b) & 1u) && world->layers().collides(a, b)) return true;
+        }
+        return false;
+    }
+    static uint32_t layersOf(const btCollisionObject* o) {
+        auto bit = [](const Entry* e) {
+            const int l = e->collider->layer;
+            return l >= 0 && l < 32 ? uint32_t{1} << l : uint32_t{1};
+        };
+        if (o->getUserIndex() == kTagEntry)
+            return bit(static_cast<const Entry*>(o->getUserPointer()));
+        if (o->getUserIndex() != kTagBody) return ~0u;  // the walker's character
+        uint32_t mask = 0;
+        for (const Entry* e : static_cast<const Body*>(o->getUserPointer())->solids) mask |= bit(e);
+        return mask ? mask : ~0u;
+    }
+    static const Body* bodyOf(const btCollisionObject* o) {
+        if (o->getUserIndex() == kTagBody) return static_cast<const Body*>(o->getUserPointer());
+        if (o->getUserIndex() == kTagEntry)
+            return static_cast<const Entry*>(o->getUserPointer())->body;
+        return nullptr;
+    }
+};
+
+struct BulletBackend::Impl {
+    explicit Impl(PhysicsWorld& w) : physics(w) {
+        broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
+        filter.world = &w;
+        broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&filter);
+        world.setGravity(bt(gravity));
+        // Sleeping bodies keep their boxes; statics are placed by hand when they move.
+        world.setForceUpdateAllAabbs(false);
+        // Bullet keeps the rest before sleep in one setting for the process: every world
+        // here uses the same.
+        gDeactivationTime = kRestBeforeSleep;
+    }
+    ~Impl() { clear(); }
+
+    /// Bullet's pools start at 4,096 contact manifolds and pair algorithms, some 4 MB that
+    /// every new world allocates and threads a free list through. A mission's world holds a
+    /// few hundred pairs at most; past the pools Bullet allocates from the heap.
+    static btDefaultCollisionConstructionInfo poolSizes();
+
+    PhysicsWorld& physics;
+    Vec3 gravity{0, -9.81f, 0};
+    btGhostPairCallback ghostPairs;  // outlives the world and its pair cache
+    PairFilter filter;
+    btDefaultCollisionConfiguration config{poolSizes()};
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    std::unordered_map<const Collider*, std::unique_ptr<Entry>> entries;
+    std::vector<Entry*> order;  // by serial
+    bool orderDirty = false;
+    std::unordered_map<const Rigidbody*, std::unique_ptr<Body>> bodies;
+    std::vector<Body*> bodyOrder;
+    uint64_t nextOrder = 0;
+    std::vector<std::unique_ptr<Walker>> walkers;
+    bool moved = true;                  // something moved from outside since the last detection
+    bool clearing = false;              // the scene is going: nothing is woken
+    std::vector<Entry*> awakeTriggers;  // triggers placed this step, awake for it
+
+    bool timed = false;
+    Timing timing;
+
+    // ---- entries -----------------------------------------------------------------------
+
+    void join(Collider& c);
+    void leave(const Collider& c);
+
+    /// Takes the entry out of Bullet and off its body.
+    void detach(Entry& e);
+
+    /// Puts the entry into Bullet as what it is now.
+    void attach(Entry& e, Body* b);
+
+    /// A static collider came or moved (from `before`, if it was there): a trigger is awake
+    /// for this step so that it finds what sleeps inside it; a solid wakes what it now
+    /// meets or met, which may rest on it or be pushed by it.
+    void placedStatic(Entry& e, const btVector3* before);
+
+    /// The pose of an entry's own object from its collider's object; true if it changed.
+    bool placeOwn(Entry& e);
+
+    /// An entry's pose relative to its body's object; true if it changed. Worked out again
+    /// through a body that moved, a still part comes out the same only up to rounding: a
+    /// change below kStillPart is none, so the compound and the detection are left alone.
+    /// The pose given to Bullet then lags the part by less than that, never more.
+    bool localPose(Entry& e, const Body& b);
+    Body& bodyFor(Rigidbody& rb);
+    void refreshEntries();
+
+    // ---- bodies ------------------------------------------------------------------------
+
+    void dropBody(Body& b);
+    void removeBody(Body& b);
+    void rebuild(Body& b);
+
+    /// Kinematic or dynamic, mass and gravity as the Rigidbody says now.
+    void applyKind(Body& b);
+
+    /// Takes the body out of Bullet, waking what rested on or against it.
+    void leaveWorld(Body& b);
+
+    // ---- sleep -------------------------------------------------------------------------
+    // Dynamic bodies fall asleep in Bullet's islands once they rest; Bullet wakes an island
+    // when an awake body comes into it. The backend wakes a body for what Bullet cannot
+    // see: scripts, drivers, colliders placed or taken away, parts that move. A kinematic
+    // body is awake only for the steps it was moved in, so that Bullet wakes what it
+    // touches then and lets it sleep after. Sleeping pairs keep their last contacts, so
+    // stays go on.
+
+    static bool asleep(const Body& b) { return b.inWorld && !b.body->isActive(); }
+
+    void wake(Body& b);
+
+    /// Wakes every body and rider whose box, or whose wheels' reach, meets [lo, hi] (and
+    /// the margin).
+    void wakeAround(btVector3 lo, btVector3 hi);
+
+    /// Whether the chassis' box grown by its wheels' reach meets [lo, hi].
+    static bool reachMeets(const Body& b, const btVector3& lo, const btVector3& hi);
+
+    /// A sleeping vehicle whose wheels may stand on something that moves now wakes: its
+    /// rays, not contacts, hold it, so Bullet's islands do not see what is under it.
+    bool awakeInReach(const Body& b);
+
+    /// A vehicle's wheels push its chassis up after Bullet has moved it, so a vehicle
+    /// standing on its wheels ends each step with the step's gravity taken back in its
+    /// velocity: rest is read from how far the chassis moved in the step instead. Keeps
+    /// the vehicle awake while it moves; Bullet counts its rest otherwise.
+    void stillVehicle(Body& b, float dt);
+
+    /// After a step: kinematic bodies and placed triggers go back to sleep.
+    void settle();
+    void syncBodyIn(Body& b);
+    void syncBodyOut(Body& b);
+    void refreshBodies();
+
+    // ---- vehicles ----------------------------------------------------------------------
+
+    void makeVehicle(Body& b, DrivingController& d);
+    void dropVehicle(Body& b);
+    DrivingController* driverOf(Body& b);
+    void drive(Body& b);
+    void reportSpeeds();
+
+    // ---- walkers -----------------------------------------------------------------------
+
+    void addWalker(WalkerController& w);
+    void removeWalker(const WalkerController& w);
+    void walkersIn();
+    void walkersOut();
+
+    // ---- the step ----------------------------------------------------------------------
+
+    void step(float dt);
+    Collider* colliderOf(const btCollisionObject* o, int index) const;
+    void collect(std::vector<ColliderPair>& out);
+    void clear();
+};
+
+}  // namespace rc
