@@ -23,13 +23,13 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/render/camera_rig.h"
-#include "platform/render/mixer_audio_backend.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/ui_painter.h"
 #include "platform/services/clipboard.h"
 #include "platform/services/quit_request.h"
 #include "platform/services/share.h"
 #include "platform/services/url_opener.h"
+#include "platform/sound_output/mixer_audio_backend.h"
 #include "platform/store/settings_store.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_system.h"
@@ -492,7 +492,7 @@ bool Client::open(const Config& config, std::string& error) {
     // The window's devices: the mixer, links opened in the browser, SDL's clipboard.
     SessionDevices devices;
     if (config.audio) {
-        auto backend = std::make_unique<rc::render::MixerAudioBackend>();
+        auto backend = std::make_unique<rc::MixerAudioBackend>();
         std::string audioError;
         if (backend->open(audioError))
             devices.audio = std::move(backend);

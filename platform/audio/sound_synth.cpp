@@ -1,10 +1,10 @@
-#include "platform/render/sound_synth.h"
+#include "platform/audio/sound_synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-namespace rc::render {
+namespace rc {
 
 namespace {
 
@@ -150,4 +150,4 @@ std::vector<int16_t> synthClip(std::string_view name) {
     return out;
 }
 
-}  // namespace rc::render
+}  // namespace rc

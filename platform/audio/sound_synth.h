@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace rc::render {
+namespace rc {
 
 constexpr int kSampleRate = 44100;
 
@@ -18,4 +18,4 @@ const std::vector<std::string_view>& knownClips();
 /// sound is heard, not silently lost.
 std::vector<int16_t> synthClip(std::string_view name);
 
-}  // namespace rc::render
+}  // namespace rc

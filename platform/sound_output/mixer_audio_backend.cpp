@@ -1,13 +1,13 @@
-#include "platform/render/mixer_audio_backend.h"
+#include "platform/sound_output/mixer_audio_backend.h"
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "platform/render/sound_synth.h"
+#include "platform/audio/sound_synth.h"
 
-namespace rc::render {
+namespace rc {
 
 namespace {
 constexpr int kChannels = 32;
@@ -111,4 +111,4 @@ float MixerAudioBackend::clipLength(std::string_view name) const {
     return const_cast<MixerAudioBackend*>(this)->clip(name)->seconds;
 }
 
-}  // namespace rc::render
+}  // namespace rc

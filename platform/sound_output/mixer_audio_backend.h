@@ -15,7 +15,7 @@
 
 #include "platform/audio/audio_backend.h"
 
-namespace rc::render {
+namespace rc {
 
 class MixerAudioBackend : public AudioBackend {
 public:
@@ -49,4 +49,4 @@ private:
     bool open_ = false;
 };
 
-}  // namespace rc::render
+}  // namespace rc

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/session.h"
+#include "platform/audio/sound_synth.h"
 #include "platform/core/engine.h"
 #include "platform/input/input_mapper.h"
 #include "platform/physics/driving_controller.h"
@@ -15,7 +16,6 @@
 #include "platform/render/camera_rig.h"
 #include "platform/render/material_library.h"
 #include "platform/render/mesh_library.h"
-#include "platform/render/sound_synth.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -299,7 +299,7 @@ TEST(CameraRig, MissionFifteensOpeningCameraShowsOverTheWalkersCamera) {
 
 #include <SDL_mixer.h>
 
-#include "platform/render/mixer_audio_backend.h"
+#include "platform/sound_output/mixer_audio_backend.h"
 
 namespace rc::render::test {
 
