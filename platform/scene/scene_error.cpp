@@ -19,6 +19,10 @@ std::string SceneError::toString() const {
     return s + message;
 }
 
+SceneError moreSceneErrors(const std::string& file, size_t unshown) {
+    return {file, 0, 0, "", "", "and " + std::to_string(unshown) + " more"};
+}
+
 std::string joinSceneErrors(const SceneErrors& errors) {
     std::string s;
     for (const SceneError& e : errors) {

@@ -2,6 +2,7 @@
 // One fault found in a scene file, and the list a load collects. A scene with any error is
 // not instantiated; every message names the file, the line, the object path and the field.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,13 @@ struct SceneError {
 };
 
 using SceneErrors = std::vector<SceneError>;
+
+/// The most errors one load lists. The ones past it are only counted, and the list ends
+/// with moreSceneErrors.
+constexpr size_t kMaxSceneErrors = 200;
+
+/// The line that ends a list cut at kMaxSceneErrors: "<file>: and N more".
+SceneError moreSceneErrors(const std::string& file, size_t unshown);
 
 /// Every error on its own line.
 std::string joinSceneErrors(const SceneErrors& errors);

@@ -76,6 +76,7 @@ SceneParseResult parseImpl(std::optional<std::string_view> text, const std::stri
                            e.mark.is_null() ? 0 : e.mark.column + 1},
                  "", "", "unreadable scene data: " + e.msg);
     }
+    if (ex.unshown() > 0) result.errors.push_back(moreSceneErrors(path, ex.unshown()));
     if (!result.errors.empty()) return result;
     progress(0.6f);
     flatten(tree, -1, "", result.scene);

@@ -98,6 +98,10 @@ SourceLoc Expander::locOf(uint32_t file, const YAML::Node& n) const {
 void Expander::error(SourceLoc at, const std::string& objPath, const std::string& field,
                      const std::string& message) {
     if (full()) return;
+    if (errors_.size() >= kMaxSceneErrors) {
+        ++unshown_;
+        return;
+    }
     errors_.push_back({at.file < scene_.files.size() ? scene_.files[at.file] : "", at.line,
                        at.column, objPath, field, message});
 }

@@ -20,7 +20,6 @@
 
 namespace rc::scene_parse {
 
-constexpr size_t kMaxErrors = 200;
 constexpr int kMaxCopies = 10000;
 // Objects built in one load, counting every copy, prefab part and aliased subtree: YAML
 // aliases (*name) share a subtree without copying its text, so nested ones multiply.
@@ -117,7 +116,11 @@ public:
     void expandList(const YAML::Node& list, uint32_t file, int scope, const std::string& parentPath,
                     std::vector<NodeDesc>& out);
 
-    bool full() const { return errors_.size() >= kMaxErrors || tooLarge_; }
+    /// Whether expansion stops: the scene grew past the object cap. Past the error cap it
+    /// goes on, counting the errors it no longer lists.
+    bool full() const { return tooLarge_; }
+    /// Errors found past kMaxSceneErrors, not listed.
+    size_t unshown() const { return unshown_; }
 
     SourceLoc locOf(uint32_t file, const YAML::Node& n) const;
 
@@ -246,6 +249,7 @@ private:
     std::vector<std::string> prefabStack_;
     long objectsBuilt_ = 0;
     bool tooLarge_ = false;
+    size_t unshown_ = 0;
     mutable long scanned_ = 0;  // items prefetch has looked at
 
 public:

@@ -34,12 +34,18 @@ public:
             NodeDesc& n = scene_.nodes[i];
             for (ComponentDesc& c : n.components) resolveComponent(static_cast<int>(i), n, c);
         }
+        if (unshown_ > 0)
+            errors_.push_back(
+                moreSceneErrors(scene_.files.empty() ? "" : scene_.files[0], unshown_));
     }
 
 private:
     void error(SourceLoc at, const std::string& path, const std::string& field,
                const std::string& message) {
-        if (errors_.size() >= 200) return;
+        if (errors_.size() >= kMaxSceneErrors) {
+            ++unshown_;
+            return;
+        }
         errors_.push_back({at.file < scene_.files.size() ? scene_.files[at.file] : "", at.line,
                            at.column, path, field, message});
     }
@@ -269,6 +275,7 @@ private:
     SceneDesc& scene_;
     const Registry& registry_;
     SceneErrors& errors_;
+    size_t unshown_ = 0;  // errors past kMaxSceneErrors, counted only
     std::unordered_map<std::string, int> byPath_;
     std::map<std::pair<int, std::string>, int> anchors_;
 };

@@ -539,6 +539,44 @@ TEST(SceneErrors, IncludesOfWhatIsNotARegularFileAreRefused) {
     fs::remove_all(dir, ec);
 }
 
+// A load lists the first 200 errors in file order, counts the rest and ends the list with
+// "and N more", both while expanding the files and while resolving the references.
+TEST(SceneErrors, ErrorsPastTheCapAreCountedInTheLastLine) {
+    struct Case {
+        const char* name;
+        const char* object;  ///< one faulty object; {n} is its number
+    };
+    const Case cases[] = {
+        {"expansion", "  - {name: A{n}, posiiton: [0, 0, 0]}\n"},
+        {"references", "  - {name: A{n}, components: [{type: Probe, target: /Missing{n}}]}\n"},
+    };
+    const Registry registry = testRegistry();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = "objects:\n";
+        for (int n = 0; n < 257; ++n) {
+            std::string object = c.object;
+            for (size_t at; (at = object.find("{n}")) != std::string::npos;)
+                object.replace(at, 3, std::to_string(n));
+            text += object;
+        }
+        SceneParseResult r = parseSceneText(text, "many.yaml", registry);
+        ASSERT_EQ(r.errors.size(), kMaxSceneErrors + 1);
+        EXPECT_EQ(r.errors[0].objectPath, "/A0");
+        EXPECT_EQ(r.errors[kMaxSceneErrors - 1].objectPath, "/A199");
+        EXPECT_EQ(r.errors.back().toString(), "many.yaml: and 57 more");
+        const std::string report = joinSceneErrors(r.errors);
+        EXPECT_EQ(report.substr(report.rfind('\n') + 1), "many.yaml: and 57 more");
+    }
+    // Exactly at the cap nothing is left out, so no closing line.
+    std::string text = "objects:\n";
+    for (size_t n = 0; n < kMaxSceneErrors; ++n)
+        text += "  - {name: B" + std::to_string(n) + ", posiiton: [0, 0, 0]}\n";
+    SceneParseResult r = parseSceneText(text, "full.yaml", registry);
+    ASSERT_EQ(r.errors.size(), kMaxSceneErrors);
+    EXPECT_EQ(r.errors.back().objectPath, "/B199");
+}
+
 TEST(SceneErrors, MessageTextReadsFileLineColumnPathFieldMessage) {
     SceneError e{"scenes/menu.yaml", 12, 9, "/Canvas/OK", "Image.fillAmount", "expected a number"};
     EXPECT_EQ(e.toString(),
