@@ -2,11 +2,11 @@
 
 #include <yaml-cpp/yaml.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 
 #include "platform/core/data_path.h"
+#include "platform/core/log.h"
 #include "platform/core/process_state.h"
 #include "platform/services/url_opener.h"
 
@@ -94,7 +94,7 @@ const BuildConfig& buildConfig() {
     if (!c.config) {
         BuildConfigResult loaded = loadBuildConfig(rc::dataPath(c.file));
         if (!loaded.config) {
-            std::fprintf(stderr, "build settings: %s\n", loaded.error.c_str());
+            rc::log(rc::LogLevel::Warning, "build settings", loaded.error);
             loaded.config = BuildConfig{};
         }
         c.config = std::move(loaded.config);

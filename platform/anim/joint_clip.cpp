@@ -1,10 +1,11 @@
 #include "platform/anim/joint_clip.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/anim/animator.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 
 namespace rc {
@@ -23,17 +24,14 @@ void JointClip::describe(TypeBuilder<JointClip>& t) {
 void JointClip::awake() {
     const float len = glm::length(axis);
     if (!std::isfinite(len) || len < 1e-6f) {
-        std::fprintf(stderr,
-                     "roadcrew: %s: JointClip.axis must not be zero; the clip stays still\n",
-                     object().path().c_str());
+        log(LogLevel::Warning, object().path(),
+            "JointClip.axis must not be zero; the clip stays still");
         state_->valid = false;
     }
     if (!(minAngle <= maxAngle)) {
-        std::fprintf(stderr,
-                     "roadcrew: %s: JointClip.minAngle (%g) is above maxAngle (%g); the clip "
-                     "stays still\n",
-                     object().path().c_str(), static_cast<double>(minAngle),
-                     static_cast<double>(maxAngle));
+        log(LogLevel::Warning, object().path(),
+            fmt::format("JointClip.minAngle ({:g}) is above maxAngle ({:g}); the clip stays still",
+                        minAngle, maxAngle));
         state_->valid = false;
     }
 }

@@ -1,9 +1,10 @@
 #include "platform/anim/pose_clip.h"
 
+#include <fmt/format.h>
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/anim/animator.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 
 namespace rc {
@@ -31,10 +32,10 @@ Object& PoseClip::targetObject() {
 
 void PoseClip::awake() {
     if (parsedProperty() == Property::Invalid) {
-        std::fprintf(stderr,
-                     "roadcrew: %s: PoseClip.property \"%s\" is not localPosition, localScale or "
-                     "localEulerAngles; the clip stays still\n",
-                     object().path().c_str(), property.c_str());
+        log(LogLevel::Warning, object().path(),
+            fmt::format("PoseClip.property \"{}\" is not localPosition, localScale or "
+                        "localEulerAngles; the clip stays still",
+                        property));
         state_->valid = false;
     }
 }

@@ -1,9 +1,12 @@
 #include "platform/core/engine.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <atomic>
-#include <cstdio>
 #include <cstdlib>
+
+#include "platform/core/assert.h"
+#include "platform/core/log.h"
 
 // Invariants:
 //  - Component::live_ is true exactly between its onEnable and its onDisable.
@@ -27,7 +30,8 @@ Engine::~Engine() {
 }
 
 void Engine::missingSystem(const char* name) {
-    std::fprintf(stderr, "roadcrew: the engine has no system %s; the program must add it\n", name);
+    log(LogLevel::Error, "",
+        fmt::format("the engine has no system {}; the program must add it", name));
     std::abort();
 }
 
@@ -133,6 +137,8 @@ void Engine::wakeComponent(Component& c) {
 
 void Engine::makeLive(Component& c) {
     if (c.live_ || c.destroyed_) return;
+    RC_ASSERT(c.object_ && c.object_->activeInHierarchy_,
+              "a component goes live only on an object active in the hierarchy");
     c.live_ = true;
     if (!c.started_) {
         if (!c.startQueued_) {
@@ -153,6 +159,8 @@ void Engine::makeDead(Component& c) {
 }
 
 void Engine::joinLists(Component& c) {
+    RC_ASSERT(c.live_ && c.started_ && !c.destroyed_,
+              "only a live, started component joins the update lists");
     const TypeInfo& t = c.typeInfo();
     if (t.hasUpdate) listAdd(updates_, c, &Component::updateSlot_);
     if (t.hasLateUpdate) listAdd(lateUpdates_, c, &Component::lateSlot_);
@@ -173,6 +181,9 @@ void Engine::listAdd(UpdateList& list, Component& c, int Component::*slot) {
 
 void Engine::listRemove(UpdateList& list, Component& c, int Component::*slot) {
     if (c.*slot < 0) return;
+    RC_ASSERT(static_cast<size_t>(c.*slot) < list.items.size() &&
+                  list.items[static_cast<size_t>(c.*slot)] == &c,
+              "a component's update slot holds that component");
     list.items[static_cast<size_t>(c.*slot)] = nullptr;
     c.*slot = -1;
     list.holes = true;
@@ -235,6 +246,7 @@ void Engine::teardownTree(Object& obj) {
     obj.activeInHierarchy_ = false;
     indexName(obj, false);
     indexTag(obj, false);
+    RC_ASSERT(objectCount_ > 0, "an object torn down was counted when it was made");
     --objectCount_;
 }
 
@@ -465,6 +477,7 @@ void Engine::runList(UpdateList& list, int Component::*slot) {
     const size_t n = list.items.size();
     for (size_t i = 0; i < n && i < list.items.size(); ++i) {  // clearScene empties it
         Component* c = list.items[i];
+        RC_ASSERT(!c || (c->live_ && !c->destroyed_), "an update list holds only live components");
         if (c) (c->*Hook)();
     }
     listCompact(list, slot);

@@ -1,8 +1,8 @@
 #include "platform/core/routine.h"
 
-#include <cstdio>
 #include <exception>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scheduler.h"
 #include "platform/core/time.h"
@@ -11,7 +11,7 @@ namespace rc {
 
 void Routine::promise_type::unhandled_exception() {
     // A routine that throws is a bug in the script; stop the program loudly.
-    std::fputs("roadcrew: a timed routine threw an exception\n", stderr);
+    log(LogLevel::Error, "", "a timed routine threw an exception");
     std::terminate();
 }
 

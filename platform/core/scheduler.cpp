@@ -1,9 +1,10 @@
 #include "platform/core/scheduler.h"
 
+#include <fmt/format.h>
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/core/component.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 
@@ -20,8 +21,9 @@ Scheduler::~Scheduler() {
 bool Scheduler::invoke(Component& c, std::string_view method, float delaySeconds) {
     const MethodInfo* m = c.typeInfo().method(method);
     if (!m || !m->params.empty()) {
-        std::fprintf(stderr, "roadcrew: %s has no method %.*s() to call later\n",
-                     c.typeInfo().name.c_str(), static_cast<int>(method.size()), method.data());
+        log(LogLevel::Warning, "",
+            fmt::format("{} has no method {}() to call later", c.typeInfo().name,
+                        std::string_view(method.data(), method.size())));
         return false;
     }
     invokes_.push_back({c.weak_from_this(), m, std::string(method),
@@ -49,9 +51,9 @@ RoutineId Scheduler::start(Component& owner, Routine routine) {
     if (!h) return 0;
     // As in engines of this kind, a routine cannot start on an inactive object.
     if (!owner.object_ || !owner.object_->activeInHierarchy() || owner.destroyed_) {
-        std::fprintf(stderr,
-                     "roadcrew: %s cannot start a routine: its object is inactive or destroyed\n",
-                     owner.typeInfo().name.c_str());
+        log(LogLevel::Warning, "",
+            fmt::format("{} cannot start a routine: its object is inactive or destroyed",
+                        owner.typeInfo().name));
         h.destroy();
         return 0;
     }

@@ -1,7 +1,8 @@
 #include "platform/physics/capsule_collider.h"
 
-#include <cstdio>
+#include <fmt/format.h>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 
 namespace rc {
@@ -26,10 +27,8 @@ Vec3 CapsuleCollider::axis() const {
 void CapsuleCollider::awake() {
     Collider::awake();
     if (direction < 0 || direction > 2) {
-        std::fprintf(stderr,
-                     "roadcrew: CapsuleCollider on '%s': direction %d is not 0 (x), 1 (y) or "
-                     "2 (z); using 1 (y)\n",
-                     object().path().c_str(), direction);
+        log(LogLevel::Warning, fmt::format("CapsuleCollider on '{}'", object().path()),
+            fmt::format("direction {} is not 0 (x), 1 (y) or 2 (z); using 1 (y)", direction));
         direction = 1;
     }
 }

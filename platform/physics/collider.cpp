@@ -1,9 +1,10 @@
 #include "platform/physics/collider.h"
 
+#include <fmt/format.h>
 #include <atomic>
-#include <cstdio>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -60,8 +61,8 @@ PhysicsWorld* Collider::world() const {
 
 void Collider::awake() {
     if (layer < 0 || layer >= kLayerCount) {
-        std::fprintf(stderr, "roadcrew: %s on '%s': layer %d is outside 0..%d; using layer 0\n",
-                     typeInfo().name.c_str(), object().path().c_str(), layer, kLayerCount - 1);
+        log(LogLevel::Warning, fmt::format("{} on '{}'", typeInfo().name, object().path()),
+            fmt::format("layer {} is outside 0..{}; using layer 0", layer, kLayerCount - 1));
         layer = 0;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/core/assert.h"
 #include "platform/physics/collider.h"
 
 // Both the old and the new list are sorted by (keyA, keyB), so the difference is one merge.
@@ -23,6 +24,7 @@ Contact Contact::of(Collider& x, Collider& y) {
     c.keyA = c.a->serial();
     c.keyB = c.b->serial();
     c.trigger = x.isTrigger || y.isTrigger;
+    RC_ASSERT(c.keyA < c.keyB, "a contact pairs two different colliders");
     return c;
 }
 
@@ -52,6 +54,11 @@ void ContactSet::replace(std::vector<Contact>& next, ContactChanges& changes) {
     }
     std::swap(contacts_, next);
     next.clear();
+    RC_ASSERT(std::adjacent_find(contacts_.begin(), contacts_.end(),
+                                 [](const Contact& l, const Contact& r) {
+                                     return !keyLess(l, r);
+                                 }) == contacts_.end(),
+              "the contacts stay in key order, each pair once");
 }
 
 void ContactSet::remove(const Collider& c, std::vector<Contact>& removed) {

@@ -1,11 +1,12 @@
 #include "platform/physics/driving_controller.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -85,11 +86,10 @@ void DrivingController::describe(TypeBuilder<DrivingController>& t) {
 
 void DrivingController::awake() {
     if (!defaultVehicleTuning(kind, tuning)) {
-        std::fprintf(stderr,
-                     "roadcrew: DrivingController on '%s': unknown kind \"%s\" (truck, mixer, "
-                     "cleaner, forklift, roller, crusher, bulldozer, excavator); driving as a "
-                     "car\n",
-                     object().path().c_str(), kind.c_str());
+        log(LogLevel::Warning, fmt::format("DrivingController on '{}'", object().path()),
+            fmt::format("unknown kind \"{}\" (truck, mixer, cleaner, forklift, roller, crusher, "
+                        "bulldozer, excavator); driving as a car",
+                        kind));
     }
     if (maxSpeed == kDefaults.maxSpeed) maxSpeed = tuning.maxSpeed;
     if (maxReverseSpeed == kDefaults.maxReverseSpeed) maxReverseSpeed = tuning.maxReverseSpeed;

@@ -1,9 +1,10 @@
 #include "platform/physics/mesh_collider.h"
 
+#include <fmt/format.h>
 #include <array>
-#include <cstdio>
 #include <string_view>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 
 namespace rc {
@@ -20,10 +21,9 @@ void MeshCollider::awake() {
                                                                "capsule"};
     for (std::string_view k : kKnown)
         if (mesh == k) return;
-    std::fprintf(stderr,
-                 "roadcrew: MeshCollider on '%s': unknown mesh \"%s\" (box, cylinder, sphere, "
-                 "plane or capsule); using box\n",
-                 object().path().c_str(), mesh.c_str());
+    log(LogLevel::Warning, fmt::format("MeshCollider on '{}'", object().path()),
+        fmt::format("unknown mesh \"{}\" (box, cylinder, sphere, plane or capsule); using box",
+                    mesh));
     mesh = "box";
 }
 

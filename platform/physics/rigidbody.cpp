@@ -1,7 +1,8 @@
 #include "platform/physics/rigidbody.h"
 
-#include <cstdio>
+#include <fmt/format.h>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 
 namespace rc {
@@ -20,8 +21,8 @@ Rigidbody* rigidbodyOn(const Object& object) {
 
 void Rigidbody::awake() {
     if (!(mass > 0)) {
-        std::fprintf(stderr, "roadcrew: Rigidbody on '%s': mass %g is not above 0; using 1\n",
-                     object().path().c_str(), static_cast<double>(mass));
+        log(LogLevel::Warning, fmt::format("Rigidbody on '{}'", object().path()),
+            fmt::format("mass {:g} is not above 0; using 1", mass));
         mass = 1;
     }
 }

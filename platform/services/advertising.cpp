@@ -1,9 +1,9 @@
 #include "platform/services/advertising.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/core/component.h"
+#include "platform/core/log.h"
 
 namespace rc {
 
@@ -26,7 +26,7 @@ bool Advertising::requestRewarded(int service) {
     if (service < 0 || service >= kServices) {
         lastError_ = "Advertising: rewarded request from service " + std::to_string(service) +
                      " ignored; the services are 0 and 1";
-        std::fprintf(stderr, "%s\n", lastError_.c_str());
+        log(LogLevel::Warning, "", lastError_);
         return false;
     }
     if (overlay_.visible()) return false;

@@ -1,7 +1,6 @@
 #include "platform/services/analytics.h"
 
-#include <cstdio>
-
+#include "platform/core/log.h"
 #include "platform/store/settings_store.h"
 
 namespace rc {
@@ -23,7 +22,7 @@ bool Analytics::customEvent(std::string name, EventParams params) {
     }
     if (!problem.empty()) {
         lastError_ = "Analytics: refused " + problem;
-        std::fprintf(stderr, "%s\n", lastError_.c_str());
+        log(LogLevel::Warning, "", lastError_);
         return false;
     }
     if (auto* store = engine_.findSystem<SettingsStore>()) store->appendEvent(name, params);

@@ -1,9 +1,10 @@
 #include "platform/services/drive_button.h"
 
-#include <cstdio>
+#include <fmt/format.h>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/physics/driving_controller.h"
 #include "platform/physics/vehicle_camera.h"
@@ -63,9 +64,8 @@ DriveButton::Input DriveButton::parsed() {
     if (input == "left") return Input::Left;
     if (input == "right") return Input::Right;
     if (!reported_) {
-        std::fprintf(stderr,
-                     "%s: DriveButton.input: \"%s\" is not throttle, brake, left or right\n",
-                     object().path().c_str(), input.c_str());
+        log(LogLevel::Warning, object().path(),
+            fmt::format("DriveButton.input: \"{}\" is not throttle, brake, left or right", input));
         reported_ = true;
     }
     return Input::Unknown;

@@ -2,11 +2,12 @@
 // those come normalised to [0, 360), so a limit of −30° could not be compared with them.
 #include "platform/services/joystick.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/ui/image.h"
 
@@ -43,8 +44,8 @@ int Joystick::resolveAxis(const std::string& name, const char* field) const {
     if (name == "y") return 1;
     if (name == "z") return 2;
     if (name.empty() || name == "none") return -1;
-    std::fprintf(stderr, "Joystick on %s: %s \"%s\" is not x, y, z or none; it turns nothing\n",
-                 object().path().c_str(), field, name.c_str());
+    log(LogLevel::Warning, fmt::format("Joystick on {}", object().path()),
+        fmt::format("{} \"{}\" is not x, y, z or none; it turns nothing", field, name));
     return -1;
 }
 

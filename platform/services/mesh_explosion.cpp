@@ -3,13 +3,14 @@
 // game's scripts see, and the same burst looks the same every run.
 #include "platform/services/mesh_explosion.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/services/mesh_debris.h"
 
@@ -57,8 +58,8 @@ void MeshExplosion::Explode() {
     int count = pieces;
     if (count < 0 || count > kMaxPieces) {
         count = std::clamp(count, 0, kMaxPieces);
-        std::fprintf(stderr, "MeshExplosion on %s: pieces %d is outside 0..%d; using %d\n",
-                     self.path().c_str(), pieces, kMaxPieces, count);
+        log(LogLevel::Warning, fmt::format("MeshExplosion on {}", self.path()),
+            fmt::format("pieces {} is outside 0..{}; using {}", pieces, kMaxPieces, count));
     }
     if (count == 0) return;
 

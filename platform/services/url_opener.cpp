@@ -1,11 +1,12 @@
 #include "platform/services/url_opener.h"
 
+#include "platform/core/log.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <cctype>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 
 extern char** environ;
@@ -50,7 +51,7 @@ std::string UrlOpener::checkUrl(std::string_view url) {
 
 void UrlOpener::fail(std::string message) {
     lastError_ = std::move(message);
-    std::fprintf(stderr, "%s\n", lastError_.c_str());
+    log(LogLevel::Warning, "", lastError_);
 }
 
 bool UrlOpener::open(std::string_view url) {

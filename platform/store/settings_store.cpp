@@ -1,10 +1,11 @@
 #include "platform/store/settings_store.h"
 
+#include "platform/core/log.h"
+
 #include <sqlite3.h>
 
 #include <bit>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -196,8 +197,9 @@ void SettingsStore::openMemory() {
     // An in-memory database with a fixed schema only fails when memory is gone.
     if (rc != SQLITE_OK || prepareSchema(problem) != OpenResult::ok ||
         !prepareStatements(problem)) {
-        std::fprintf(stderr, "roadcrew: cannot create the in-memory settings store: %s\n",
-                     sqlite3_errmsg(db_.get()));
+        log(LogLevel::Error, "",
+            fmt::format("cannot create the in-memory settings store: {}",
+                        sqlite3_errmsg(db_.get())));
         std::abort();
     }
     persistent_ = false;
@@ -551,8 +553,8 @@ std::vector<StoredEvent> SettingsStore::events() const {
     }
     sqlite3_reset(stmt);
     if (rc != SQLITE_DONE) {
-        std::fprintf(stderr, "roadcrew: cannot read the events of '%s': %s\n", path_.c_str(),
-                     sqlite3_errmsg(db_.get()));
+        log(LogLevel::Error, "",
+            fmt::format("cannot read the events of '{}': {}", path_, sqlite3_errmsg(db_.get())));
     }
     out.insert(out.end(), pendingEvents_.begin(), pendingEvents_.end());
     return out;
@@ -644,7 +646,7 @@ bool SettingsStore::writePending(uint64_t& rows) {
 
 void SettingsStore::warn(std::string message) {
     warning_ = std::move(message);
-    std::fprintf(stderr, "roadcrew: %s\n", warning_.c_str());
+    log(LogLevel::Warning, "", warning_);
 }
 
 double SettingsStore::now() const {

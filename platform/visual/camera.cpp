@@ -1,9 +1,10 @@
 #include "platform/visual/camera.h"
 
+#include <fmt/format.h>
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 
 namespace rc {
@@ -18,12 +19,12 @@ void Camera::describe(TypeBuilder<Camera>& t) {
 
 void Camera::awake() {
     if (!(fieldOfView >= 1 && fieldOfView <= 179))
-        std::fprintf(stderr, "roadcrew: %s: Camera.fieldOfView %g is outside 1..179 degrees\n",
-                     object().path().c_str(), static_cast<double>(fieldOfView));
+        log(LogLevel::Warning, object().path(),
+            fmt::format("Camera.fieldOfView {:g} is outside 1..179 degrees", fieldOfView));
     if (!(nearClip > 0 && farClip > nearClip))
-        std::fprintf(
-            stderr, "roadcrew: %s: Camera.nearClip %g and farClip %g need 0 < near < far\n",
-            object().path().c_str(), static_cast<double>(nearClip), static_cast<double>(farClip));
+        log(LogLevel::Warning, object().path(),
+            fmt::format("Camera.nearClip {:g} and farClip {:g} need 0 < near < far", nearClip,
+                        farClip));
 }
 
 namespace {

@@ -1,7 +1,8 @@
 #include "platform/visual/light.h"
 
-#include <cstdio>
+#include <fmt/format.h>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 
 namespace rc {
@@ -14,8 +15,8 @@ void Light::describe(TypeBuilder<Light>& t) {
 
 void Light::awake() {
     if (!isDirectional())
-        std::fprintf(stderr, "roadcrew: %s: Light.kind \"%s\" is not drawn; only \"directional\"\n",
-                     object().path().c_str(), kind.c_str());
+        log(LogLevel::Warning, object().path(),
+            fmt::format("Light.kind \"{}\" is not drawn; only \"directional\"", kind));
 }
 
 }  // namespace rc

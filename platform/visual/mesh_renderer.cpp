@@ -1,7 +1,8 @@
 #include "platform/visual/mesh_renderer.h"
 
-#include <cstdio>
+#include <fmt/format.h>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 
 namespace rc {
@@ -27,10 +28,10 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
 
 void MeshRenderer::awake() {
     if (meshKind() == MeshKind::Unknown) {
-        std::fprintf(stderr,
-                     "roadcrew: %s: MeshRenderer.mesh \"%s\" is not box, cylinder, sphere, plane "
-                     "or capsule; it is not drawn\n",
-                     object().path().c_str(), mesh.c_str());
+        log(LogLevel::Warning, object().path(),
+            fmt::format("MeshRenderer.mesh \"{}\" is not box, cylinder, sphere, plane or capsule; "
+                        "it is not drawn",
+                        mesh));
     }
 }
 

@@ -105,5 +105,13 @@ TEST_F(ContactSetDiff, RemovingAColliderTakesOutOnlyItsPairsAndKeepsTheOrder) {
     EXPECT_EQ(describe(changes.stayed), "ac cd");
 }
 
+#ifndef NDEBUG
+// A pair of a collider with itself is a backend's bug; builds that check stop at it.
+TEST_F(ContactSetDiff, APairOfAColliderWithItselfStopsACheckingBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(pairs("aa"), "assertion failed: .*two different colliders");
+}
+#endif
+
 }  // namespace
 }  // namespace rc
