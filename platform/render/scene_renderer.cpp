@@ -1,7 +1,7 @@
 #include "platform/render/scene_renderer.h"
 
-// Draw order: opaque meshes near to far with depth writes, blob shadows blended on the
-// ground, then transparent meshes far to near, then particles. Faces are not culled: the
+// Draw order: the sun's shadow map from the opaque meshes, then opaque meshes near to far
+// with depth writes, transparent meshes far to near, then particles. Faces are not culled: the
 // scenes mirror nothing, but a flat plane seen from below should still show.
 
 #include <algorithm>
@@ -12,9 +12,9 @@
 
 #include "platform/anim/particle_system.h"
 #include "platform/core/engine.h"
-#include "platform/physics/driving_controller.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/mesh_library.h"
+#include "platform/render/shadow_map.h"
 #include "platform/visual/light.h"
 #include "platform/visual/mesh_renderer.h"
 
@@ -29,11 +29,13 @@ layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormal;
+uniform mat4 uShadowMatrix;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec3 vLocal;
 out vec3 vLocalNormal;
 out vec2 vUv;
+out vec4 vShadow;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
     vWorld = w.xyz;
@@ -41,6 +43,8 @@ void main() {
     vLocalNormal = aNormal;
     vNormal = normalize(uNormal * aNormal);
     vUv = aUv;
+    // Looked up a few centimetres off the surface, so a face does not shadow itself.
+    vShadow = uShadowMatrix * vec4(w.xyz + vNormal * 0.04, 1.0);
     gl_Position = uViewProj * w;
 }
 )";
@@ -51,6 +55,7 @@ in vec3 vWorld;
 in vec3 vLocal;
 in vec3 vLocalNormal;
 in vec2 vUv;
+in vec4 vShadow;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
@@ -58,19 +63,25 @@ uniform vec2 uTexOffset;
 uniform float uTiling;
 uniform int uUnlit;
 uniform int uMeshUv;
-uniform int uShadow;
+uniform int uShadowOn;
 uniform vec3 uSize;
 uniform vec3 uEye;
 uniform vec3 uFog;
 uniform vec2 uFogRange;
 uniform sampler2D uTex;
+uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
+// How much sunlight reaches the fragment: one filtered (2×2) tap of the sun's depth map,
+// fading to full light at the map's edge.
+float sunlight() {
+    if (uShadowOn == 0) return 1.0;
+    vec3 p = vShadow.xyz / vShadow.w;
+    vec2 edge = abs(p.xy - 0.5) * 2.0;
+    float fade = smoothstep(0.85, 1.0, max(edge.x, edge.y));
+    if (fade >= 1.0 || p.z >= 1.0) return 1.0;
+    return mix(texture(uShadowMap, p), 1.0, fade);
+}
 void main() {
-    if (uShadow == 1) {
-        float r = length(vUv - vec2(0.5)) * 2.0;
-        fragColor = vec4(0.0, 0.0, 0.0, 0.38 * (1.0 - smoothstep(0.45, 1.0, r)));
-        return;
-    }
     vec2 uv;
     if (uMeshUv == 1) {
         uv = vUv;
@@ -86,8 +97,9 @@ void main() {
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
         float diffuse = max(dot(n, -uLightDir), 0.0);
+        if (diffuse > 0.0) diffuse *= sunlight();
         float sky = 0.5 + 0.5 * n.y;
-        lit = base * (uLightColor * diffuse * 0.75 + vec3(0.32, 0.34, 0.38) * (0.6 + 0.4 * sky));
+        lit = base * (uLightColor * diffuse * 0.8 + vec3(0.32, 0.34, 0.38) * (0.6 + 0.4 * sky));
     }
     float d = length(vWorld - uEye);
     float fog = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
@@ -187,7 +199,13 @@ bool SceneRenderer::init(std::string& error) {
     uColor_ = loc("uColor"), uLightDir_ = loc("uLightDir"), uLightColor_ = loc("uLightColor");
     uTexOffset_ = loc("uTexOffset"), uTiling_ = loc("uTiling"), uUnlit_ = loc("uUnlit");
     uEye_ = loc("uEye"), uFog_ = loc("uFog"), uFogRange_ = loc("uFogRange"), uSize_ = loc("uSize");
-    uMeshUv_ = loc("uMeshUv"), uShadow_ = loc("uShadow");
+    uMeshUv_ = loc("uMeshUv"), uShadowOn_ = loc("uShadowOn");
+    uShadowMatrix_ = loc("uShadowMatrix");
+    glUseProgram(meshProgram_);
+    glUniform1i(loc("uTex"), 0);
+    glUniform1i(loc("uShadowMap"), 1);
+    glUseProgram(0);
+    if (!shadowMap_.init(error)) return false;
     pViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
 
     const MeshKind kinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Plane,
@@ -298,32 +316,16 @@ void SceneRenderer::drawItem(const Item& item) {
     ++drawn_;
 }
 
-void SceneRenderer::drawShadows(const ViewTransform&) {
-    // A soft dark disc on the ground under each vehicle and the walker grounds them.
-    glUniform1i(uShadow_, 1);
-    glDepthMask(GL_FALSE);
-    const GpuMesh& plane = meshes_[3];
-    glBindVertexArray(plane.vao);
-    std::vector<Object*> shadowed;
-    auto visit = [&](auto&& self, const Object& o) -> void {
-        if (!o.activeInHierarchy()) return;
-        if (o.getComponent<DrivingController>() || o.compareTag("Player"))
-            shadowed.push_back(const_cast<Object*>(&o));
-        for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
-    };
-    for (const Object* root : roots_) visit(visit, *root);
-    for (const Object* o : shadowed) {
-        const Vec3 p = o->transform().position();
-        const bool walker = o->compareTag("Player");
-        const Vec3 size = walker ? Vec3(1.0f, 1, 1.0f) : Vec3(4.2f, 1, 7.0f);
-        const float yaw = std::atan2(o->transform().forward().x, o->transform().forward().z);
-        const Mat4 model = glm::translate(Mat4(1), Vec3(p.x, 0.05f, p.z)) *
-                           glm::rotate(Mat4(1), yaw, Vec3(0, 1, 0)) * glm::scale(Mat4(1), size);
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-        glDrawElements(GL_TRIANGLES, plane.count, GL_UNSIGNED_INT, nullptr);
+void SceneRenderer::drawShadowMap(const View& view) {
+    shadowMap_.begin(view, lightDir_);
+    int bound = -1;
+    for (const Item& item : opaque_) {
+        const MeshRenderer& r = *item.renderer;
+        if (materialLook(r.material).unlit || !shadowMap_.casts(item.model)) continue;
+        const int mesh = meshIndex(r.meshKind());
+        if (mesh != bound) glBindVertexArray(meshes_[static_cast<size_t>(mesh)].vao), bound = mesh;
+        shadowMap_.drawCaster(item.model, meshes_[static_cast<size_t>(mesh)].count);
     }
-    glDepthMask(GL_TRUE);
-    glUniform1i(uShadow_, 0);
 }
 
 void SceneRenderer::drawParticles(const ViewTransform& vt, const View& view) {
@@ -361,13 +363,9 @@ void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport) 
     opaque_.clear();
     transparent_.clear();
     particles_.clear();
-    roots_.clear();
     lightDir_ = glm::normalize(Vec3(0.4f, -1, 0.3f));
     lightColor_ = {1, 1, 1, 1};
-    for (const auto& root : engine.roots()) {
-        roots_.push_back(root.get());
-        collect(*root, view.eye);
-    }
+    for (const auto& root : engine.roots()) collect(*root, view.eye);
     // Opaque near to far so the depth test rejects hidden pixels early (the software
     // rasteriser pays per shaded pixel); transparent far to near so they blend right.
     std::stable_sort(opaque_.begin(), opaque_.end(),
@@ -376,6 +374,8 @@ void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport) 
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
     const ViewTransform vt = makeViewTransform(view, viewport);
+    drawShadowMap(view);
+    shadowMap_.end(viewport);
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
     glClearColor(view.background.r, view.background.g, view.background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -395,10 +395,15 @@ void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport) 
     glUniform3f(uFog_, view.background.r, view.background.g, view.background.b);
     const float farClip = std::max(view.farClip, 10.0f);
     glUniform2f(uFogRange_, std::min(120.0f, farClip * 0.3f), std::min(400.0f, farClip));
-    glUniform1i(uShadow_, 0);
+    // Map depth in [0, 1] from the sun's clip space in [-1, 1].
+    const Mat4 toMap = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
+    const Mat4 shadowMatrix = toMap * shadowMap_.box().lightViewProj;
+    glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+    glUniform1i(uShadowOn_, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
     glActiveTexture(GL_TEXTURE0);
     for (const Item& item : opaque_) drawItem(item);
-    drawShadows(vt);
     for (const Item& item : transparent_) drawItem(item);
     drawParticles(vt, view);
     glBindVertexArray(0);

@@ -1,8 +1,8 @@
 #pragma once
 // The forward renderer of the running scene: every enabled MeshRenderer on an active object
 // as its primitive mesh with its look (base colour × renderer colour × pattern texture, the
-// texture offset scrolling it), one directional light with ambient fill, distance fog into
-// the sky colour, blob shadows under things, and particles as camera-facing billboards.
+// texture offset scrolling it), one directional light with ambient fill and the sun's
+// shadow map, distance fog into the sky colour, and particles as camera-facing billboards.
 //
 // Needs a current GL 3.3 core context for its whole life.
 
@@ -15,6 +15,7 @@
 #include "platform/core/math.h"
 #include "platform/render/camera_rig.h"
 #include "platform/render/material_library.h"
+#include "platform/render/shadow_map.h"
 
 namespace rc {
 class Engine;
@@ -62,7 +63,7 @@ private:
     };
     void collect(const Object& o, const Vec3& eye);
     void drawItem(const Item& item);
-    void drawShadows(const ViewTransform& vt);
+    void drawShadowMap(const View& view);
     void drawParticles(const ViewTransform& vt, const View& view);
     GLuint texture(Pattern pattern);
 
@@ -72,15 +73,15 @@ private:
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<Item> opaque_, transparent_;
     std::vector<const ParticleSystem*> particles_;
-    std::vector<const Object*> roots_;
     std::vector<float> particleVerts_;
     Vec3 lightDir_{0.4f, -1, 0.3f};
     Color lightColor_{1, 1, 1, 1};
+    ShadowMap shadowMap_;
     int drawn_ = 0;
     // Uniform locations of the mesh program.
     GLint uModel_ = -1, uViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1,
           uLightColor_ = -1, uTexOffset_ = -1, uTiling_ = -1, uUnlit_ = -1, uEye_ = -1, uFog_ = -1,
-          uFogRange_ = -1, uSize_ = -1, uMeshUv_ = -1, uShadow_ = -1;
+          uFogRange_ = -1, uSize_ = -1, uMeshUv_ = -1, uShadowOn_ = -1, uShadowMatrix_ = -1;
     GLint pViewProj_ = -1;
 };
 

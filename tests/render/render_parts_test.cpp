@@ -1,11 +1,13 @@
-// The client's parts that need no window: meshes, patterns, synthesised sounds and the
-// mapping of keys and on-screen buttons onto the driven vehicle.
+// The client's parts that need no window: meshes, patterns, the sun's shadow box,
+// synthesised sounds and the mapping of keys and on-screen buttons onto the driven vehicle.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "app/session.h"
 #include "platform/audio/sound_synth.h"
@@ -16,6 +18,7 @@
 #include "platform/render/camera_rig.h"
 #include "platform/render/material_library.h"
 #include "platform/render/mesh_library.h"
+#include "platform/render/shadow_map.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -330,6 +333,63 @@ TEST(MixerAudio, VoicesOwnTheirChannelsOnlyWhileTheyPlay) {
     EXPECT_EQ(Mix_Playing(-1), 0);
     mixer.stop(0);
     mixer.stop(9999);  // unknown voices are ignored
+}
+
+TEST(ShadowMap, TheSunsBoxCoversTheGroundAheadAndMovesInWholeTexels) {
+    View view;
+    view.eye = {3, 8, -10};
+    view.forward = glm::normalize(Vec3(0.2f, -0.4f, 1));
+    const Vec3 sun = glm::normalize(Vec3(0.3f, -1, 0.4f));
+    constexpr int kTexels = 1024;
+    const ShadowBox box = fitShadowBox(view, sun, 40, kTexels);
+    auto mapped = [](const ShadowBox& b, Vec3 p) { return Vec3(b.lightViewProj * Vec4(p, 1)); };
+    // The ground under the eye and well ahead of it lies inside the map's depth range.
+    const Vec3 ahead = Vec3(view.eye.x, 0, view.eye.z) + 30.0f * Vec3(0.2f, 0, 1);
+    for (const Vec3& p :
+         {Vec3(view.eye.x, 0, view.eye.z), ahead, Vec3(view.eye.x, 20, view.eye.z)}) {
+        const Vec3 m = mapped(box, p);
+        for (int a = 0; a < 3; ++a) EXPECT_LT(std::abs(m[a]), 1.0f) << "axis " << a;
+    }
+    // Gliding the eye moves a fixed point on the map by whole texels only, never a fraction
+    // (a fraction makes shadow edges crawl).
+    const float texel = 2.0f / kTexels;  // in clip units
+    const Vec3 mark(5, 0, 12);
+    for (int step = 1; step < 12; ++step) {
+        View moved = view;
+        moved.eye += Vec3(0.013f, 0, 0.007f) * static_cast<float>(step);
+        const Vec3 d =
+            (mapped(fitShadowBox(moved, sun, 40, kTexels), mark) - mapped(box, mark)) / texel;
+        EXPECT_NEAR(d.x, std::round(d.x), 0.02f) << "step " << step;
+        EXPECT_NEAR(d.y, std::round(d.y), 0.02f) << "step " << step;
+    }
+}
+
+TEST(ShadowMap, FlatAndFarMeshesCastNoShadow) {
+    View view;
+    view.eye = {0, 6, -12};
+    view.forward = glm::normalize(Vec3(0, -0.3f, 1));
+    const ShadowBox box = fitShadowBox(view, Vec3(0.3f, -1, 0.4f), 40, 1024);
+    struct Case {
+        const char* what;
+        Vec3 at, size, eulerDegrees;
+        bool casts;
+    };
+    const Case cases[] = {
+        {"a truck on the road", {0, 1.5f, 10}, {3, 3, 7}, {0, 0, 0}, true},
+        {"the road strip", {0, 0.02f, 0}, {10, 0.04f, 300}, {0, 0, 0}, false},
+        {"a parking pad", {4, 0.03f, 20}, {4.6f, 0.04f, 8.6f}, {0, 0, 0}, false},
+        {"a thin upright blade", {0, 1, 8}, {3, 1.2f, 0.08f}, {0, 0, 0}, true},
+        {"a tipped thin plate", {0, 1, 8}, {3, 0.05f, 2}, {40, 0, 0}, true},
+        {"a house far behind", {0, 4, -200}, {12, 8, 10}, {0, 0, 0}, false},
+        {"a tower just outside the box", {0, 10, 85}, {10, 20, 10}, {0, 0, 0}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Mat4 model = glm::translate(Mat4(1), c.at) *
+                           glm::mat4_cast(glm::quat(glm::radians(c.eulerDegrees))) *
+                           glm::scale(Mat4(1), c.size);
+        EXPECT_EQ(castsShadow(box, model), c.casts);
+    }
 }
 
 }  // namespace rc::render::test

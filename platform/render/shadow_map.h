@@ -1,0 +1,67 @@
+#pragma once
+// The sun's shadow map: the depth of every shadow-casting mesh seen from the sun, in an
+// orthographic box that follows the camera over the ground it looks at. The mesh shader
+// compares a fragment's depth in that box with the map (four filtered taps) to darken what
+// the sun does not reach.
+//
+// Needs a current GL 3.3 core context for its whole life.
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace rc::render {
+
+struct View;
+
+/// Where the sun's box lies for a frame: its view-projection and the ground it covers.
+struct ShadowBox {
+    Mat4 lightViewProj{1};  ///< world to the map's clip space
+    Vec3 centre{0};         ///< metres; the middle of the covered ground
+    float radius = 0;       ///< metres; half the box's width
+};
+
+/// Fits the box around the ground the view looks at (within `radius` metres of a point a
+/// little ahead of the eye), sunlight along `lightDir`. The box moves in steps of one map
+/// texel, so shadow edges stay put while the camera glides.
+ShadowBox fitShadowBox(const View& view, Vec3 lightDir, float radius, int resolution);
+
+/// Whether a mesh with this model matrix may throw a shadow into the box: solid enough
+/// (flat road strips and pads do not) and near enough (tall things may stand outside it).
+bool castsShadow(const ShadowBox& box, const Mat4& model);
+
+class ShadowMap {
+public:
+    static constexpr int kResolution = 1024;  ///< texels along each side
+    static constexpr float kRadius = 42;      ///< metres of ground around the box's centre
+
+    ShadowMap() = default;
+    ~ShadowMap();
+    ShadowMap(const ShadowMap&) = delete;
+    ShadowMap& operator=(const ShadowMap&) = delete;
+
+    /// Builds the depth texture, its framebuffer and the depth-only program.
+    bool init(std::string& error);
+    /// Binds the map as the target, clears it and fits the box; draw casters, then end().
+    void begin(const View& view, Vec3 lightDir);
+    /// castsShadow() for this frame's box.
+    bool casts(const Mat4& model) const { return castsShadow(box_, model); }
+    /// Draws one caster's triangles (its vertex array bound by the caller).
+    void drawCaster(const Mat4& model, GLsizei indexCount);
+    /// Back to the default framebuffer at the viewport's size.
+    void end(Vec2 viewport);
+
+    const ShadowBox& box() const { return box_; }
+    GLuint texture() const { return depth_; }
+    int casters() const { return casters_; }  ///< meshes drawn into the map this frame
+
+private:
+    GLuint program_ = 0, fbo_ = 0, depth_ = 0;
+    GLint uModel_ = -1, uLightViewProj_ = -1;
+    ShadowBox box_;
+    int casters_ = 0;
+};
+
+}  // namespace rc::render
