@@ -476,7 +476,7 @@ ReplayResult replay(Session& session, rc::InputMapper& input, const Recording& r
                 hooks.frame(f->seconds);
             } else {
                 // As the window runs a frame: held inputs, the engine frame, a scene change.
-                input.beforeFrame(engine, static_cast<float>(f->seconds));
+                input.beforeFrame(engine);
                 session.frame(f->seconds);
                 const void* root = engine.roots().empty() ? nullptr : engine.roots().front().get();
                 if (session.sceneName() != lastScene || root != lastRoot) {

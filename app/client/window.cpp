@@ -530,7 +530,7 @@ bool Client::frame(double seconds, rc::render::Picture* capture) {
     engine.system<rc::UiSystem>().setScreenSize(screen);
     if (m.recorder) m.recorder->screen(screen.x, screen.y);
 
-    m.input.beforeFrame(engine, static_cast<float>(seconds));
+    m.input.beforeFrame(engine);
     m.session->frame(seconds);
     const void* root = engine.roots().empty() ? nullptr : engine.roots().front().get();
     if (m.session->sceneName() != m.lastScene || root != m.lastRoot) {

@@ -378,6 +378,33 @@ void InputMapper::scroll(Engine& engine, Vec2 p, float notches) {
     view->setNormalizedPosition(at);
 }
 
+Joystick* walkerStick(Engine& engine, const Object& walker) {
+    Joystick* stick = nullptr;
+    auto visit = [&](auto&& self, Object& o) -> void {
+        if (stick || !o.activeInHierarchy()) return;
+        if (auto* j = o.getComponent<Joystick>();
+            j && j->isActiveAndEnabled() && j->target.get() == &walker)
+            stick = j;
+        for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
+    };
+    for (const auto& root : engine.roots()) visit(visit, *root);
+    return stick;
+}
+
+void steerWalker(Engine& engine, float forward, float turn) {
+    Object* walker = engine.findWithTag("Player");
+    if (!walker) return;
+    auto* wc = walker->getComponent<WalkerController>();
+    if (!wc || !wc->isActiveAndEnabled()) return;
+    // The on-foot stick that turns the walker steers it too.
+    if (const Joystick* stick = walkerStick(engine, *walker)) {
+        forward += stick->vertical;
+        turn += stick->horizontal;
+    }
+    wc->forwardInput = std::clamp(forward, -1.0f, 1.0f);
+    wc->turnInput = std::clamp(turn, -1.0f, 1.0f);
+}
+
 void InputMapper::keyStick(Engine& engine, const char* name, float h, float v, bool& active) {
     Object* o = engine.find(name);
     Joystick* j = o ? o->getComponent<Joystick>() : nullptr;
@@ -424,48 +451,17 @@ void InputMapper::driveVehicle(Engine& engine) {
     if (hand != lastHandbrake_) dc->handbrakeInput = lastHandbrake_ = hand;
 }
 
-void InputMapper::walk(Engine& engine, float dt) {
+void InputMapper::walk(Engine& engine) {
     if (followedVehicle(engine)) return;
-    Object* walker = engine.findWithTag("Player");
-    if (!walker) return;
     float forward = (held(Action::Accelerate) ? 1.0f : 0.0f) - (held(Action::Brake) ? 1.0f : 0.0f);
     float turn = (held(Action::SteerRight) ? 1.0f : 0.0f) - (held(Action::SteerLeft) ? 1.0f : 0.0f);
-    forward = std::clamp(forward + analogThrottle_ - analogBrake_, -1.0f, 1.0f);
-    turn = std::clamp(turn + analogSteer_, -1.0f, 1.0f);
-    // The on-foot stick that turns the walker steers it too.
-    Joystick* stick = nullptr;
-    auto visit = [&](auto&& self, Object& o) -> void {
-        if (stick || !o.activeInHierarchy()) return;
-        if (auto* j = o.getComponent<Joystick>();
-            j && j->isActiveAndEnabled() && j->target.get() == walker)
-            stick = j;
-        for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
-    };
-    for (const auto& root : engine.roots()) visit(visit, *root);
-    if (stick) {
-        forward = std::clamp(forward + stick->vertical, -1.0f, 1.0f);
-        turn = std::clamp(turn + stick->horizontal, -1.0f, 1.0f);
-    }
-    if (auto* wc = walker->getComponent<WalkerController>(); wc && wc->isActiveAndEnabled()) {
-        wc->forwardInput = forward;
-        wc->turnInput = turn;
-        return;
-    }
-    // A walker without a controller walks on its plane by its transform, at a scaled pace
-    // so a paused game holds it.
-    const float scaled = dt * engine.time().timeScale();
-    if (scaled <= 0 || (forward == 0 && turn == 0)) return;
-    Transform& t = walker->transform();
-    t.rotate(Vec3(0, turn * 120.0f * scaled, 0));
-    Vec3 f = t.forward();
-    f.y = 0;
-    if (glm::length(f) > 1e-4f)
-        t.setPosition(t.position() + glm::normalize(f) * forward * 4.0f * scaled);
+    steerWalker(engine, std::clamp(forward + analogThrottle_ - analogBrake_, -1.0f, 1.0f),
+                std::clamp(turn + analogSteer_, -1.0f, 1.0f));
 }
 
-void InputMapper::beforeFrame(Engine& engine, float dt) {
+void InputMapper::beforeFrame(Engine& engine) {
     driveVehicle(engine);
-    walk(engine, dt);
+    walk(engine);
     auto axis = [&](Action plus, Action minus) {
         return (held(plus) ? 1.0f : 0.0f) - (held(minus) ? 1.0f : 0.0f);
     };

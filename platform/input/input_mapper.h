@@ -68,6 +68,14 @@ const char* keyHelpText();
 /// pause buttons): keys press them directly, the menu focus passes them by.
 bool isDrivingControl(const std::string& objectName);
 
+/// The on-screen stick whose target is `walker` (the player's stick on foot), or nullptr.
+Joystick* walkerStick(Engine& engine, const Object& walker);
+/// The player's wanted walk, each −1..1 once clamped, for the walker on foot (the active
+/// object tagged "Player"): `forward` and `turn` from keys or a pad, plus the deflection of
+/// its on-screen stick. Written into its WalkerController, which moves it on the engine's
+/// physics steps; a walker without an enabled controller takes none.
+void steerWalker(Engine& engine, float forward, float turn);
+
 class InputMapper {
 public:
     /// A key or gamepad button went down (true) or up (false).
@@ -88,9 +96,10 @@ public:
     /// toward the player.
     void scroll(Engine& engine, Vec2 p, float notches);
 
-    /// Pushes the held inputs into the driven vehicle, the walker and the sticks; call
-    /// once before each engine frame with the frame's real seconds.
-    void beforeFrame(Engine& engine, float dt);
+    /// Pushes the held inputs into the driven vehicle, the walker's controller and the
+    /// sticks; call once before each engine frame. Nothing here moves anything: the
+    /// vehicle and the walker move in the engine's (scaled) time.
+    void beforeFrame(Engine& engine);
     /// The scene changed: forget what was held (the objects are gone).
     void sceneChanged();
 
@@ -123,7 +132,7 @@ private:
         onInput(e);
     }
     void driveVehicle(Engine& engine);
-    void walk(Engine& engine, float dt);
+    void walk(Engine& engine);
     void keyStick(Engine& engine, const char* name, float h, float v, bool& active);
     bool navigate(Engine& engine, Action action);
 

@@ -1,6 +1,11 @@
 #pragma once
 // The walker: a capsule character the player (or the autopilot) drives on foot through its
-// own input fields. It turns about its up axis and walks along its forward axis.
+// own input fields. It turns about its up axis and walks along its forward axis. It is the
+// only thing that moves the walker: the input side (keys, a pad, the on-screen stick, the
+// autopilot's finger on it) only sets the wanted walk, and the walker moves on the
+// engine's physics steps, so scaled time governs it as it does everything else: a time
+// scale of 0 (a paused mission) holds it, and a second of full forward at scale 1 carries
+// it `walkSpeed` metres.
 //
 // On the Bullet backend it is a kinematic character: it falls under gravity, climbs steps
 // up to `stepHeight` and slopes up to `maxSlope`, slides along and stops at walls, and

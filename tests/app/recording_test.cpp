@@ -46,7 +46,7 @@ protected:
             if (f == 130) input.pointerDown(session.engine(), {640, 360}, 0);
             if (f == 131) input.pointerUp(session.engine(), {640, 360}, 0);
             const double dt = f % 3 ? 1.0 / 60 : 1.0 / 45;  // a window's uneven frames
-            input.beforeFrame(session.engine(), static_cast<float>(dt));
+            input.beforeFrame(session.engine());
             session.frame(dt);
             recorder.frame(dt, session);
         }

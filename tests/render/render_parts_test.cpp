@@ -158,14 +158,14 @@ TEST_F(InputMapping, KeysAndOnScreenButtonsSetTheDrivenVehiclesInputs) {
         SCOPED_TRACE(c.what);
         for (Action a : c.keys) input.setAction(engine, a, true);
         for (const char* f : c.fingers) button(f).press();
-        input.beforeFrame(engine, 1.0f / 60);
+        input.beforeFrame(engine);
         EXPECT_EQ(truck->throttleInput, c.throttle);
         EXPECT_EQ(truck->brakeInput, c.brake);
         EXPECT_EQ(truck->steerInput, c.steer);
         EXPECT_EQ(truck->handbrakeInput, c.handbrake);
         for (Action a : c.keys) input.setAction(engine, a, false);
         for (const char* f : c.fingers) button(f).release();
-        input.beforeFrame(engine, 1.0f / 60);
+        input.beforeFrame(engine);
         EXPECT_EQ(truck->throttleInput, 0);
         EXPECT_EQ(truck->steerInput, 0);
     }
@@ -173,14 +173,14 @@ TEST_F(InputMapping, KeysAndOnScreenButtonsSetTheDrivenVehiclesInputs) {
 
 TEST_F(InputMapping, TheSidePressedLastSteersWhileBothAreHeld) {
     input.setAction(engine, Action::SteerLeft, true);
-    input.beforeFrame(engine, 1.0f / 60);
+    input.beforeFrame(engine);
     EXPECT_EQ(truck->steerInput, -1);
     button("Right").press();
     truck->steerInput = 1;  // what the scene's own button drive does at the press
-    input.beforeFrame(engine, 1.0f / 60);
+    input.beforeFrame(engine);
     EXPECT_EQ(truck->steerInput, 1);
     input.setAction(engine, Action::SteerLeft, false);
-    input.beforeFrame(engine, 1.0f / 60);
+    input.beforeFrame(engine);
     EXPECT_EQ(truck->steerInput, 1) << "right alone now";
 }
 
@@ -193,35 +193,35 @@ TEST_F(InputMapping, AKeyHoldsItsOnScreenButtonLikeAFinger) {
     engine.find("Brake")->getComponent<Image>()->setEnabled(false);
     input.setAction(engine, Action::Brake, true);
     EXPECT_FALSE(button("Brake").pressed());
-    input.beforeFrame(engine, 1.0f / 60);
+    input.beforeFrame(engine);
     EXPECT_EQ(truck->brakeInput, 1);
 }
 
 TEST_F(InputMapping, ScriptBrakesHoldUntilThePlayerActsAndHandOversLeaveNoThrottle) {
-    input.beforeFrame(engine, 1.0f / 60);
+    input.beforeFrame(engine);
     truck->brakeInput = 1;  // a parking script holds the truck
-    input.beforeFrame(engine, 1.0f / 60);
+    input.beforeFrame(engine);
     EXPECT_EQ(truck->brakeInput, 1) << "no player input overrides the script";
     input.setAction(engine, Action::Accelerate, true);
-    input.beforeFrame(engine, 1.0f / 60);
+    input.beforeFrame(engine);
     EXPECT_EQ(truck->throttleInput, 1);
 
     // Hand-over: the chase camera moves to another vehicle.
     truck->object().getComponent<VehicleCamera>()->setEnabled(false);
     DrivingController& roller = addVehicle("Roller", true);
-    input.beforeFrame(engine, 1.0f / 60);
+    input.beforeFrame(engine);
     EXPECT_EQ(truck->throttleInput, 0) << "the vehicle left behind does not drive on";
     EXPECT_EQ(roller.throttleInput, 1) << "the held key drives the new one";
 }
 
 TEST_F(InputMapping, BadGamepadValuesReadAsRest) {
     input.setAnalog(std::nanf(""), INFINITY, -3);
-    input.beforeFrame(engine, 1.0f / 60);
+    input.beforeFrame(engine);
     EXPECT_EQ(truck->steerInput, 0);
     EXPECT_EQ(truck->throttleInput, 0);
     EXPECT_EQ(truck->brakeInput, 0);
     input.setAnalog(-2, 0.5f, 0);
-    input.beforeFrame(engine, 1.0f / 60);
+    input.beforeFrame(engine);
     EXPECT_EQ(truck->steerInput, -1);
     EXPECT_EQ(truck->throttleInput, 0.5f);
 }
