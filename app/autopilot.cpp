@@ -10,15 +10,9 @@
 
 #include "app/autopilot_campaign.h"
 #include "app/session.h"
-#include "platform/physics/bullet_backend.h"
-#include "platform/physics/physics_world.h"
 #include "platform/store/settings_store.h"
 
 namespace app {
-
-void useRealPhysics(Session& session) {
-    rc::useBulletPhysics(session.engine().system<rc::PhysicsWorld>());
-}
 
 long peakMemoryKb() {
     rusage usage{};

@@ -96,8 +96,8 @@ struct PilotHooks {
     std::function<void(int level)> onStart;
 };
 
-/// Runs a plan on a session; prints one line per step to `out`. The session's physics
-/// should have its detection backend installed before the scene loads (useRealPhysics).
+/// Runs a plan on a session; prints one line per step to `out`. The session should
+/// simulate (Physics::Simulated), as the game does.
 AutopilotResult runPlan(Session& session, const Plan& plan, std::ostream& out,
                         const PilotHooks& hooks = {});
 
@@ -108,9 +108,6 @@ long peakMemoryKb();
 /// `session` and prints the verdict with the run's speed; returns the exit status.
 int playAutopilot(Session& session, const Options& options, std::ostream& out,
                   const PilotHooks& hooks = {});
-
-/// Installs the Bullet backend on a fresh session's physics, as the autopilot plays with.
-void useRealPhysics(Session& session);
 
 /// `roadcrew autopilot --level N [--window] [--save PATH]`: returns the exit status (0 on
 /// success).

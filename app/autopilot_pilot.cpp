@@ -4,8 +4,8 @@
 // stopping distance), so a plan survives small changes to a level's layout.
 //
 // The walker's stick has no consumer headless (the windowed client's input mapper reads
-// it), so the pilot passes the stick's deflection on to the walker exactly as the client
-// does: into a WalkerController when the walker has one, else along its plane.
+// it), so the pilot passes the stick's deflection on to the walker's controller through
+// the same call the client makes.
 
 #include <algorithm>
 #include <charconv>
@@ -20,11 +20,12 @@
 
 #include "app/autopilot.h"
 #include "app/object_path.h"
+#include "app/run_loop.h"
 #include "app/session.h"
 #include "game/level/timer.h"
 #include "platform/core/transform.h"
+#include "platform/input/input_mapper.h"
 #include "platform/physics/driving_controller.h"
-#include "platform/physics/walker_controller.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/services/drive_button.h"
 #include "platform/services/joystick.h"
@@ -37,7 +38,6 @@ namespace app {
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr double kDefaultTimeout = 60;
 // Pointer ids of the pilot's fingers: one per button it may hold at once.
 constexpr int kTapPointer = 900;
@@ -72,7 +72,17 @@ struct StepFailure {
 class Pilot {
 public:
     Pilot(Session& session, const Plan& plan, std::ostream& out, const PilotHooks& hooks)
-        : session_(session), plan_(plan), out_(out), hooks_(hooks) {}
+        : session_(session),
+          plan_(plan),
+          out_(out),
+          hooks_(hooks),
+          loop_(session, [this](double seconds) {
+              if (!hooks_.clientMovesWalker) passStickToWalker();
+              if (hooks_.frame)
+                  hooks_.frame(seconds);
+              else
+                  session_.frame(seconds);
+          }) {}
 
     AutopilotResult run() {
         AutopilotResult result;
@@ -96,7 +106,7 @@ public:
         }
         releaseAll();
         result.success = result.failure.empty();
-        result.frames = frames_;
+        result.frames = loop_.frames();
         result.simulatedSeconds = clock();
         result.loadingWallSeconds = loading_;
         result.countdownSeconds = countdown_;
@@ -106,7 +116,7 @@ public:
 private:
     rc::Engine& engine() { return session_.engine(); }
     rc::UiSystem& ui() { return engine().system<rc::UiSystem>(); }
-    double clock() const { return static_cast<double>(frames_) * kFrame; }
+    double clock() const { return loop_.simulatedSeconds(); }
     std::string stamp() const {
         std::ostringstream s;
         s << "[" << std::fixed << std::setprecision(2) << std::setw(7) << clock() << " s] ";
@@ -116,29 +126,21 @@ private:
 
     // --- frames ---------------------------------------------------------------------
 
-    void frame() {
-        if (!hooks_.clientMovesWalker) passStickToWalker();
-        if (hooks_.frame)
-            hooks_.frame(kFrame);
-        else
-            session_.frame(kFrame);
-        ++frames_;
-    }
+    void frame() { loop_.frame(); }
     void runFor(double seconds) {
-        const long n = std::lround(seconds / kFrame);
-        for (long i = 0; i < n; ++i) frame();
+        StopRules rules;
+        rules.frames = RunLoop::framesIn(seconds);
+        loop_.run(rules);
     }
     template <class Pred, class Tick>
     void runUntil(Pred done, Tick tick, const std::string& what) {
-        const double limit = clock() + timeout_;
-        while (!done()) {
-            if (clock() >= limit) {
-                std::ostringstream s;
-                s << what << " did not happen within " << timeout_ << " s";
-                fail(s.str());
-            }
-            tick();
-            frame();
+        StopRules rules;
+        rules.until = done;
+        rules.simulatedSeconds = timeout_;
+        if (loop_.run(rules, tick) == Stop::SimulatedSeconds) {
+            std::ostringstream s;
+            s << what << " did not happen within " << timeout_ << " s";
+            fail(s.str());
         }
     }
 
@@ -167,7 +169,7 @@ private:
     // What the screen shows now. Only a frame, a finger or objects coming and going change
     // it, so it is laid out again only then (a drive presses buttons many times a second).
     const std::vector<rc::UiDrawItem>& drawn() {
-        const DrawnAt now{frames_, touches_, engine().structureVersion(), &engine()};
+        const DrawnAt now{loop_.frames(), touches_, engine().structureVersion(), &engine()};
         if (!(now == drawnAt_)) {
             ui().drawList(drawn_);
             drawnAt_ = now;
@@ -268,40 +270,10 @@ private:
     // --- the walker -------------------------------------------------------------------
 
     rc::Object* walker() { return engine().findWithTag("Player"); }
-    rc::Joystick* walkerStick(rc::Object& w) {
-        rc::Joystick* found = nullptr;
-        auto visit = [&](auto&& self, rc::Object& o) -> void {
-            if (found || !o.activeInHierarchy()) return;
-            if (auto* j = o.getComponent<rc::Joystick>();
-                j && j->isActiveAndEnabled() && j->target.get() == &w)
-                found = j;
-            for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
-        };
-        for (const auto& root : engine().roots()) visit(visit, *root);
-        return found;
-    }
     void passStickToWalker() {
-        rc::Object* w = walker();
-        if (!w) return;
-        // Only the autopilot's own finger moves a stick, so a stick steering the walker now
-        // is the one it holds; every other stick rests at zero.
-        rc::Joystick* stick = stick_.get();
-        if (stick && (!stick->isActiveAndEnabled() || stick->target.get() != w)) stick = nullptr;
-        const float forward = stick ? stick->vertical : 0.0f;
-        const float turn = stick ? stick->horizontal : 0.0f;
-        if (auto* wc = w->getComponent<rc::WalkerController>(); wc && wc->isActiveAndEnabled()) {
-            wc->forwardInput = forward;
-            wc->turnInput = turn;
-            return;
-        }
-        const float scaled = static_cast<float>(kFrame) * engine().time().timeScale();
-        if (scaled <= 0 || (forward == 0 && turn == 0)) return;
-        rc::Transform& t = w->transform();
-        t.rotate(rc::Vec3(0, turn * 120.0f * scaled, 0));
-        rc::Vec3 f = t.forward();
-        f.y = 0;
-        if (glm::length(f) > 1e-4f)
-            t.setPosition(t.position() + glm::normalize(f) * forward * 4.0f * scaled);
+        // Only the autopilot's own finger moves a stick, so the walker's stick gives its
+        // deflection; the walker's controller walks it on the engine's steps.
+        rc::steerWalker(engine(), 0, 0);
     }
 
     // --- targets and heading ----------------------------------------------------------
@@ -359,7 +331,7 @@ private:
     void walk(const std::vector<std::string>& a) {
         rc::Object* w = walker();
         if (!w) fail("there is no walker on foot");
-        rc::Joystick* stick = walkerStick(*w);
+        rc::Joystick* stick = rc::walkerStick(engine(), *w);
         if (!stick) fail("the walker has no on-screen stick a player could use");
         stick_ = stick->refAs<rc::Joystick>();
         const MoveArgs m = moveArgs(a);
@@ -493,7 +465,7 @@ private:
         // step first, so the next press brakes instead of backing on.
         if (reverseHeld) {
             setBrake(false);
-            liftedAt_ = frames_;
+            liftedAt_ = loop_.frames();
         }
         // Come to a stop without reaching the brake's reverse gear.
         runUntil(
@@ -502,7 +474,7 @@ private:
                 return !dc || !dc->isActiveAndEnabled() || std::fabs(dc->speed) < 1.0f;
             },
             [&] {
-                if (frames_ - liftedAt_ >= 3) setBrake(true);
+                if (loop_.frames() - liftedAt_ >= 3) setBrake(true);
             },
             "stopping");
         setBrake(false);
@@ -513,10 +485,10 @@ private:
         const float kmh = std::fabs(dc.speed);
         if (isDown(kBrakePointer) && !reverseHeld && kmh < 0.3f) {
             up(kBrakePointer);
-            liftedAt_ = frames_;
+            liftedAt_ = loop_.frames();
         }
         // Keep the finger up across a physics step, or the controller never sees the lift.
-        if (!isDown(kBrakePointer) && frames_ - liftedAt_ >= 3) {
+        if (!isDown(kBrakePointer) && loop_.frames() - liftedAt_ >= 3) {
             reverseHeld = kmh < 0.5f;
             down("/DrvCanvas/Brake", kBrakePointer);
         }
@@ -544,7 +516,7 @@ private:
     // With ROADCREW_AUTOPILOT_TRACE set, a line each simulated second while moving.
     void trace(const rc::Object& me, float err, float dist, float speed) {
         static const bool on = std::getenv("ROADCREW_AUTOPILOT_TRACE") != nullptr;
-        if (!on || frames_ % 60 != 0) return;
+        if (!on || loop_.frames() % 60 != 0) return;
         const rc::Vec3 p = me.transform().position();
         out_ << stamp() << "  at (" << p.x << ", " << p.y << ", " << p.z << ") heading error "
              << err << " deg, " << dist << " m to go, " << speed << " km/h, yaw "
@@ -626,7 +598,7 @@ private:
     const Plan& plan_;
     std::ostream& out_;
     const PilotHooks& hooks_;
-    long frames_ = 0;
+    RunLoop loop_;
     double loading_ = 0;
     float countdown_ = 0;
     double timeout_ = kDefaultTimeout;

@@ -12,6 +12,7 @@
 #include "app/autopilot_campaign.h"
 #include "app/client/window.h"
 #include "app/recording.h"
+#include "app/run_loop.h"
 #include "platform/render/screenshot.h"
 #include "platform/store/settings_store.h"
 
@@ -43,7 +44,7 @@ inline int runAutopilotInWindow(const Options& options) {
     if (options.screenshot) {
         hooks.afterStep = [&](const PlanStep&, int index) {
             capture = true;
-            hooks.frame(1.0 / 60);
+            hooks.frame(kFrameSeconds);
             char suffix[16];
             std::snprintf(suffix, sizeof suffix, "_%02d.png", index);
             std::string e;

@@ -6,6 +6,7 @@
 #include <random>
 #include <vector>
 
+#include "app/run_loop.h"
 #include "app/session.h"
 #include "platform/services/back_key.h"
 #include "platform/services/quit_request.h"
@@ -16,7 +17,6 @@ namespace app {
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr double kDefaultSeconds = 120.0;
 
 // Every button a player could press now: live, interactable and not covered.
@@ -56,9 +56,11 @@ int runRandomPlay(const Options& options, std::ostream& out) {
         return std::uniform_int_distribution<int>(1, oneIn)(random) == 1;
     };
     const double seconds = options.seconds ? *options.seconds : kDefaultSeconds;
-    long frames = 0, presses = 0, failedLoads = 0, quits = 0;
-    const long maxFrames = static_cast<long>(seconds / kFrameSeconds);
-    for (; frames < maxFrames; ++frames) {
+    long presses = 0, failedLoads = 0, quits = 0;
+    StopRules rules;
+    rules.frames = RunLoop::framesIn(seconds);
+    RunLoop loop(*session);
+    auto press = [&] {
         rc::Engine& engine = session->engine();
         if (chance(6)) {
             std::vector<rc::Button*> buttons = reachableButtons(engine);
@@ -76,13 +78,20 @@ int runRandomPlay(const Options& options, std::ostream& out) {
             }
         }
         if (chance(600)) engine.system<rc::BackKey>().press();
-        session->frame(kFrameSeconds);
+    };
+    bool startFailed = false;
+    auto afterFrame = [&] {
         if (session->takeLoadFailure()) ++failedLoads;
-        if (engine.system<rc::QuitRequest>().requested()) {
+        if (session->engine().system<rc::QuitRequest>().requested()) {
             ++quits;
-            if (!start()) return 2;
+            if (!start()) startFailed = true;
+            loop.setSession(*session);
         }
-    }
+    };
+    rules.until = [&] { return startFailed; };
+    loop.run(rules, press, afterFrame);
+    if (startFailed) return 2;
+    const long frames = loop.frames();
     out << "random: "
         << (options.level ? "level " + std::to_string(*options.level) : std::string("launch"))
         << " seed " << *options.random << ": " << frames << " frames, " << presses << " presses, "

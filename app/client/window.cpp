@@ -1,6 +1,7 @@
 #include "app/client/window.h"
 
 #include "app/recording.h"
+#include "app/run_loop.h"
 
 // Owns SDL, the GL context and ImGui for the client's life. Input is turned into game
 // input before the engine frame, so a tap reaches the buttons in the frame it happened,
@@ -605,37 +606,38 @@ int runWindow(const Options& options) {
         std::cerr << "roadcrew: " << error << "\n";
         return 1;
     }
-    rc::Engine& engine = session.engine();
-    long frame = 0;
-    auto last = std::chrono::steady_clock::now();
+    // As the headless run does: S game seconds, or S real seconds while the game is paused
+    // (time scale 0), so a run that ends on a dialog still ends.
+    StopRules rules;
+    rules.frames = options.frames;
+    rules.gameSeconds = options.seconds;
     rc::render::Picture picture;
     std::vector<double> frameMs;
     double firstFrameMs = 0;
-    for (;;) {
-        // As the headless run does: S game seconds, or S real seconds while the game is
-        // paused (time scale 0), so a run that ends on a dialog still ends.
-        const rc::Time& time = engine.time();
-        const bool lastFrame =
-            (options.frames && frame + 1 >= *options.frames) ||
-            (options.seconds && (time.timePrecise() + 1.0 / 60 >= *options.seconds - 1e-9 ||
-                                 (time.timeScale() == 0 &&
-                                  time.unscaledTimePrecise() + 1.0 / 60 >= *options.seconds)));
-        double dt = 1.0 / 60;
-        if (!fixed) {
-            const auto now = std::chrono::steady_clock::now();
-            dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.1);
-            last = now;
-        }
-        if (options.frames && *options.frames == 0) break;
+    bool going = true, capture = false;
+    RunLoop loop(session, [&](double dt) {
         const auto began = std::chrono::steady_clock::now();
-        const bool going = client.frame(dt, lastFrame && options.screenshot ? &picture : nullptr);
+        going = client.frame(dt, capture ? &picture : nullptr);
         const auto ended = std::chrono::steady_clock::now();
-        if (frame == 0)
+        if (frameMs.empty())
             firstFrameMs = std::chrono::duration<double, std::milli>(ended - kProcessStart).count();
         frameMs.push_back(std::chrono::duration<double, std::milli>(ended - began).count());
-        ++frame;
+    });
+    // A run of 0 frames draws none; any other draws at least the frame it ends on.
+    auto last = std::chrono::steady_clock::now();
+    while (loop.check(rules) != Stop::Frames) {
+        double dt = kFrameSeconds;
+        if (!fixed) {
+            const auto now = std::chrono::steady_clock::now();
+            dt = realFrameSeconds(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        const bool lastFrame = loop.endsAfter(rules, dt);
+        capture = lastFrame && options.screenshot;
+        loop.frame(dt);
         if (!going || lastFrame) break;
     }
+    const long frame = loop.frames();
     if (options.record) {
         client.record(nullptr);
         if (!recorder.finish(session, error)) {
