@@ -314,7 +314,9 @@ struct BulletBackend::Impl {
 
     // ---- entries -----------------------------------------------------------------------
 
+    /// A collider came: its entry, put into Bullet at the next step.
     void join(Collider& c);
+    /// A collider went: out of Bullet and forgotten, now.
     void leave(const Collider& c);
 
     /// Takes the entry out of Bullet and off its body.
@@ -336,13 +338,18 @@ struct BulletBackend::Impl {
     /// change below kStillPart is none, so the compound and the detection are left alone.
     /// The pose given to Bullet then lags the part by less than that, never more.
     bool localPose(Entry& e, const Body& b);
+    /// The body of `rb`, made on first use (or made again for a new one at a freed address).
     Body& bodyFor(Rigidbody& rb);
+    /// Before a step: each entry looked at again, rebuilt, moved or re-posed as it changed.
     void refreshEntries();
 
     // ---- bodies ------------------------------------------------------------------------
 
+    /// Takes the body's Bullet parts (and vehicle) away; the Body itself stays.
     void dropBody(Body& b);
+    /// Detaches its entries and forgets the body.
     void removeBody(Body& b);
+    /// Builds the compound again from the body's solids (none: the body is dropped).
     void rebuild(Body& b);
 
     /// Kinematic or dynamic, mass and gravity as the Rigidbody says now.
@@ -361,6 +368,7 @@ struct BulletBackend::Impl {
 
     static bool asleep(const Body& b) { return b.inWorld && !b.body->isActive(); }
 
+    /// Makes a body in the world active again, its rest count from zero.
     void wake(Body& b);
 
     /// Wakes every body and rider whose box, or whose wheels' reach, meets [lo, hi] (and
@@ -382,30 +390,46 @@ struct BulletBackend::Impl {
 
     /// After a step: kinematic bodies and placed triggers go back to sleep.
     void settle();
+    /// A script's pose and velocities onto the Bullet body (teleport, push or follow).
     void syncBodyIn(Body& b);
+    /// A dynamic body's pose and velocities back onto its object after the step.
     void syncBodyOut(Body& b);
+    /// Before a step: drops dead bodies, rebuilds, applies kinds, syncs in and drives.
     void refreshBodies();
 
     // ---- vehicles ----------------------------------------------------------------------
 
+    /// A raycast vehicle with four wheels from the controller's tuning.
     void makeVehicle(Body& b, DrivingController& d);
+    /// Takes the vehicle away and gives the chassis its usual sleep thresholds.
     void dropVehicle(Body& b);
+    /// The object's driving controller, looked up again only when one was made or went away.
     DrivingController* driverOf(Body& b);
+    /// The controller's throttle, brake and steering onto the vehicle (made or dropped as needed).
     void drive(Body& b);
+    /// Tells each driving controller its vehicle's forward speed in km/h after the step.
     void reportSpeeds();
 
     // ---- walkers -----------------------------------------------------------------------
 
+    /// A walking controller came: its ghost capsule and character join the world.
     void addWalker(WalkerController& w);
+    /// A walking controller went: its character leaves the world.
     void removeWalker(const WalkerController& w);
+    /// Before a step: a script's placing and the step's move onto each character.
     void walkersIn();
+    /// After a step: each character's position and ground contact back to its walker.
     void walkersOut();
 
     // ---- the step ----------------------------------------------------------------------
 
+    /// One fixed step: the scene in, Bullet steps, the results out, detection at the end.
     void step(float dt);
+    /// The collider behind a Bullet object (and a compound child index); null for a character.
     Collider* colliderOf(const btCollisionObject* o, int index) const;
+    /// The touching pairs from the manifolds, in manifold order.
     void collect(std::vector<ColliderPair>& out);
+    /// The scene is going: everything leaves the world, nothing is woken.
     void clear();
 };
 

@@ -90,6 +90,7 @@ public:
     /// The texts of the scene's files in SceneDesc::files order, as they were read; empty if
     /// some file did not come through load() (the scene's own text given in memory).
     std::vector<std::string> takeTexts();
+    /// The number of `path` in SceneDesc::files, added when new.
     uint32_t fileIndex(const std::string& path);
 
     /// Parses text as a YAML document; false (with the error reported) on a syntax fault.
@@ -113,6 +114,7 @@ public:
     void expandSceneDoc(const YAML::Node& doc, uint32_t file, int scope,
                         const std::string& parentPath, std::vector<NodeDesc>& out);
 
+    /// A list of object items, each expanded in turn.
     void expandList(const YAML::Node& list, uint32_t file, int scope, const std::string& parentPath,
                     std::vector<NodeDesc>& out);
 
@@ -122,8 +124,10 @@ public:
     /// Errors found past kMaxSceneErrors, not listed.
     size_t unshown() const { return unshown_; }
 
+    /// Where a node stands in `file` (1-based; 0 when yaml-cpp has no mark).
     SourceLoc locOf(uint32_t file, const YAML::Node& n) const;
 
+    /// Reports a fault; past kMaxSceneErrors only counts it.
     void error(SourceLoc at, const std::string& objPath, const std::string& field,
                const std::string& message);
 
@@ -141,8 +145,11 @@ private:
         int line = 0, column = 0;
         std::string message;
     };
+    /// Parses text on any thread.
     static ParseOutcome parseText(const std::string& text);
+    /// The process's parse of an unchanged file, else a fresh one.
     static ParseOutcome parseKnown(const std::string& path, const std::string& text);
+    /// Takes a parse's document, or reports its syntax fault.
     bool report(const ParseOutcome& o, uint32_t file, YAML::Node& out);
 
     /// A file read ahead of expansion. A pool thread writes `outcome`; this thread reads it
@@ -162,6 +169,7 @@ private:
     /// Reads the files named in the documents of ready_ and hands their parses to the pool
     /// (or, parsed in an earlier load, follows their names in turn).
     void followReady();
+    /// A file's text: read before expansion, through the options' reader, or from disk.
     std::optional<std::string> read(const std::string& path) const;
 
     /// The files a document names: includes (beside the naming file) and prefabs (in the
@@ -173,24 +181,32 @@ private:
     void scanItem(const YAML::Node& item, const std::string& dir,
                   std::vector<std::string>& out) const;
 
+    /// The folder of file number `file`, where its includes are.
     std::string dirOf(uint32_t file) const;
+    /// A new anchor scope inside `parent` (one per prefab copy).
     int newScope(int parent);
 
+    /// One item: an include, an object, or an object repeated.
     void expandItem(const YAML::Node& item, uint32_t file, int scope, const std::string& parentPath,
                     std::vector<NodeDesc>& out);
 
+    /// Splices an included file's objects in where the item stands.
     void expandInclude(const YAML::Node& item, const YAML::Node& inc, uint32_t file, int scope,
                        const std::string& parentPath, std::vector<NodeDesc>& out);
 
+    /// The offsets of a repeat's copies from {count, spacing} or {grid, spacing}.
     bool parseRepeat(const YAML::Node& r, uint32_t file, const std::string& parentPath,
                      std::vector<Vec3>& offsets);
 
     /// A finite number: ".nan" and ".inf" are numbers to YAML, but no field of a scene means
     /// them (a countdown of .nan never runs out, an infinite position breaks physics).
     static bool numberOf(const YAML::Node& n, float& out);
+    /// A number YAML reads, but not a finite one.
     static bool nonFinite(const YAML::Node& n);
+    /// [x, y, z] finite numbers.
     static bool vec3Of(const YAML::Node& v, Vec3& out);
 
+    /// Every key of `map` known and once; each fault reported.
     bool checkKeys(const YAML::Node& map, uint32_t file, const std::string& objPath,
                    const std::set<std::string, std::less<>>& allowed, const char* what);
 
@@ -203,34 +219,45 @@ private:
                    const std::string& parentPath, int copyIndex, const std::string* nameOverride,
                    NodeDesc& node);
 
+    /// A prefab instance: the prefab's tree with the instance's keys and overrides.
     bool buildInstance(const YAML::Node& item, const ObjectKeys& keys, uint32_t file, int scope,
                        const std::string& parentPath, std::string name, NodeDesc& node);
 
+    /// The `overrides:` map, relative path by path, onto the prefab's tree.
     bool applyOverrides(const YAML::Node& ov, uint32_t file, int scope, const std::string& objPath,
                         const std::string& prefab, NodeDesc& root);
 
+    /// Fields of components the prefab's object has, by type name.
     bool overrideComponents(const YAML::Node& comps, uint32_t file, int scope,
                             const std::string& objPath, NodeDesc& node);
 
+    /// A list of components, each {type: Name, field: value...}.
     bool parseComponents(const YAML::Node& comps, uint32_t file, int scope,
                          const std::string& objPath, std::vector<ComponentDesc>& out);
 
+    /// A component's fields (and `enabled`), each against its reflected type.
     bool parseComponentBody(const YAML::Node& body, uint32_t file, int scope,
                             const std::string& objPath, ComponentDesc& desc, bool hasType);
 
+    /// One field's value, a list element by element.
     bool parseField(const FieldInfo& info, const YAML::Node& v, uint32_t file, int scope,
                     const std::string& objPath, const std::string& fieldName, FieldDesc& out);
 
+    /// One value of a field kind; references and bindings kept for resolution.
     bool parseElement(FieldKind kind, const YAML::Node& v, uint32_t file, int scope,
                       const std::string& objPath, const std::string& fieldName, FieldDesc& out,
                       Value& value);
 
+    /// [r, g, b], [r, g, b, a] or "#rrggbb" / "#rrggbbaa".
     static bool colorOf(const YAML::Node& v, Color& c);
+    /// Whether text is a reference: "/Path", "#anchor" or "./Child".
     static bool isRefText(const std::string& s);
 
+    /// A reference field: text or {ref, component}.
     bool parseRef(const YAML::Node& v, uint32_t file, int scope, const std::string& objPath,
                   const std::string& fieldName, RefDesc& ref);
 
+    /// A binding {target, component, method, args}.
     bool parseBinding(const YAML::Node& v, uint32_t file, int scope, const std::string& objPath,
                       const std::string& fieldName, BindingDesc& b);
 
