@@ -466,8 +466,8 @@ ReplayResult replay(Session& session, rc::InputMapper& input, const Recording& r
             std::string error;
             const bool ok = s->launch ? session.launch(error) : session.startLevel(s->level, error);
             if (!ok) return fail(error);
-        } else if (const auto* s = std::get_if<RecordedScreen>(&line)) {
-            engine.system<rc::UiSystem>().setScreenSize({s->width, s->height});
+        } else if (const auto* screen = std::get_if<RecordedScreen>(&line)) {
+            engine.system<rc::UiSystem>().setScreenSize({screen->width, screen->height});
         } else if (const auto* e = std::get_if<rc::InputEvent>(&line)) {
             std::string error;
             if (!give(session, input, *e, error)) return fail(error);

@@ -44,10 +44,17 @@ public:
 
 constexpr int kUpdaters = 10000;
 
+/// "S17" and the like. Appended piecewise: g++ 12 warns falsely (-Wrestrict) on
+/// "S" + std::to_string(i).
+std::string named(char letter, int i) {
+    std::string name(1, letter);
+    name += std::to_string(i);
+    return name;
+}
+
 void BM_FrameUpdateDispatch(benchmark::State& state) {
     Engine engine;
-    for (int i = 0; i < kUpdaters; ++i)
-        engine.createObject("S" + std::to_string(i)).addComponent<Spinner>();
+    for (int i = 0; i < kUpdaters; ++i) engine.createObject(named('S', i)).addComponent<Spinner>();
     engine.frame(1.0 / 60);  // starts
     for (auto _ : state) engine.frame(1.0 / 60);
     state.SetItemsProcessed(state.iterations() * kUpdaters);
@@ -59,7 +66,7 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
     Engine engine;
     std::vector<Component*> list;
     for (int i = 0; i < kUpdaters; ++i)
-        list.push_back(&engine.createObject("S" + std::to_string(i)).addComponent<Spinner>());
+        list.push_back(&engine.createObject(named('S', i)).addComponent<Spinner>());
     for (auto _ : state) {
         for (Component* c : list) c->update();
         benchmark::ClobberMemory();
@@ -71,7 +78,7 @@ BENCHMARK(BM_PlainVirtualLoop);
 void BM_FrameThousandObjectsThreeComponents(benchmark::State& state) {
     Engine engine;
     for (int i = 0; i < 1000; ++i) {
-        Object& o = engine.createObject("O" + std::to_string(i));
+        Object& o = engine.createObject(named('O', i));
         o.addComponent<Spinner>();
         o.addComponent<Follower>();
         o.addComponent<Idle>();
@@ -84,7 +91,7 @@ BENCHMARK(BM_FrameThousandObjectsThreeComponents);
 void BM_FindAllWithTag(benchmark::State& state) {
     Engine engine;
     for (int i = 0; i < 5000; ++i) {
-        Object& o = engine.createObject("R" + std::to_string(i));
+        Object& o = engine.createObject(named('R', i));
         if (i % 50 == 0) o.setTag("snowyRock");
     }
     std::vector<Object*> out;

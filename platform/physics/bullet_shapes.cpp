@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/physics/box_collider.h"
@@ -28,7 +29,12 @@ btVector3 bt(Vec3 v) {
 std::vector<Vec3> primitiveTriangles(const std::string& mesh, Vec3 s) {
     std::vector<Vec3> t;
     const Vec3 h = s * 0.5f;
-    auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) { t.insert(t.end(), {a, b, c, a, c, d}); };
+    // Appended one by one: g++ 12 warns falsely (-Wstringop-overflow) on inserting a list
+    // into an empty vector.
+    auto add = [&](std::initializer_list<Vec3> vs) {
+        for (const Vec3& v : vs) t.push_back(v);
+    };
+    auto quad = [&](Vec3 a, Vec3 b, Vec3 c, Vec3 d) { add({a, b, c, a, c, d}); };
     if (mesh == "plane") {
         quad({-h.x, 0, -h.z}, {-h.x, 0, h.z}, {h.x, 0, h.z}, {h.x, 0, -h.z});
         return t;
@@ -52,8 +58,8 @@ std::vector<Vec3> primitiveTriangles(const std::string& mesh, Vec3 s) {
                      point(ring, seg + 1));
         if (mesh == "cylinder")
             for (int seg = 1; seg + 1 < kSegments; ++seg) {
-                t.insert(t.end(), {point(0, 0), point(0, seg), point(0, seg + 1)});
-                t.insert(t.end(), {point(1, 0), point(1, seg + 1), point(1, seg)});
+                add({point(0, 0), point(0, seg), point(0, seg + 1)});
+                add({point(1, 0), point(1, seg + 1), point(1, seg)});
             }
         return t;
     }
