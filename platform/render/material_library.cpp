@@ -22,16 +22,19 @@ struct Entry {
 
 // Yellow-and-grey machines, grey roads, green ground: the palette of a road site.
 const Entry kLooks[] = {
-    {"grass", {hex(0x6f9a4a), Pattern::Noise, 0.25f}},
-    {"asphalt", {hex(0x4a4d52), Pattern::Noise, 0.5f}},
-    {"patch", {hex(0x3b3d40), Pattern::Noise, 0.5f}},
-    {"concrete", {hex(0xb4b2aa), Pattern::Noise, 0.5f}},
-    {"gravel", {hex(0x8d8478), Pattern::Noise, 1}},
-    {"sand", {hex(0xd9c38f), Pattern::Noise, 1}},
-    {"mud", {hex(0x6b4a2f), Pattern::Noise, 1}},
-    {"hole", {hex(0x2e2520), Pattern::Noise, 1}},
-    {"rock", {hex(0x8a8580), Pattern::Noise, 1}},
-    {"rocks", {hex(0x7d7873), Pattern::Noise, 1}},
+    {"grass", {hex(0x6f9a4a), Pattern::Noise, 0.25f, false, Surface::Ground, hex(0x8a9a48)}},
+    {"asphalt", {hex(0x4a4d52), Pattern::Noise, 0.5f, false, Surface::Ground, hex(0x3e4145)}},
+    {"road", {hex(0x4a4d52), Pattern::Noise, 0.5f, false, Surface::Road, hex(0xe8e6dc)}},
+    // Loose fresh asphalt: lighter and coarser than the rolled road it becomes.
+    {"patch", {hex(0x7a7670), Pattern::Noise, 1.5f, false, Surface::Ground, hex(0x5c5955)}},
+    {"concrete", {hex(0xb4b2aa), Pattern::Noise, 0.5f, false, Surface::Ground, hex(0xa4a29a)}},
+    {"kerb", {hex(0xa9a8a2), Pattern::Noise, 1, false, Surface::Ground, hex(0x8f8e88)}},
+    {"gravel", {hex(0x8d8478), Pattern::Noise, 1, false, Surface::Heap, hex(0x6e665c)}},
+    {"sand", {hex(0xd9c38f), Pattern::Noise, 1, false, Surface::Heap, hex(0xb59d6b)}},
+    {"mud", {hex(0x6b4a2f), Pattern::Noise, 1, false, Surface::Heap, hex(0x4a321f)}},
+    {"hole", {hex(0x2e2520), Pattern::Noise, 1, false, Surface::Hole, hex(0x0f0c0a)}},
+    {"rock", {hex(0x8a8580), Pattern::Noise, 1, false, Surface::Heap, hex(0x6a6661)}},
+    {"rocks", {hex(0x7d7873), Pattern::Noise, 1, false, Surface::Heap, hex(0x5f5a55)}},
     {"building", {hex(0xc9b9a0), Pattern::Panels, 0.25f}},
     {"garage", {hex(0x9aa4ad), Pattern::Panels, 0.25f}},
     {"steel", {hex(0x8f979e)}},
@@ -54,6 +57,11 @@ const Entry kLooks[] = {
     {"bed", {hex(0xc98b16)}},
     {"worker", {hex(0xff7a1a)}},
     {"arrow", {hex(0xffd21f), Pattern::Arrow, 0, true}},
+    // Site furniture and the dressing around the site.
+    {"cone", {hex(0xff7a1a), Pattern::Plain, 1, false, Surface::Cone, hex(0xf4f4f0)}},
+    {"barrier", {hex(0xd32f2f), Pattern::Plain, 1, false, Surface::Hazard, hex(0xf2f2ee)}},
+    {"bark", {hex(0x5a4332), Pattern::Noise, 1}},
+    {"foliage", {hex(0x3f7a34), Pattern::Noise, 0.5f, false, Surface::Foliage, hex(0x2c5a26)}},
 };
 
 uint32_t hash(uint32_t x) {

@@ -16,11 +16,26 @@ namespace rc::render {
 /// Grey-scale detail patterns, tiled once per texture unit.
 enum class Pattern { Plain, Noise, Stripes, Panels, Treads, Arrow };
 
+/// How the mesh shader treats a surface beyond colour × pattern; each uses the look's
+/// accent colour in its own way.
+enum class Surface {
+    Solid,    ///< colour × pattern only
+    Ground,   ///< patches of the accent across the world, metres wide (grass, dirt)
+    Road,     ///< painted lines (accent) along the mesh's long axis: edges and a dashed centre
+    Hazard,   ///< diagonal stripes of base and accent (barriers)
+    Cone,     ///< a cylinder drawn tapering to a tip, with an accent reflective band
+    Heap,     ///< lumpy outline, darker (accent) low down where it is wet (mud, gravel, rock)
+    Hole,     ///< darkening to the accent towards the middle, as depth
+    Foliage,  ///< lumpy outline with clusters of the accent (tree crowns)
+};
+
 struct MaterialLook {
     Color base{0.8f, 0.8f, 0.8f, 1};
     Pattern pattern = Pattern::Plain;
     float tiling = 1;    ///< pattern repeats per metre of the mesh's size (0: once)
     bool unlit = false;  ///< drawn at full brightness (markers, arrows)
+    Surface surface = Surface::Solid;
+    Color accent{0, 0, 0, 1};  ///< the surface's second colour (see Surface)
 };
 
 /// The look of a material name; an unknown or empty name is a plain light grey.

@@ -17,11 +17,13 @@
 #include "platform/render/shadow_map.h"
 #include "platform/visual/light.h"
 #include "platform/visual/mesh_renderer.h"
+#include "platform/visual/scenery_row.h"
 
 namespace rc::render {
 
 namespace {
 
+// uSurface numbers the Surface kinds of material_library.h in their order.
 const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -30,6 +32,7 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormal;
 uniform mat4 uShadowMatrix;
+uniform int uSurface;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec3 vLocal;
@@ -37,11 +40,23 @@ out vec3 vLocalNormal;
 out vec2 vUv;
 out vec4 vShadow;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
+    vec3 pos = aPos;
+    vec3 nrm = aNormal;
+    if (uSurface == 4) {
+        // A cone: the cylinder narrows to a blunt tip.
+        pos.xz *= mix(1.0, 0.16, clamp(aPos.y + 0.5, 0.0, 1.0));
+        if (abs(aNormal.y) < 0.5) nrm = normalize(vec3(aNormal.xz, 0.42).xzy);
+    } else if (uSurface == 5 || uSurface == 7) {
+        // Heaps and crowns: lumps over the sphere, fixed to the mesh so they do not swim.
+        float lumps = sin(aPos.x * 11.0 + aPos.z * 3.0) * sin(aPos.z * 9.0 - aPos.y * 7.0) +
+                      0.5 * sin(aPos.y * 13.0 + aPos.x * 5.0);
+        pos += aNormal * lumps * (uSurface == 7 ? 0.07 : 0.045);
+    }
+    vec4 w = uModel * vec4(pos, 1.0);
     vWorld = w.xyz;
-    vLocal = aPos;
+    vLocal = pos;
     vLocalNormal = aNormal;
-    vNormal = normalize(uNormal * aNormal);
+    vNormal = normalize(uNormal * nrm);
     vUv = aUv;
     // Looked up a few centimetres off the surface, so a face does not shadow itself.
     vShadow = uShadowMatrix * vec4(w.xyz + vNormal * 0.04, 1.0);
@@ -64,6 +79,8 @@ uniform float uTiling;
 uniform int uUnlit;
 uniform int uMeshUv;
 uniform int uShadowOn;
+uniform int uSurface;
+uniform vec3 uAccent;
 uniform vec3 uSize;
 uniform vec3 uEye;
 uniform vec3 uFog;
@@ -81,18 +98,60 @@ float sunlight() {
     if (fade >= 1.0 || p.z >= 1.0) return 1.0;
     return mix(texture(uShadowMap, p), 1.0, fade);
 }
+// 1 inside [lo, hi], 0 outside, with edges a pixel soft so painted lines do not shimmer.
+float band(float x, float lo, float hi) {
+    float w = max(fwidth(x), 1e-4);
+    return clamp((x - lo) / w + 0.5, 0.0, 1.0) * clamp((hi - x) / w + 0.5, 0.0, 1.0);
+}
+// Patches metres wide across the world, in [0, 1], from the noise tile (0.8 .. 1.0).
+float patches(vec2 world) {
+    float n = texture(uTex, world * 0.021).r * 0.6 + texture(uTex, world * 0.093 + 0.37).r * 0.4;
+    return smoothstep(0.86, 0.95, n);
+}
 void main() {
     vec2 uv;
+    vec3 metres = vLocal * uSize;
+    vec3 an = abs(vLocalNormal);
+    vec2 face = an.y > 0.5 ? metres.xz : (an.x > 0.5 ? metres.zy : metres.xy);
     if (uMeshUv == 1) {
         uv = vUv;
     } else {
         // Patterns repeat per metre of the mesh's size, projected on the face's plane.
-        vec3 p = vLocal * uSize * uTiling;
-        vec3 n = abs(vLocalNormal);
-        uv = n.y > 0.5 ? p.xz : (n.x > 0.5 ? p.zy : p.xy);
+        uv = face * uTiling;
     }
     vec3 detail = texture(uTex, uv + uTexOffset).rgb;
     vec3 base = uColor.rgb * detail;
+    if (uSurface == 1) {
+        base = mix(base, uAccent * detail, patches(vWorld.xz));
+    } else if (uSurface == 2) {
+        // Lines along the longer side: edges 0.35 m in, a centre dash of 3 m every 9 m.
+        bool alongZ = uSize.z >= uSize.x;
+        float along = alongZ ? metres.z : metres.x;
+        float across = abs(alongZ ? metres.x : metres.z);
+        float halfWidth = 0.5 * (alongZ ? uSize.x : uSize.z);
+        float paint = max(band(across, halfWidth - 0.5, halfWidth - 0.35),
+                          band(across, -1.0, 0.08) * band(fract(along / 9.0), 0.0, 0.333));
+        base = mix(base, uColor.rgb * 0.85 * detail, patches(vWorld.xz) * 0.6);
+        base = mix(base, uAccent * (0.75 + 0.25 * detail), paint * 0.9 * an.y);
+    } else if (uSurface == 3) {
+        float stripe = band(fract((face.x + face.y) / 0.7), 0.0, 0.5);
+        base = mix(base, uAccent, stripe);
+    } else if (uSurface == 4) {
+        float y = vLocal.y;
+        base = mix(base, uAccent, band(y, 0.02, 0.2) + band(y, -0.22, -0.1));
+    } else if (uSurface == 5) {
+        // Wet and dark low down, grainy clods above.
+        float clods = texture(uTex, uv * 3.1 + 0.5).r;
+        base = mix(base, uAccent * detail, smoothstep(-0.05, -0.45, vLocal.y) * 0.8);
+        base *= 0.7 + 1.5 * (clods - 0.8);
+    } else if (uSurface == 6) {
+        float r = length(vLocal.xz) * 2.0;
+        base = mix(uAccent, base, smoothstep(0.15, 0.95, r));
+    } else if (uSurface == 7) {
+        float clusters = texture(uTex, uv * 2.3).r;
+        base = mix(base, uAccent, smoothstep(0.86, 0.95, clusters) * 0.8);
+        base *= 0.75 + 0.35 * clamp(vLocal.y + 0.5, 0.0, 1.0);
+    }
     vec3 lit = base;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
@@ -131,6 +190,8 @@ void main() {
     fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r * r));
 }
 )";
+
+const std::string kNoTexture;
 
 int meshIndex(MeshKind k) {
     switch (k) {
@@ -200,6 +261,7 @@ bool SceneRenderer::init(std::string& error) {
     uTexOffset_ = loc("uTexOffset"), uTiling_ = loc("uTiling"), uUnlit_ = loc("uUnlit");
     uEye_ = loc("uEye"), uFog_ = loc("uFog"), uFogRange_ = loc("uFogRange"), uSize_ = loc("uSize");
     uMeshUv_ = loc("uMeshUv"), uShadowOn_ = loc("uShadowOn");
+    uSurface_ = loc("uSurface"), uAccent_ = loc("uAccent");
     uShadowMatrix_ = loc("uShadowMatrix");
     glUseProgram(meshProgram_);
     glUniform1i(loc("uTex"), 0);
@@ -280,9 +342,24 @@ void SceneRenderer::collect(const Object& o, const Vec3& eye) {
         if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
         if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
             if (meshIndex(r->meshKind()) < 0) continue;
-            Item item{r, o.transform().worldMatrix() * glm::scale(Mat4(1), r->size),
-                      glm::length(o.transform().position() - eye)};
-            (r->color.a < 0.999f ? transparent_ : opaque_).push_back(item);
+            Item item{r->meshKind(),
+                      &r->material,
+                      &r->texture,
+                      r->color,
+                      r->size,
+                      Vec2(r->textureOffset.x, r->textureOffset.y),
+                      o.transform().worldMatrix() * glm::scale(Mat4(1), r->size),
+                      0,
+                      true};
+            add(item, eye);
+        } else if (auto* row = dynamic_cast<const SceneryRow*>(c.get())) {
+            if (meshIndex(row->meshKind()) < 0) continue;
+            const Mat4 world = o.transform().worldMatrix();
+            for (const Mat4& placed : row->placements()) {
+                Item item{row->meshKind(), &row->material, &kNoTexture, row->color, row->size,
+                          Vec2(0),         world * placed, 0,           true};
+                add(item, eye);
+            }
         } else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
             particles_.push_back(p);
         } else if (auto* l = dynamic_cast<const Light*>(c.get()); l && l->isDirectional()) {
@@ -294,23 +371,38 @@ void SceneRenderer::collect(const Object& o, const Vec3& eye) {
     for (size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), eye);
 }
 
+void SceneRenderer::add(Item& item, const Vec3& eye) {
+    const Vec3 at(item.model[3]);
+    item.distance = glm::length(at - eye);
+    // A sphere around the mesh's box against the view's planes: what the camera cannot see
+    // is not shaded, though it may still throw a shadow into view.
+    const float reach =
+        0.5f * (glm::length(Vec3(item.model[0])) + glm::length(Vec3(item.model[1])) +
+                glm::length(Vec3(item.model[2])));
+    for (const Vec4& plane : frustum_)
+        if (glm::dot(Vec3(plane), at) + plane.w < -reach) item.visible = false;
+    (item.color.a < 0.999f ? transparent_ : opaque_).push_back(item);
+}
+
 void SceneRenderer::drawItem(const Item& item) {
-    const MeshRenderer& r = *item.renderer;
-    const MaterialLook look = materialLook(r.material);
-    const Pattern pattern = r.texture.empty() ? look.pattern : texturePattern(r.texture);
-    const bool meshUv = look.tiling <= 0 || !r.texture.empty();
+    if (!item.visible) return;
+    const MaterialLook look = materialLook(*item.material);
+    const Pattern pattern = item.texture->empty() ? look.pattern : texturePattern(*item.texture);
+    const bool meshUv = look.tiling <= 0 || !item.texture->empty();
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
-    glUniform4f(uColor_, look.base.r * r.color.r, look.base.g * r.color.g, look.base.b * r.color.b,
-                r.color.a);
-    glUniform2f(uTexOffset_, r.textureOffset.x, r.textureOffset.y);
+    const Color& c = item.color;
+    glUniform4f(uColor_, look.base.r * c.r, look.base.g * c.g, look.base.b * c.b, c.a);
+    glUniform2f(uTexOffset_, item.textureOffset.x, item.textureOffset.y);
     glUniform1f(uTiling_, look.tiling > 0 ? look.tiling : 1);
     glUniform1i(uUnlit_, look.unlit ? 1 : 0);
     glUniform1i(uMeshUv_, meshUv ? 1 : 0);
-    glUniform3f(uSize_, r.size.x, r.size.y, r.size.z);
+    glUniform1i(uSurface_, static_cast<int>(look.surface));
+    glUniform3f(uAccent_, look.accent.r, look.accent.g, look.accent.b);
+    glUniform3f(uSize_, item.size.x, item.size.y, item.size.z);
     glBindTexture(GL_TEXTURE_2D, texture(pattern));
-    const GpuMesh& m = meshes_[static_cast<size_t>(meshIndex(r.meshKind()))];
+    const GpuMesh& m = meshes_[static_cast<size_t>(meshIndex(item.mesh))];
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     ++drawn_;
@@ -320,9 +412,8 @@ void SceneRenderer::drawShadowMap(const View& view) {
     shadowMap_.begin(view, lightDir_);
     int bound = -1;
     for (const Item& item : opaque_) {
-        const MeshRenderer& r = *item.renderer;
-        if (materialLook(r.material).unlit || !shadowMap_.casts(item.model)) continue;
-        const int mesh = meshIndex(r.meshKind());
+        if (materialLook(*item.material).unlit || !shadowMap_.casts(item.model)) continue;
+        const int mesh = meshIndex(item.mesh);
         if (mesh != bound) glBindVertexArray(meshes_[static_cast<size_t>(mesh)].vao), bound = mesh;
         shadowMap_.drawCaster(item.model, meshes_[static_cast<size_t>(mesh)].count);
     }
@@ -365,6 +456,13 @@ void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport) 
     particles_.clear();
     lightDir_ = glm::normalize(Vec3(0.4f, -1, 0.3f));
     lightColor_ = {1, 1, 1, 1};
+    const ViewTransform vt = makeViewTransform(view, viewport);
+    const Mat4 vp = vt.projection * vt.view;
+    // The view's six planes (Gribb and Hartmann), pointing inwards.
+    const Mat4 rows = glm::transpose(vp);
+    frustum_ = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
+                rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
+    for (Vec4& plane : frustum_) plane /= glm::length(Vec3(plane));
     for (const auto& root : engine.roots()) collect(*root, view.eye);
     // Opaque near to far so the depth test rejects hidden pixels early (the software
     // rasteriser pays per shaded pixel); transparent far to near so they blend right.
@@ -373,7 +471,6 @@ void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport) 
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
-    const ViewTransform vt = makeViewTransform(view, viewport);
     drawShadowMap(view);
     shadowMap_.end(viewport);
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
@@ -387,7 +484,6 @@ void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport) 
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
     glUseProgram(meshProgram_);
-    const Mat4 vp = vt.projection * vt.view;
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
     glUniform3f(uLightDir_, lightDir_.x, lightDir_.y, lightDir_.z);
     glUniform3f(uLightColor_, lightColor_.r, lightColor_.g, lightColor_.b);

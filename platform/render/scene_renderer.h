@@ -1,8 +1,9 @@
 #pragma once
-// The forward renderer of the running scene: every enabled MeshRenderer on an active object
-// as its primitive mesh with its look (base colour × renderer colour × pattern texture, the
-// texture offset scrolling it), one directional light with ambient fill and the sun's
-// shadow map, distance fog into the sky colour, and particles as camera-facing billboards.
+// The forward renderer of the running scene: every enabled MeshRenderer (and every copy of
+// a SceneryRow) on an active object as its primitive mesh with its look (base colour × renderer
+// colour × pattern texture, the texture offset scrolling it), one directional light with ambient
+// fill and the sun's shadow map, distance fog into the sky colour, and particles as camera-facing
+// billboards.
 //
 // Needs a current GL 3.3 core context for its whole life.
 
@@ -16,11 +17,11 @@
 #include "platform/render/camera_rig.h"
 #include "platform/render/material_library.h"
 #include "platform/render/shadow_map.h"
+#include "platform/visual/mesh_renderer.h"
 
 namespace rc {
 class Engine;
 class Object;
-class MeshRenderer;
 class ParticleSystem;
 }  // namespace rc
 
@@ -57,11 +58,18 @@ private:
         GLsizei count = 0;
     };
     struct Item {
-        const MeshRenderer* renderer;
+        MeshKind mesh;
+        const std::string* material;  // owned by the component, alive through the frame
+        const std::string* texture;
+        Color color;
+        Vec3 size;
+        Vec2 textureOffset;
         Mat4 model;
-        float distance;  // to the eye, for sorting transparent items
+        float distance;  // to the eye, for sorting
+        bool visible;    // inside the view (else it only casts a shadow)
     };
     void collect(const Object& o, const Vec3& eye);
+    void add(Item& item, const Vec3& eye);
     void drawItem(const Item& item);
     void drawShadowMap(const View& view);
     void drawParticles(const ViewTransform& vt, const View& view);
@@ -72,6 +80,7 @@ private:
     std::array<GLuint, 6> textures_{};
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<Item> opaque_, transparent_;
+    std::array<Vec4, 6> frustum_{};
     std::vector<const ParticleSystem*> particles_;
     std::vector<float> particleVerts_;
     Vec3 lightDir_{0.4f, -1, 0.3f};
@@ -81,7 +90,8 @@ private:
     // Uniform locations of the mesh program.
     GLint uModel_ = -1, uViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1,
           uLightColor_ = -1, uTexOffset_ = -1, uTiling_ = -1, uUnlit_ = -1, uEye_ = -1, uFog_ = -1,
-          uFogRange_ = -1, uSize_ = -1, uMeshUv_ = -1, uShadowOn_ = -1, uShadowMatrix_ = -1;
+          uFogRange_ = -1, uSize_ = -1, uMeshUv_ = -1, uShadowOn_ = -1, uShadowMatrix_ = -1,
+          uSurface_ = -1, uAccent_ = -1;
     GLint pViewProj_ = -1;
 };
 

@@ -419,7 +419,7 @@ void UiPainter::paintMinimap(ImDrawList& dl, Engine& engine) {
         if (auto* mr = o.getComponent<MeshRenderer>(); mr && mr->isActiveAndEnabled()) {
             const std::string& m = mr->material;
             ImU32 col = 0;
-            if (m == "asphalt" || m == "patch")
+            if (m == "asphalt" || m == "road" || m == "patch")
                 col = IM_COL32(70, 72, 78, 255);
             else if (m == "concrete" || m == "gravel" || m == "sand")
                 col = IM_COL32(150, 145, 130, 255);

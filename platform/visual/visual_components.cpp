@@ -3,6 +3,7 @@
 #include "platform/visual/camera.h"
 #include "platform/visual/light.h"
 #include "platform/visual/mesh_renderer.h"
+#include "platform/visual/scenery_row.h"
 
 namespace rc {
 
@@ -10,6 +11,7 @@ void registerVisualComponents(Registry& registry) {
     registry.add<MeshRenderer>();
     registry.add<Camera>();
     registry.add<Light>();
+    registry.add<SceneryRow>();
 }
 
 }  // namespace rc

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
 #include "platform/visual/camera.h"
 #include "platform/visual/light.h"
 #include "platform/visual/mesh_renderer.h"
+#include "platform/visual/scenery_row.h"
 #include "platform/visual/visual_components.h"
 
 namespace rc {
@@ -135,12 +138,86 @@ TEST(VisualRegistry, ExposesEveryClassWithItsFields) {
         {"MeshRenderer", {"mesh", "size", "material", "color", "texture", "textureOffset"}},
         {"Camera", {"fieldOfView", "nearClip", "farClip", "depth", "background"}},
         {"Light", {"kind", "color", "intensity"}},
+        {"SceneryRow",
+         {"mesh", "size", "material", "color", "from", "to", "spacing", "lift", "jitter",
+          "sizeJitter", "seed"}},
     };
     for (const Case& c : cases) {
         const TypeInfo* t = registry.find(c.type);
         ASSERT_NE(t, nullptr) << c.type;
         for (const char* f : c.fields) EXPECT_NE(t->field(f), nullptr) << c.type << "." << f;
     }
+}
+
+// Where a copy of a row stands: the foot of its matrix (the lift and size taken back out).
+Vec3 footOf(const SceneryRow& row, const Mat4& placed) {
+    return Vec3(placed * glm::inverse(glm::scale(Mat4(1), row.size)) * Vec4(-row.lift, 1));
+}
+
+TEST(SceneryRows, CopiesStandAlongTheLineAndStretchedPiecesSpanIt) {
+    struct Case {
+        const char* what;
+        Vec3 from, to;
+        float spacing, jitter;
+        size_t copies;
+    };
+    const Case cases[] = {
+        {"every 5 m over 20 m", {0, 0, 0}, {0, 0, 20}, 5, 0, 5},
+        {"a remainder shorter than the spacing", {0, 0, 0}, {0, 0, 22}, 5, 0, 5},
+        {"a row across x", {-10, 0, 3}, {10, 0, 3}, 4, 0, 6},
+        {"wobbling copies", {0, 0, 0}, {0, 0, 100}, 10, 3, 11},
+        {"a stretched run", {5, 0, -20}, {5, 0, 40}, 0, 0, 1},
+        {"a run of no length", {1, 0, 1}, {1, 0, 1}, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SceneryRow row;
+        row.from = c.from, row.to = c.to, row.spacing = c.spacing, row.jitter = c.jitter;
+        row.size = {0.4f, 2, 0.4f};
+        row.lift = {0, 1, 0};
+        const std::vector<Mat4> placed = row.placements();
+        ASSERT_EQ(placed.size(), c.copies);
+        const Vec3 dir = glm::length(c.to - c.from) > 0 ? glm::normalize(c.to - c.from) : Vec3(0);
+        for (size_t i = 0; i < placed.size(); ++i) {
+            if (c.spacing <= 0) {
+                // One piece from end to end, its middle lifted.
+                EXPECT_NEAR(glm::length(Vec3(placed[i][2])),
+                            std::max(glm::length(c.to - c.from), 0.01f), 1e-3);
+                const Vec3 middle = (c.from + c.to) * 0.5f + row.lift;
+                EXPECT_LT(glm::length(Vec3(placed[i][3]) - middle), 1e-3f);
+                continue;
+            }
+            const Vec3 place = c.from + dir * (c.spacing * static_cast<float>(i));
+            EXPECT_LE(glm::length(footOf(row, placed[i]) - place), c.jitter * 1.5f + 1e-3f)
+                << "copy " << i;
+            EXPECT_NEAR(footOf(row, placed[i]).y, 0, 1e-3) << "copies stand on the line";
+        }
+    }
+}
+
+// A trunk row and a crown row with one seed put every crown over its trunk; another seed
+// wobbles otherwise, and the same fields always give the same copies.
+TEST(SceneryRows, RowsSharingASeedWobbleAlike) {
+    SceneryRow trunks, crowns, other;
+    for (SceneryRow* r : {&trunks, &crowns, &other}) {
+        r->from = {0, 0, 0}, r->to = {0, 0, 120}, r->spacing = 12, r->jitter = 4;
+        r->sizeJitter = 0.3f;
+    }
+    trunks.size = {0.4f, 3, 0.4f}, trunks.lift = {0, 1.5f, 0};
+    crowns.size = {4, 4.5f, 4}, crowns.lift = {0, 5, 0};
+    other.seed = 7;
+    const auto t = trunks.placements(), c = crowns.placements(), o = other.placements();
+    ASSERT_EQ(t.size(), c.size());
+    int differ = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const Vec3 tt(t[i][3]), cc(c[i][3]);
+        EXPECT_NEAR(tt.x, cc.x, 1e-3) << i;
+        EXPECT_NEAR(tt.z, cc.z, 1e-3) << i;
+        EXPECT_GT(cc.y, tt.y) << "the crown stands above its trunk";
+        if (std::abs(o[i][3].x - tt.x) + std::abs(o[i][3].z - tt.z) > 0.05f) ++differ;
+    }
+    EXPECT_GT(differ, 0) << "another seed places copies elsewhere";
+    EXPECT_EQ(trunks.placements(), t);
 }
 
 }  // namespace
