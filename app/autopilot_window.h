@@ -12,7 +12,6 @@
 #include "app/autopilot_campaign.h"
 #include "app/client/window.h"
 #include "app/recording.h"
-#include "app/run_loop.h"
 #include "platform/render/screenshot.h"
 #include "platform/store/settings_store.h"
 
@@ -34,17 +33,14 @@ inline int runAutopilotInWindow(const Options& options) {
     }
     // The client's session simulates with Bullet already.
     rc::render::Picture picture;
-    bool capture = false;
     PilotHooks hooks;
     hooks.clientMovesWalker = true;
-    hooks.frame = [&](double seconds) {
-        client.frame(seconds, capture ? &picture : nullptr);
-        capture = false;
-    };
+    hooks.frame = [&](double seconds) { client.frame(seconds); };
     if (options.screenshot) {
         hooks.afterStep = [&](const PlanStep&, int index) {
-            capture = true;
-            hooks.frame(kFrameSeconds);
+            // The moment the step ended, drawn again: no frame runs that a headless run
+            // would not, so the pictures show the run ctest plays.
+            client.redraw(&picture);
             char suffix[16];
             std::snprintf(suffix, sizeof suffix, "_%02d.png", index);
             std::string e;

@@ -382,6 +382,43 @@ struct Client::Impl {
         }
     }
 
+    // Draws the scene and the canvases as they are now and shows them; with `capture` the
+    // picture is read back first. `seconds` moves the chase camera on.
+    void draw(float seconds, rc::render::Picture* capture) {
+        rc::Engine& engine = session->engine();
+        int w = 1, h = 1;
+        SDL_GL_GetDrawableSize(window, &w, &h);
+        const rc::Vec2 screen{static_cast<float>(w), static_cast<float>(h)};
+        const rc::render::View view = rig.update(engine, seconds);
+        renderer->draw(engine, view, screen);
+        ImGui_ImplOpenGL3_NewFrame();
+        ImGui_ImplSDL2_NewFrame();
+        ImGui::NewFrame();
+        stats.meshes = renderer->drawnMeshes();
+        rc::Rect focus;
+        if (input.keysDrive())
+            if (rc::Object* o = input.focused(engine))
+                if (const auto* rt = o->getComponent<rc::RectTransform>()) focus = rt->screenRect();
+        painter.setFocus(focus);
+        painter.setControlsFaded(input.keysDrive());
+        painter.paint(engine, rc::render::makeViewTransform(view, screen),
+                      showStats ? &stats : nullptr);
+        if (showHelp) {
+            ImGui::SetNextWindowPos({screen.x * 0.5f, screen.y * 0.5f}, ImGuiCond_Always,
+                                    {0.5f, 0.5f});
+            ImGui::Begin("Keys", &showHelp,
+                         ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
+            ImGui::TextUnformatted(rc::keyHelpText());
+            ImGui::End();
+        }
+        ImGui::Render();
+        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        if (capture)
+            *capture =
+                rc::render::readFramebuffer(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        SDL_GL_SwapWindow(window);
+    }
+
     void noteFrameTime(float ms) {
         if (frameMs.size() < 120)
             frameMs.push_back(ms);
@@ -540,37 +577,14 @@ bool Client::frame(double seconds, rc::render::Picture* capture) {
         m.input.sceneChanged();
     }
     if (m.recorder) m.recorder->frame(seconds, *m.session);
-
-    const rc::render::View view = m.rig.update(engine, static_cast<float>(seconds));
-    m.renderer->draw(engine, view, screen);
-    ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    m.stats.meshes = m.renderer->drawnMeshes();
-    rc::Rect focus;
-    if (m.input.keysDrive())
-        if (rc::Object* o = m.input.focused(engine))
-            if (const auto* rt = o->getComponent<rc::RectTransform>()) focus = rt->screenRect();
-    m.painter.setFocus(focus);
-    m.painter.setControlsFaded(m.input.keysDrive());
-    m.painter.paint(engine, rc::render::makeViewTransform(view, screen),
-                    m.showStats ? &m.stats : nullptr);
-    if (m.showHelp) {
-        ImGui::SetNextWindowPos({screen.x * 0.5f, screen.y * 0.5f}, ImGuiCond_Always, {0.5f, 0.5f});
-        ImGui::Begin("Keys", &m.showHelp,
-                     ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
-        ImGui::TextUnformatted(rc::keyHelpText());
-        ImGui::End();
-    }
-    ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-    if (capture)
-        *capture =
-            rc::render::readFramebuffer(static_cast<int>(screen.x), static_cast<int>(screen.y));
-    SDL_GL_SwapWindow(m.window);
+    m.draw(static_cast<float>(seconds), capture);
     const auto ended = std::chrono::steady_clock::now();
     m.noteFrameTime(std::chrono::duration<float, std::milli>(ended - began).count());
     return !m.quit && !engine.system<rc::QuitRequest>().requested();
+}
+
+void Client::redraw(rc::render::Picture* capture) {
+    impl_->draw(0, capture);
 }
 
 int runWindow(const Options& options) {

@@ -51,6 +51,9 @@ public:
     /// the drawn picture is read back before it is shown. False once the player closed
     /// the window or the game asked to quit.
     bool frame(double seconds, rc::render::Picture* capture = nullptr);
+    /// Draws the game as it is now again, without running a frame (a picture of the moment
+    /// the last frame left), into `capture` when given.
+    void redraw(rc::render::Picture* capture = nullptr);
     /// Records every frame from now on: its inputs, screen size, seconds and state digest.
     /// The recorder must outlive the client's frames; nullptr stops recording.
     void record(Recorder* recorder);
