@@ -32,7 +32,7 @@ const Entry kLooks[] = {
     {"gravel", {hex(0x8d8478), Pattern::Noise, 1, false, Surface::Heap, hex(0x6e665c)}},
     {"sand", {hex(0xd9c38f), Pattern::Noise, 1, false, Surface::Heap, hex(0xb59d6b)}},
     {"mud", {hex(0x6b4a2f), Pattern::Noise, 1, false, Surface::Heap, hex(0x4a321f)}},
-    {"hole", {hex(0x2e2520), Pattern::Noise, 1, false, Surface::Hole, hex(0x0f0c0a)}},
+    {"hole", {hex(0x4a3b2f), Pattern::Noise, 1, false, Surface::Hole, hex(0x15110d)}},
     {"rock", {hex(0x8a8580), Pattern::Noise, 1, false, Surface::Heap, hex(0x6a6661)}},
     {"rocks", {hex(0x7d7873), Pattern::Noise, 1, false, Surface::Heap, hex(0x5f5a55)}},
     {"building", {hex(0xc9b9a0), Pattern::Panels, 0.25f}},

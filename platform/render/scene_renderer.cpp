@@ -170,28 +170,38 @@ const char* kParticleVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aCorner;
+layout(location = 3) in float aSeed;
 uniform mat4 uViewProj;
 out vec4 vColor;
 out vec2 vCorner;
+out float vSeed;
 void main() {
     vColor = aColor;
     vCorner = aCorner;
+    vSeed = aSeed;
     gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
+// A puff of dust or mud: a ragged round edge (its own per particle), soft towards the rim,
+// lit from above.
 const char* kParticleFs = R"(#version 330 core
 in vec4 vColor;
 in vec2 vCorner;
+in float vSeed;
 out vec4 fragColor;
 void main() {
-    float r = length(vCorner);
+    float a = atan(vCorner.y, vCorner.x);
+    float edge = 0.8 + 0.2 * sin(a * 5.0 + vSeed * 6.283) * sin(a * 3.0 - vSeed * 17.0);
+    float r = length(vCorner) / edge;
     if (r > 1.0) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - r * r));
+    float shade = 0.8 + 0.3 * vCorner.y;
+    fragColor = vec4(vColor.rgb * shade, vColor.a * (1.0 - r * r));
 }
 )";
 
 const std::string kNoTexture;
+constexpr int kParticleFloats = 10;  // position, colour, corner, seed
 
 int meshIndex(MeshKind k) {
     switch (k) {
@@ -303,7 +313,7 @@ bool SceneRenderer::init(std::string& error) {
     glBindVertexArray(particleVao_);
     glGenBuffers(1, &particleVbo_);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    const GLsizei pstride = 9 * sizeof(float);
+    const GLsizei pstride = kParticleFloats * sizeof(float);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, pstride, nullptr);
     glEnableVertexAttribArray(1);
@@ -312,6 +322,9 @@ bool SceneRenderer::init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, pstride,
                           reinterpret_cast<void*>(7 * sizeof(float)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, pstride,
+                          reinterpret_cast<void*>(9 * sizeof(float)));
     glBindVertexArray(0);
     if (glGetError() != GL_NO_ERROR) {
         error = "the GL context refused the renderer's buffers";
@@ -427,12 +440,17 @@ void SceneRenderer::drawParticles(const ViewTransform& vt, const View& view) {
     for (const ParticleSystem* ps : particles_) {
         for (const Particle& p : ps->particles()) {
             const float life = p.lifetime > 0 ? std::clamp(p.age / p.lifetime, 0.0f, 1.0f) : 1;
-            const float alpha = p.color.a * (1 - life);
+            // A puff fades in fast, then thins out as it spreads to three times its size.
+            const float alpha = p.color.a * std::min(life * 8, 1.0f) * (1 - life);
+            const float half = p.size * (1.0f + 2.0f * life) * 0.5f;
+            // The sideways velocity stays as emitted, so it tells a puff from its neighbours.
+            const float seed =
+                std::abs(std::fmod(p.velocity.x * 7.31f + p.velocity.z * 3.17f, 1.0f));
             for (const Vec2& c : corners) {
-                const Vec3 pos = p.position + (right * c.x + up * c.y) * (p.size * 0.5f);
+                const Vec3 pos = p.position + (right * c.x + up * c.y) * half;
                 particleVerts_.insert(
                     particleVerts_.end(),
-                    {pos.x, pos.y, pos.z, p.color.r, p.color.g, p.color.b, alpha, c.x, c.y});
+                    {pos.x, pos.y, pos.z, p.color.r, p.color.g, p.color.b, alpha, c.x, c.y, seed});
             }
         }
     }
@@ -445,7 +463,7 @@ void SceneRenderer::drawParticles(const ViewTransform& vt, const View& view) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts_.size() * sizeof(float)),
                  particleVerts_.data(), GL_STREAM_DRAW);
     glDepthMask(GL_FALSE);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size() / 9));
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts_.size() / kParticleFloats));
     glDepthMask(GL_TRUE);
 }
 
