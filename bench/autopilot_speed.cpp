@@ -8,7 +8,14 @@
 //
 // The campaign (every mission through mission selection, menus and loads included) runs
 // both ways in one program: in this process on a fresh session each iteration, and as a
-// whole cold `roadcrew autopilot --campaign` process, timed from start to exit.
+// whole cold `roadcrew autopilot --campaign` process, timed from start to exit. Missions 0
+// and 5 run as whole cold processes too (MissionWholeProcess), timed the same way.
+//
+// MissionPhysicsShare/N plays mission N once with the physics timed and reports the
+// engine's own work in its fixed steps against Bullet's inside the same steps
+// (engine_share_pct: the scene into Bullet, poses back, pairs out of the manifolds and
+// their filtering and diff; the hooks' own work is not the engine's), and the reports'
+// dispatch with the hooks' work in it (dispatch_pct), both against Bullet's time.
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +30,9 @@
 #include "app/autopilot.h"
 #include "app/autopilot_campaign.h"
 #include "app/session.h"
+#include "platform/core/engine.h"
+#include "platform/physics/bullet_backend.h"
+#include "platform/physics/physics_world.h"
 
 namespace {
 
@@ -48,6 +58,67 @@ void AutopilotMission(benchmark::State& state) {
         benchmark::Counter(simulated, benchmark::Counter::kAvgIterations);
     state.counters["sim_x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
     state.counters["peak_MB"] = static_cast<double>(app::peakMemoryKb()) / 1024.0;
+}
+
+void MissionPhysicsShare(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const app::PlanParse plan = app::readPlanFile(app::planPathForLevel(level));
+    if (!plan.error.empty()) {
+        state.SkipWithError(plan.error.c_str());
+        return;
+    }
+    rc::PhysicsWorld::Timing world;
+    rc::BulletBackend::Timing bullet;
+    for (auto _ : state) {
+        app::Session session(":memory:", app::buildScenes(), app::Physics::Simulated);
+        auto& physics = session.engine().system<rc::PhysicsWorld>();
+        auto& backend = static_cast<rc::BulletBackend&>(*physics.backend());
+        physics.setTiming(true);
+        backend.setTiming(true);
+        std::ostringstream log;
+        const app::AutopilotResult r = app::runPlan(session, plan.plan, log);
+        if (!r.success) {
+            state.SkipWithError(r.failure.c_str());
+            return;
+        }
+        world = physics.timing();
+        bullet = backend.timing();
+    }
+    const double inBullet = bullet.bullet;
+    const double engine = world.backend - inBullet + world.sorting;
+    state.counters["steps"] = static_cast<double>(world.steps);
+    state.counters["bullet_us"] = inBullet / static_cast<double>(world.steps) * 1e6;
+    state.counters["engine_us"] = engine / static_cast<double>(world.steps) * 1e6;
+    state.counters["engine_share_pct"] = 100.0 * engine / inBullet;
+    state.counters["dispatch_pct"] = 100.0 * world.dispatch / inBullet;
+}
+
+// A whole `roadcrew autopilot --level N` process, timed from start to exit.
+void MissionWholeProcess(benchmark::State& state) {
+    const std::string cmd = std::string(ROADCREW_BINARY " autopilot --level ") +
+                            std::to_string(state.range(0)) + " 2>&1";
+    double simulated = 0;
+    for (auto _ : state) {
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) {
+            state.SkipWithError("cannot start roadcrew");
+            return;
+        }
+        char line[512];
+        bool won = false;
+        while (std::fgets(line, sizeof line, p)) {
+            double s = 0;
+            // "autopilot: S simulated seconds in W s (...)"
+            if (std::sscanf(line, "autopilot: %lf simulated", &s) == 1) simulated += s;
+            if (std::strstr(line, "succeeded")) won = true;
+        }
+        pclose(p);
+        if (!won) {
+            state.SkipWithError("the mission was not won");
+            return;
+        }
+    }
+    state.counters["sim_x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
 }
 
 }  // namespace
@@ -100,5 +171,7 @@ void CampaignWholeProcess(benchmark::State& state) {
 }
 
 BENCHMARK(AutopilotMission)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MissionPhysicsShare)->DenseRange(0, 24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(MissionWholeProcess)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(CampaignInProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(CampaignWholeProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

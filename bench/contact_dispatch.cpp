@@ -1,10 +1,8 @@
 // The contact dispatcher's cost per fixed step with 1,000 pairs staying in contact (each
-// step diffs the set and sends two stay reports a pair), next to 1,000 plain virtual calls
-// of a report hook, so the two can be quoted as a ratio.
-//
-// Measured on the 15-core development machine (release build): about 114 us a step for the
-// 1,000 staying pairs (2,000 stay reports) against about 2.1 us for the 1,000 virtual calls,
-// a ratio near 55; most of the step is the rigid-body lookups up each collider's parents.
+// step diffs the set and sends two stay reports a pair), next to the same 2,000 report
+// hooks called as plain virtual calls, so the two can be quoted as a ratio of the same
+// number of calls. Each rock also carries a component that hears nothing, as most of a
+// mission's objects carry scripts without contact hooks.
 
 #include <benchmark/benchmark.h>
 
@@ -29,6 +27,12 @@ public:
     void onTriggerStay(rc::Collider&) override { ++stays; }
 };
 
+class Deaf : public rc::Behaviour<Deaf> {
+public:
+    static constexpr const char* kTypeName = "Deaf";
+    static void describe(rc::TypeBuilder<Deaf>&) {}
+};
+
 /// 1,000 rocks each resting in its own trigger volume, like loose pieces on a road.
 struct Scene {
     rc::Engine engine;
@@ -41,6 +45,7 @@ struct Scene {
             rc::Object& rock = engine.createObject(std::string("Rock").append(n));
             rock.addComponent<rc::Rigidbody>().isKinematic = true;
             auto& rc = rock.addComponent<rc::BoxCollider>();
+            rock.addComponent<Deaf>();
             listeners.push_back(&rock.addComponent<StayCounter>());
             rc::Object& zone = engine.createObject(std::string("Zone").append(n));
             auto& zc = zone.addComponent<rc::BoxCollider>();
@@ -66,13 +71,15 @@ BENCHMARK(BM_DispatchStayingPairs);
 
 void BM_BaselineVirtualCalls(benchmark::State& state) {
     Scene scene;
-    std::vector<rc::Component*> hooks(scene.listeners.begin(), scene.listeners.begin() + kPairs);
+    // One call for each report a step delivers: both sides of every pair.
+    std::vector<rc::Component*> hooks(scene.listeners.begin(), scene.listeners.end());
     rc::Collider& other = *scene.engine.roots().front()->getComponent<rc::Collider>();
     for (auto _ : state) {
         for (rc::Component* c : hooks) c->onTriggerStay(other);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kPairs);
+    state.counters["calls"] = static_cast<double>(hooks.size());
 }
 BENCHMARK(BM_BaselineVirtualCalls);
 

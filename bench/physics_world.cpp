@@ -2,8 +2,13 @@
 // 5 driven vehicles and 300 triggers of which 100 overlap something. Measures a whole fixed
 // step and, inside it, Bullet's own time; the engine's share is the rest (colliders and
 // bodies into Bullet, poses back, pairs out of the manifolds, the contact set and dispatch).
-// The rocks come to rest while the world settles, so they sleep through the measured steps
-// as resting bodies do in a mission; `sleeping` counts them.
+// Two variants, as missions have both: /0 lets the rocks come to rest while the world
+// settles, so they sleep through the measured steps as resting bodies do in a mission;
+// /1 keeps every rock awake, a script tossing each one up again whenever it lands (as loose
+// pieces tumble in a dump truck's bed). `sleeping` counts the resting rocks.
+//
+// engine_share_pct is the step's time outside Bullet against the time inside it, both
+// from the same steps of one run.
 
 #include <benchmark/benchmark.h>
 
@@ -39,7 +44,21 @@ rc::Object& boxAt(rc::Engine& e, const char* name, rc::Vec3 at, rc::Vec3 size, b
     return o;
 }
 
+/// Tosses its rock up again each time it lands, so that it never rests.
+class Tosser : public rc::Behaviour<Tosser> {
+public:
+    static constexpr const char* kTypeName = "BenchTosser";
+    static void describe(rc::TypeBuilder<Tosser>&) {}
+    rc::Rigidbody* body = nullptr;
+    void fixedUpdate() override {
+        if (body->velocity.y > -0.05f && body->velocity.y < 0.05f &&
+            transform().position().y < 0.5f)
+            body->velocity.y = 2.0f;
+    }
+};
+
 void BM_MissionWorldStep(benchmark::State& state) {
+    const bool awake = state.range(0) != 0;
     rc::resetProcessState();
     rc::Engine e;
     auto& world = rc::useBulletPhysics(e.addSystem<rc::PhysicsWorld>());
@@ -54,6 +73,7 @@ void BM_MissionWorldStep(benchmark::State& state) {
                               {0.6f, 0.6f, 0.6f}, false);
         bodies.push_back(&r.addComponent<rc::Rigidbody>());
         bodies.back()->mass = 50;
+        if (awake) r.addComponent<Tosser>().body = bodies.back();
     }
     for (int i = 0; i < 5; ++i) {  // vehicles driving in circles
         rc::Object& v = boxAt(e, "Vehicle", {20.0f * i - 40, 1.6f, 20}, {2.6f, 2, 6}, false);
@@ -97,6 +117,6 @@ void BM_MissionWorldStep(benchmark::State& state) {
     for (const rc::Rigidbody* b : bodies) sleeping += bullet.isAsleep(*b);
     state.counters["sleeping"] = sleeping;
 }
-BENCHMARK(BM_MissionWorldStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MissionWorldStep)->ArgName("awake")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

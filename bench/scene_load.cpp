@@ -9,6 +9,13 @@
 //                      scene handed out shared, as loading does
 //   BM_LoadScene       a load again plus instantiation and teardown on the main thread
 //
+// And the shipped GamePlay scene (every mission), as a process's first load of it meets it:
+//
+//   BM_GamePlayParseOnly  the YAML text of each file it reads to a document tree, the base
+//   BM_GamePlayColdLoad   the whole load with nothing kept from earlier loads: no kept scene
+//                         and no kept parses (each iteration's texts differ by a comment)
+//   BM_GamePlayLoadAgain  the load as a restart meets it: files read, compared, kept scene
+//
 // Counters: objects per second and the process's peak resident memory (ru_maxrss, MiB).
 
 #include <benchmark/benchmark.h>
@@ -20,7 +27,9 @@
 #include <fstream>
 #include <string>
 
+#include "app/registry.h"
 #include "platform/core/component.h"
+#include "platform/core/data_path.h"
 #include "platform/core/engine.h"
 #include "platform/scene/kept_scenes.h"
 #include "platform/scene/scene_instantiate.h"
@@ -210,9 +219,81 @@ void BM_LoadScene(benchmark::State& state) {
     report(state, objects);
 }
 
+// ---- the shipped GamePlay scene --------------------------------------------------------
+
+struct Shipped {
+    std::string scene = dataPath("assets/scenes/gameplay.yaml");
+    SceneLoadOptions options;
+    std::vector<std::string> texts;  // every file the scene reads
+    size_t objects = 0;
+
+    Shipped() {
+        options.prefabDir = dataPath("assets/prefabs");
+        SceneParseResult r = parseSceneFile(scene, app::componentRegistry(), options);
+        objects = r.scene.nodes.size();
+        for (const std::string& file : r.scene.files)
+            if (auto text = readSceneFileFromDisk(file)) texts.push_back(std::move(*text));
+    }
+};
+
+Shipped& shipped() {
+    static Shipped s;
+    return s;
+}
+
+void BM_GamePlayParseOnly(benchmark::State& state) {
+    Shipped& s = shipped();
+    for (auto _ : state) {
+        for (const std::string& t : s.texts) benchmark::DoNotOptimize(YAML::Load(t));
+    }
+    report(state, s.objects);
+    state.counters["files"] = static_cast<double>(s.texts.size());
+}
+
+void BM_GamePlayColdLoad(benchmark::State& state) {
+    Shipped& s = shipped();
+    SceneLoadOptions options = s.options;
+    long round = 0;
+    // The same files with a comment of this round at the end: every text is new to the
+    // process, so neither a kept scene nor a kept parse can be used.
+    options.reader = [&round](const std::string& path) -> std::optional<std::string> {
+        std::optional<std::string> text = readSceneFileFromDisk(path);
+        if (text) text->append("\n# round " + std::to_string(round) + "\n");
+        return text;
+    };
+    size_t objects = 0;
+    for (auto _ : state) {
+        ++round;
+        SharedSceneParse r = parseSceneFileShared(s.scene, app::componentRegistry(), options);
+        if (!r.ok()) {
+            state.SkipWithError(joinSceneErrors(r.errors).c_str());
+            return;
+        }
+        objects = r.scene->nodes.size();
+    }
+    report(state, objects);
+}
+
+void BM_GamePlayLoadAgain(benchmark::State& state) {
+    Shipped& s = shipped();
+    size_t objects = 0;
+    for (auto _ : state) {
+        SharedSceneParse r = parseSceneFileShared(s.scene, app::componentRegistry(), s.options);
+        if (!r.ok()) {
+            state.SkipWithError(joinSceneErrors(r.errors).c_str());
+            return;
+        }
+        objects = r.scene->nodes.size();
+    }
+    report(state, objects);
+}
+
 BENCHMARK(BM_YamlParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAgain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePlayParseOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePlayColdLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePlayLoadAgain)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -671,6 +671,7 @@ int runWindow(const Options& options) {
             "frame time: median %.2f ms, p95 %.2f ms over %zu frames; first frame drawn %.0f ms "
             "after start\n",
             pick(0.5), pick(0.95), sorted.size(), firstFrameMs);
+        std::fflush(stdout);  // before the teardown: the start-up benchmark times this line
     }
     if (options.screenshot) {
         if (picture.width == 0) {

@@ -1,6 +1,7 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
@@ -73,7 +74,32 @@ bool PhysicsWorld::canPair(const Collider& a, const Collider& b) const {
     return !ra || ra != b.attachedRigidbody();
 }
 
+namespace {
+using Clock = std::chrono::steady_clock;
+/// Now, when the steps are timed; reading the clock is not free at every step.
+Clock::time_point nowIf(bool timed) {
+    return timed ? Clock::now() : Clock::time_point{};
+}
+double seconds(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+}  // namespace
+
 void PhysicsWorld::fixedStep(float dt) {
+    if (!timed_) {
+        step(dt);
+        return;
+    }
+    const auto t0 = Clock::now();
+    step(dt);
+    timing_.dispatch += seconds(dispatchStart_, Clock::now());
+    timing_.backend += seconds(t0, sortStart_);
+    timing_.sorting += seconds(sortStart_, dispatchStart_);
+    ++timing_.steps;
+}
+
+void PhysicsWorld::step(float dt) {
+    sortStart_ = dispatchStart_ = nowIf(timed_);
     dispatcher_.resume();
     deliverPendingExits();
     if (dispatcher_.abandoned()) return;
@@ -83,12 +109,14 @@ void PhysicsWorld::fixedStep(float dt) {
         backend_->step(dt);
         backend_->collectPairs(found_);
     }
+    sortStart_ = nowIf(timed_);
     next_.clear();
     for (const ColliderPair& p : found_)
         if (p.a && p.b && canPair(*p.a, *p.b)) next_.push_back(Contact::of(*p.a, *p.b));
     for (const ForcedPair& p : forced_)
         if (canPair(*p.a, *p.b)) next_.push_back(Contact::of(*p.a, *p.b));
     contacts_.replace(next_, changes_);
+    dispatchStart_ = nowIf(timed_);
 
     // changes_ is not touched by hooks: a collider that drops out mid-dispatch only edits
     // contacts_, and the dispatcher skips its remaining reports of this step.

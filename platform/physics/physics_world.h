@@ -23,6 +23,7 @@
 //    that discards the scene ends the step's reports; the scene's pairs are all dropped.
 //  - A world missing from the engine is not an error: colliders then report nothing.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,6 +79,16 @@ public:
     void fixedStep(float dt) override;
     void sceneUnloading() override;
 
+    /// Where the time of the fixed steps went, when timing is on (benchmarks).
+    struct Timing {
+        double backend = 0;   ///< seconds in the backend's step and pair collection
+        double sorting = 0;   ///< seconds filtering the pairs and diffing them with the last
+        double dispatch = 0;  ///< seconds sending reports, the hooks' own work included
+        uint64_t steps = 0;
+    };
+    void setTiming(bool on) { timed_ = on; }
+    const Timing& timing() const { return timing_; }
+
     // From Collider's lifecycle.
     /// The collider started taking part: the backend gets to know it.
     void colliderJoined(Collider& collider);
@@ -100,6 +111,7 @@ private:
         bool trigger;
     };
     bool objectPair(Object& a, Object& b, std::string* error, Collider*& ca, Collider*& cb);
+    void step(float dt);
     void deliverPendingExits();
 
     std::unique_ptr<ContactBackend> backend_;
@@ -113,6 +125,9 @@ private:
     std::vector<Contact> next_;
     std::vector<Contact> removed_;
     ContactChanges changes_;
+    bool timed_ = false;
+    Timing timing_;
+    std::chrono::steady_clock::time_point sortStart_, dispatchStart_;  // of the timed step
 };
 
 /// Installs the Bullet backend (bullet_backend.h) on a physics world; returns the world.
