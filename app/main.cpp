@@ -1,6 +1,12 @@
 // roadcrew: the windowed client, the headless runner and the developer tools.
+//
+// Built twice: `roadcrew` without the client, which hands whatever opens a window to
+// `roadcrew-window` beside it, and `roadcrew-window` with the client built in.
+
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -18,6 +24,24 @@
 #endif
 
 #include <iostream>
+
+namespace {
+
+/// Runs the window's program beside this one in this process's place, with the same
+/// arguments; returns only when there is none to run.
+void runWindowProgram([[maybe_unused]] char** argv) {
+#ifdef ROADCREW_WINDOW_PROGRAM
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return;
+    const std::string program = (self.parent_path() / ROADCREW_WINDOW_PROGRAM).string();
+    std::fflush(stdout);
+    execv(program.c_str(), argv);
+    std::fprintf(stderr, "roadcrew: cannot start %s\n", program.c_str());
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
@@ -44,6 +68,7 @@ int main(int argc, char** argv) {
 #ifdef ROADCREW_HAS_CLIENT
             if (o.window) return app::runAutopilotInWindow(o);
 #endif
+            if (o.window) runWindowProgram(argv);
             if (o.window)
                 std::printf("roadcrew: the windowed client is not built; playing headless.\n");
             return app::runAutopilotCommand(o);
@@ -51,6 +76,7 @@ int main(int argc, char** argv) {
 #ifdef ROADCREW_HAS_CLIENT
             return app::runWindow(o);
 #else
+            runWindowProgram(argv);
             std::printf("roadcrew: the windowed client is not built yet; running headless.\n");
             return app::runHeadless(o);
 #endif
@@ -60,6 +86,7 @@ int main(int argc, char** argv) {
 #ifdef ROADCREW_HAS_CLIENT
             if (o.window) return app::runReplayInWindow(o);
 #endif
+            if (o.window) runWindowProgram(argv);
             return app::runReplayCommand(o.replayFile);
     }
     return 0;
