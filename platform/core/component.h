@@ -13,7 +13,8 @@
 //  - onDestroy() runs at the end of the frame the object (or component) was destroyed in,
 //    after onDisable(), for components that have awoken. A destroyed component gets
 //    nothing else.
-//  - onTrigger*/onCollision* come from platform/physics after each fixed step.
+//  - onTrigger*/onCollision* come from platform/physics after each fixed step, to the
+//    classes that override one of them.
 //
 // Lifecycle hooks must be public in derived classes (Behaviour looks at them to decide
 // which update lists a class joins).
@@ -177,6 +178,13 @@ TypeInfo buildType() {
     info.hasUpdate = !std::is_same_v<decltype(&Self::update), void (Component::*)()>;
     info.hasLateUpdate = !std::is_same_v<decltype(&Self::lateUpdate), void (Component::*)()>;
     info.hasFixedUpdate = !std::is_same_v<decltype(&Self::fixedUpdate), void (Component::*)()>;
+    using Hook = void (Component::*)(Collider&);
+    info.hasContactHooks = !std::is_same_v<decltype(&Self::onTriggerEnter), Hook> ||
+                           !std::is_same_v<decltype(&Self::onTriggerStay), Hook> ||
+                           !std::is_same_v<decltype(&Self::onTriggerExit), Hook> ||
+                           !std::is_same_v<decltype(&Self::onCollisionEnter), Hook> ||
+                           !std::is_same_v<decltype(&Self::onCollisionStay), Hook> ||
+                           !std::is_same_v<decltype(&Self::onCollisionExit), Hook>;
     return info;
 }
 }  // namespace detail

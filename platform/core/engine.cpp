@@ -74,6 +74,7 @@ void Engine::wake(Object& root) {
 }
 
 void Engine::adopt(std::shared_ptr<Object> obj, Object* parent) {
+    ++structureVersion_;  // a new chain of parents: what was found up it may differ
     obj->parent_ = parent;
     (parent ? parent->children_ : roots_).push_back(std::move(obj));
 }
@@ -261,6 +262,7 @@ void Engine::flushDestroyed() {
             if (!c || !c->object_ || c->object_->destroyed_) continue;  // goes with its object
             teardown(*c);
             auto& list = c->object_->components_;
+            std::erase(c->object_->hearers_, c.get());
             std::erase(list, c);
         }
         auto objs = std::move(destroyQueue_);
@@ -344,6 +346,7 @@ std::shared_ptr<Object> Engine::cloneTree(const Object& src, Object* parent,
         auto copy = c->typeInfo().clone(*c);
         copy->object_ = obj.get();
         comps[c.get()] = copy.get();
+        if (copy->typeInfo().hasContactHooks) obj->hearers_.push_back(copy.get());
         obj->components_.push_back(std::move(copy));
     }
     for (auto& k : src.children_) {

@@ -136,8 +136,8 @@ public:
     // Counts, for tests and benchmarks.
     size_t updateListSize() const;
     size_t objectCount() const { return objectCount_; }
-    /// Changes whenever an object or a component is made or destroyed, so tools may keep
-    /// what they looked up until it changes.
+    /// Changes whenever an object or a component is made or destroyed or an object moves
+    /// under another parent, so tools may keep what they looked up until it changes.
     uint64_t structureVersion() const { return structureVersion_; }
 
 private:

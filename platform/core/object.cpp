@@ -108,6 +108,7 @@ Component* Object::getComponent(const TypeInfo& type) const {
 void Object::attach(std::shared_ptr<Component> c) {
     c->object_ = this;
     Component& ref = *c;
+    if (ref.typeInfo().hasContactHooks) hearers_.push_back(&ref);
     components_.push_back(std::move(c));
     if (destroyed_) {
         ref.destroyed_ = true;  // goes with its object at the end of the frame, unwoken

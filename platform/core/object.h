@@ -96,6 +96,9 @@ public:
     }
     Component* getComponent(const TypeInfo& type) const;
     std::span<const std::shared_ptr<Component>> components() const { return components_; }
+    /// The components whose class implements a contact hook (onTrigger*, onCollision*), in
+    /// the order of components(): the only ones a contact report has to reach.
+    std::span<Component* const> contactHearers() const { return hearers_; }
 
     /// Calls the named method on every component (enabled or not) of this object and its
     /// active descendants that has it; does nothing on an inactive object.
@@ -118,6 +121,7 @@ private:
     Object* parent_ = nullptr;
     std::vector<std::shared_ptr<Object>> children_;
     std::vector<std::shared_ptr<Component>> components_;
+    std::vector<Component*> hearers_;  // of components_, kept with it
 };
 
 }  // namespace rc

@@ -74,9 +74,10 @@ struct TypeInfo {
     std::vector<MethodInfo> methods;
     std::function<std::shared_ptr<Component>()> create;
     std::function<std::shared_ptr<Component>(const Component&)> clone;
-    bool hasUpdate = false;       ///< overrides update(): joins the update list
-    bool hasLateUpdate = false;   ///< overrides lateUpdate()
-    bool hasFixedUpdate = false;  ///< overrides fixedUpdate()
+    bool hasUpdate = false;        ///< overrides update(): joins the update list
+    bool hasLateUpdate = false;    ///< overrides lateUpdate()
+    bool hasFixedUpdate = false;   ///< overrides fixedUpdate()
+    bool hasContactHooks = false;  ///< overrides any onTrigger* or onCollision* hook
 
     const FieldInfo* field(std::string_view fieldName) const;
     const MethodInfo* method(std::string_view methodName) const;

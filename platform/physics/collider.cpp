@@ -34,24 +34,14 @@ Collider::Collider(const Collider& other)
       serial_(nextSerial++) {}
 
 Rigidbody* Collider::attachedRigidbody() const {
-    const uint64_t version = transform().worldVersion();
+    const uint64_t structure = object().engine().structureVersion();
     const uint64_t made = Rigidbody::madeCount();
-    if (made == bodiesMade_) {
-        if (auto held = body_.lock()) {
-            // A body on the collider's own object stays its body however the object moves.
-            auto* rb = static_cast<Rigidbody*>(held.get());
-            if (!rb->isDestroyed() && (version == bodyVersion_ || &rb->object() == &object()))
-                return rb;
-        } else if (!hadBody_ && version == bodyVersion_) {
-            return nullptr;  // nothing then, and nothing new can have come since
-        }
-    }
+    if (structure == bodyStructure_ && made == bodiesMade_) return body_;
     Rigidbody* found = nullptr;
     for (const Object* o = &object(); o && !found; o = o->parent()) found = rigidbodyOn(*o);
-    bodyVersion_ = version;
+    bodyStructure_ = structure;
     bodiesMade_ = made;
-    body_ = found ? found->weak_from_this() : std::weak_ptr<Component>();
-    hadBody_ = found != nullptr;
+    body_ = found;
     return found;
 }
 

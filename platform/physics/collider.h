@@ -50,13 +50,14 @@ public:
 private:
     PhysicsWorld* world() const;
     uint64_t serial_;
-    // attachedRigidbody as last found: good while the chain's world version and the count
-    // of rigid bodies made are what they were and the body found is still there. Contact
-    // filtering and dispatch ask for it for every pair at every step.
-    mutable uint64_t bodyVersion_ = 0;
+    // attachedRigidbody as last found: good while the engine's structure version (objects
+    // and components made or destroyed, parents changed) and the count of rigid bodies
+    // made are what they were: then the chain of parents is the same, no body on it went
+    // away (a destroyed one would have moved the version before it could be freed) and
+    // none came. Contact filtering and dispatch ask for it for every pair at every step.
+    mutable uint64_t bodyStructure_ = ~uint64_t{0};
     mutable uint64_t bodiesMade_ = 0;
-    mutable std::weak_ptr<Component> body_;
-    mutable bool hadBody_ = false;
+    mutable Rigidbody* body_ = nullptr;
 };
 
 }  // namespace rc

@@ -53,8 +53,11 @@ void ContactDispatcher::dispatchTo(Collider& receiver, Collider& other, bool tri
 
 void ContactDispatcher::toObject(Object& hearer, Collider& receiver, Collider& other, bool trigger,
                                  ContactPhase phase) {
+    // Only components whose class has a contact hook: the others' hooks do nothing.
+    const std::span<Component* const> hearers = hearer.contactHearers();
+    if (hearers.empty()) return;
     const size_t base = scratch_.size();
-    for (const auto& c : hearer.components()) scratch_.push_back(c.get());
+    scratch_.insert(scratch_.end(), hearers.begin(), hearers.end());
     const size_t end = scratch_.size();
     for (size_t i = base; i < end && !abandoned_; ++i) {
         Component* c = scratch_[i];

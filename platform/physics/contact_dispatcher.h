@@ -3,7 +3,9 @@
 //
 // Who hears a report of collider C: the live components of C's object and, when that object
 // has no rigid body of its own but C belongs to one on an ancestor, the live components of
-// that ancestor's object too. "Other" is always the other party's collider.
+// that ancestor's object too. "Other" is always the other party's collider. Only components
+// whose class overrides a contact hook are called (Object::contactHearers): the rest would
+// do nothing, and most of a scene's components hear no contacts.
 //
 // Hooks may enable, disable, create or destroy anything: each object's components are
 // snapshotted before the calls, and every call first checks that its component is still live

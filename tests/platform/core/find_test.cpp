@@ -151,6 +151,8 @@ TEST_F(Find, StructureVersionMovesWhenObjectsOrComponentsComeOrGo) {
         {"a component destroyed", [&](Object& o) { engine.destroy(*o.getComponent<Passive>()); },
          true},
         {"an object destroyed", [&](Object& o) { engine.destroy(o); }, true},
+        {"moved under another parent",
+         [&](Object& o) { o.setParent(engine.roots().front().get()); }, true},
         {"the scene cleared", [&](Object&) { engine.clearScene(); }, true},
         {"renamed and retagged", [](Object& o) { o.setName("Renamed"), o.setTag("Player"); },
          false},

@@ -493,5 +493,49 @@ TEST_F(Contacts, AnInstantiatedCopyIsAPartyOfItsOwn) {
     EXPECT_EQ(world->contacts().size(), 2u);
 }
 
+/// Hears only enters, and says so in the log.
+class EnterOnly : public Behaviour<EnterOnly> {
+public:
+    static constexpr const char* kTypeName = "EnterOnly";
+    static void describe(TypeBuilder<EnterOnly>&) {}
+    std::vector<std::string>* log = nullptr;
+    void onTriggerEnter(Collider& o) override { log->push_back("EnterOnly:" + o.name()); }
+};
+
+class Hookless : public Behaviour<Hookless> {
+public:
+    static constexpr const char* kTypeName = "Hookless";
+    static void describe(TypeBuilder<Hookless>&) {}
+};
+
+// Reports reach the components with a contact hook among those without, in their order on
+// the object, for originals and copies alike, and a removed one hears no more.
+TEST_F(Contacts, EveryComponentWithAHookHearsInItsOrderAmongOnesWithout) {
+    Object& zone = engine.createObject("Zone");
+    zone.addComponent<Hookless>();
+    zone.addComponent<EnterOnly>().log = &log;
+    zone.addComponent<BoxCollider>().isTrigger = true;
+    zone.addComponent<Hookless>();
+    listen(zone);
+    Object& copy = engine.instantiate(zone);
+    logOf(copy).label = "Copy";
+    Object& rock = engine.createObject("Rock");
+    rock.addComponent<BoxCollider>();
+    force(zone, rock);
+    force(copy, rock);
+    steps(2);
+    EXPECT_EQ(take(),
+              "EnterOnly:Rock Zone:TriggerEnter:Rock EnterOnly:Rock Copy:TriggerEnter:Rock "
+              "Zone:TriggerStay:Rock Copy:TriggerStay:Rock");
+    engine.destroy(*zone.getComponent<ContactLog>());
+    steps(1);
+    EXPECT_EQ(take(), "Copy:TriggerStay:Rock");
+    unforce(zone, rock);
+    steps(1);
+    force(zone, rock);
+    steps(1);
+    EXPECT_EQ(take(), "Copy:TriggerStay:Rock EnterOnly:Rock Copy:TriggerStay:Rock");
+}
+
 }  // namespace
 }  // namespace rc::phystest
