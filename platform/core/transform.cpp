@@ -16,11 +16,18 @@ const Transform* parentOf(const Transform& t) {
 }
 }  // namespace
 
+namespace {
+// The engine runs on one thread; numbers only ever grow, so a fresh transform (even one at
+// a freed one's address) never matches a number seen before.
+uint64_t lastHandedOut = 0;
+}  // namespace
+
 uint64_t Transform::nextVersion() {
-    // The engine runs on one thread; numbers only ever grow, so a fresh transform (even one
-    // at a freed one's address) never matches a number seen before.
-    static uint64_t last = 0;
-    return ++last;
+    return ++lastHandedOut;
+}
+
+uint64_t Transform::lastVersion() {
+    return lastHandedOut;
 }
 
 uint64_t Transform::worldVersion() const {

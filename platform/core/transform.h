@@ -73,6 +73,10 @@ public:
     /// numbers mean the world position, rotation and scale are what they were. Walks the
     /// chain without any matrix work, so callers can skip recomputing an unchanged pose.
     uint64_t worldVersion() const;
+    /// The newest version handed out in this process. While it stays the same, no transform
+    /// took another local pose or was made, so (parents unchanged) every world version is
+    /// what it was: the physics skips asking each collider while nothing moves.
+    static uint64_t lastVersion();
 
     Object& object() const { return *owner_; }
 

@@ -184,7 +184,9 @@ void BulletBackend::Impl::refreshEntries() {
         }
         Entry* e = order[i];
         Collider& c = *e->collider;
-        const uint64_t version = e->transform->worldVersion();
+        const uint64_t version =
+            quiet && e->scanVersion ? e->scanVersion : e->transform->worldVersion();
+        e->scanVersion = version;
         const bool placed = e->object || e->solidChild;
         // The body a collider belongs to changes only with its chain of parents (seen in
         // the world version), a new rigid body, or its body going away.
@@ -418,7 +420,7 @@ void BulletBackend::Impl::syncBodyIn(Body& b) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     const Transform& t = b.object->transform();
-    const uint64_t version = t.worldVersion();
+    const uint64_t version = quiet && b.posedVersion ? b.posedVersion : t.worldVersion();
     const bool same = version == b.posedVersion;
     b.posedVersion = version;
     const Vec3 p = same ? b.pos : t.position();
@@ -484,6 +486,12 @@ void BulletBackend::Impl::refreshBodies() {
 
 void BulletBackend::Impl::step(float dt) {
     const auto t0 = nowIf(timed);
+    const uint64_t poses = Transform::lastVersion();
+    const uint64_t structure =
+        order.empty() ? 0 : order.front()->collider->engine().structureVersion();
+    quiet = poses == scannedPoses && structure == scannedStructure;
+    scannedPoses = poses;
+    scannedStructure = structure;
     refreshEntries();
     refreshBodies();
     walkersIn();

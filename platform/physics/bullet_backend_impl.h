@@ -120,6 +120,7 @@ struct Entry {
     Vec3 scale{1, 1, 1};        // its lossy scale then
     uint64_t posedVersion = 0;  // the world version e.pos / e.rot were computed at
     Vec3 posedCenter{NAN};      // and the collider's center then
+    uint64_t scanVersion = 0;   // its world version at the last step's look
     std::unique_ptr<btCollisionObject> object;  // statics and every trigger
     Vec3 pos{NAN};                              // last pose given to Bullet
     Quat rot{1, 0, 0, 0};
@@ -305,7 +306,13 @@ struct BulletBackend::Impl {
     std::vector<Body*> bodyOrder;
     uint64_t nextOrder = 0;
     std::vector<std::unique_ptr<Walker>> walkers;
-    bool moved = true;                  // something moved from outside since the last detection
+    bool moved = true;  // something moved from outside since the last detection
+    // Transform::lastVersion() and the engine's structure version before the last step's
+    // look at the colliders and bodies; while both hold, no world pose or parent changed
+    // since and every world version is the one that look read.
+    uint64_t scannedPoses = ~uint64_t{0};
+    uint64_t scannedStructure = ~uint64_t{0};
+    bool quiet = false;                 // this step: nothing moved since the last look
     bool clearing = false;              // the scene is going: nothing is woken
     std::vector<Entry*> awakeTriggers;  // triggers placed this step, awake for it
 
