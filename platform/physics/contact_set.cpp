@@ -28,14 +28,30 @@ Contact Contact::of(Collider& x, Collider& y) {
     return c;
 }
 
+namespace {
+bool sameInput(const std::vector<Contact>& l, const std::vector<Contact>& r) {
+    if (l.size() != r.size()) return false;
+    for (size_t i = 0; i < l.size(); ++i)
+        if (!l[i].sameKey(r[i]) || l[i].trigger != r[i].trigger) return false;
+    return true;
+}
+}  // namespace
+
 void ContactSet::replace(std::vector<Contact>& next, ContactChanges& changes) {
+    changes.clear();
+    if (lastInput_ && sameInput(next, *lastInput_)) {
+        changes.stayed = contacts_;
+        next.clear();
+        return;
+    }
+    if (!lastInput_) lastInput_.emplace();
+    lastInput_->assign(next.begin(), next.end());
     // Forced pairs and many backends hand pairs over already in order.
     if (!std::is_sorted(next.begin(), next.end(), keyLess))
         std::sort(next.begin(), next.end(), keyLess);
     next.erase(std::unique(next.begin(), next.end(),
                            [](const Contact& l, const Contact& r) { return l.sameKey(r); }),
                next.end());
-    changes.clear();
     size_t i = 0, j = 0;
     while (i < contacts_.size() || j < next.size()) {
         if (j == next.size() || (i < contacts_.size() && keyLess(contacts_[i], next[j]))) {
@@ -62,6 +78,7 @@ void ContactSet::replace(std::vector<Contact>& next, ContactChanges& changes) {
 }
 
 void ContactSet::remove(const Collider& c, std::vector<Contact>& removed) {
+    lastInput_.reset();  // the set is no longer what that input made
     auto keep = std::stable_partition(contacts_.begin(), contacts_.end(),
                                       [&](const Contact& k) { return !k.involves(c); });
     removed.insert(removed.end(), keep, contacts_.end());

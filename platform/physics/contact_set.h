@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace rc {
@@ -47,7 +48,10 @@ public:
     void replace(std::vector<Contact>& next, ContactChanges& changes);
     /// Takes out every pair of `c`, appending them to `removed`.
     void remove(const Collider& c, std::vector<Contact>& removed);
-    void clear() { contacts_.clear(); }
+    void clear() {
+        contacts_.clear();
+        lastInput_.reset();
+    }
 
     bool contains(const Collider& x, const Collider& y) const;
     const std::vector<Contact>& contacts() const { return contacts_; }
@@ -55,6 +59,10 @@ public:
 
 private:
     std::vector<Contact> contacts_;
+    // The `next` of the last replace as it came in, while contacts_ is still what it made:
+    // a step that hands over the same pairs in the same order changes nothing, so its
+    // pairs all stay without sorting and diffing them again.
+    std::optional<std::vector<Contact>> lastInput_;
 };
 
 }  // namespace rc

@@ -105,6 +105,29 @@ TEST_F(ContactSetDiff, RemovingAColliderTakesOutOnlyItsPairsAndKeepsTheOrder) {
     EXPECT_EQ(describe(changes.stayed), "ac cd");
 }
 
+// Steps that hand over the very pairs of the step before keep them all staying; one that
+// follows a removal or a clear sees the pairs that came back enter again.
+TEST_F(ContactSetDiff, TheSamePairsAgainStayUnlessTheSetChangedMeanwhile) {
+    ContactSet set;
+    ContactChanges changes;
+    auto step = [&](const char* text) {
+        auto next = pairs(text);
+        set.replace(next, changes);
+        return describe(changes.entered) + " | " + describe(changes.stayed) + " | " +
+               describe(changes.exited);
+    };
+    EXPECT_EQ(step("cd ab"), "ab cd |  | ");
+    EXPECT_EQ(step("cd ab"), " | ab cd | ");
+    EXPECT_EQ(step("cd ab"), " | ab cd | ");
+    std::vector<Contact> removed;
+    set.remove(at('b'), removed);
+    EXPECT_EQ(step("cd ab"), "ab | cd | ");
+    set.clear();
+    EXPECT_EQ(step("cd ab"), "ab cd |  | ");
+    EXPECT_EQ(step("cd AB"), "AB | cd | ab");
+    EXPECT_EQ(step("cd AB"), " | AB cd | ");
+}
+
 #ifndef NDEBUG
 // A pair of a collider with itself is a backend's bug; builds that check stop at it.
 TEST_F(ContactSetDiff, APairOfAColliderWithItselfStopsACheckingBuild) {
