@@ -9,11 +9,13 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
 #include "platform/physics/box_collider.h"
+#include "platform/physics/bullet_backend.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
@@ -42,7 +44,8 @@ void BM_HeadlessFrameScaling(benchmark::State& state) {
     const int each = objects / 4;
     rc::resetProcessState();
     rc::Engine e;
-    rc::useBulletPhysics(e.addSystem<rc::PhysicsWorld>());
+    auto& world = rc::useBulletPhysics(e.addSystem<rc::PhysicsWorld>());
+    std::vector<rc::Rigidbody*> rocks;
     // Each kind on its own strip of a square grid, 3 m apart.
     int columns = 1;
     while (columns * columns < each) ++columns;
@@ -56,7 +59,8 @@ void BM_HeadlessFrameScaling(benchmark::State& state) {
     for (int i = 0; i < each; ++i) boxAt(e, "Kerb", at(0, i, 0.5f), {1, 1, 1}, false);
     for (int i = 0; i < each; ++i) {
         rc::Object& r = boxAt(e, "Rock", at(1, i, 0.3f), {0.6f, 0.6f, 0.6f}, false);
-        r.addComponent<rc::Rigidbody>().mass = 50;
+        rocks.push_back(&r.addComponent<rc::Rigidbody>());
+        rocks.back()->mass = 50;
     }
     for (int i = 0; i < each; ++i) boxAt(e, "Zone", at(2, i, 5.0f), {1, 1, 1}, true);
     for (int i = 0; i < each; ++i)
@@ -72,6 +76,11 @@ void BM_HeadlessFrameScaling(benchmark::State& state) {
     state.counters["objects"] = objects;
     state.counters["frame_us"] = frame * 1e6;
     state.counters["ns_per_object"] = frame * 1e9 / objects;
+    int sleeping = 0;
+    const auto& bullet = static_cast<const rc::BulletBackend&>(*world.backend());
+    for (const rc::Rigidbody* r : rocks) sleeping += bullet.isAsleep(*r);
+    state.counters["rocks_asleep"] = sleeping;
+    state.counters["contacts"] = static_cast<double>(world.contacts().size());
 }
 BENCHMARK(BM_HeadlessFrameScaling)
     ->Arg(500)
