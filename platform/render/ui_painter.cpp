@@ -234,7 +234,10 @@ bool UiPainter::init(const std::string& fontPath, std::string& error) {
     std::fclose(f);
     static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027,
                                      0x2190, 0x2193, 0xFFFD, 0xFFFD, 0};
-    for (float px : {16.0f, 28.0f, 48.0f, 80.0f}) {
+    // Two sizes, each drawn scaled to the sizes near it: small print from the first, titles
+    // and big buttons from the second. Rasterising the glyphs is most of a window's start,
+    // and grows with the square of the size.
+    for (float px : {24.0f, 56.0f}) {
         ImFontConfig cfg;
         cfg.OversampleH = 2;
         cfg.OversampleV = 1;
