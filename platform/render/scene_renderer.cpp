@@ -58,8 +58,8 @@ void main() {
     vLocalNormal = aNormal;
     vNormal = normalize(uNormal * nrm);
     vUv = aUv;
-    // Looked up a few centimetres off the surface, so a face does not shadow itself.
-    vShadow = uShadowMatrix * vec4(w.xyz + vNormal * 0.04, 1.0);
+    // Looked up a map texel off the surface, so a face does not shadow itself.
+    vShadow = uShadowMatrix * vec4(w.xyz + vNormal * 0.1, 1.0);
     gl_Position = uViewProj * w;
 }
 )";
