@@ -6,6 +6,7 @@
 #include "app/registry.h"
 #include "platform/anim/tween_system.h"
 #include "platform/audio/audio_system.h"
+#include "platform/audio/world_sounds.h"
 #include "platform/core/data_path.h"
 #include "platform/core/process_state.h"
 #include "platform/physics/physics_world.h"
@@ -35,7 +36,10 @@ Session::Session(const std::string& savePath, const std::vector<rc::SceneEntry>&
     auto& world = e.addSystem<rc::PhysicsWorld>();
     if (physics == Physics::Simulated) rc::useBulletPhysics(world);
     e.addSystem<rc::TweenSystem>();
+    // The world's own sounds (engines, steps, knocks) only where someone can hear them.
+    const bool audible = devices.audio != nullptr;
     e.addSystem<rc::AudioSystem>(e, std::move(devices.audio));
+    if (audible) e.addSystem<rc::WorldSounds>(e);
     e.addSystem<rc::UiSystem>(e);
     rc::addServiceSystems(e, std::move(devices.services));
     rc::SceneLoadOptions load;

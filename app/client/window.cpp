@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/audio/audio_system.h"
+#include "platform/audio/synth_audio_backend.h"
 #include "platform/render/camera_rig.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/ui_painter.h"
@@ -390,6 +391,9 @@ struct Client::Impl {
         SDL_GL_GetDrawableSize(window, &w, &h);
         const rc::Vec2 screen{static_cast<float>(w), static_cast<float>(h)};
         const rc::render::View view = rig.update(engine, seconds);
+        // The player hears from where the view is.
+        if (auto* audio = engine.findSystem<rc::AudioSystem>())
+            audio->setListener(rc::listenerLooking(view.eye, view.forward, view.up));
         renderer->draw(engine, view, screen);
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
@@ -529,7 +533,15 @@ bool Client::open(const Config& config, std::string& error) {
 
     // The window's devices: the mixer, links opened in the browser, SDL's clipboard.
     SessionDevices devices;
-    if (config.audio) {
+    if (const char* wav = std::getenv("ROADCREW_AUDIO_WAV"); wav && *wav) {
+        // A recording of what the run sounds like, mixed frame by frame instead of played.
+        auto backend = std::make_unique<rc::SynthAudioBackend>(false);
+        std::string recordError;
+        if (backend->record(wav, recordError))
+            devices.audio = std::move(backend);
+        else
+            std::cerr << "roadcrew: " << recordError << "\n";
+    } else if (config.audio) {
         auto backend = std::make_unique<rc::MixerAudioBackend>();
         std::string audioError;
         if (backend->open(audioError))

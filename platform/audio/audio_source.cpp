@@ -12,6 +12,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("mute", &AudioSource::mute)
+        .field("spatial", &AudioSource::spatial)
         .field("playing", &AudioSource::playing_)
         .method("Play", &AudioSource::Play)
         .method("Stop", &AudioSource::Stop)
@@ -25,7 +26,8 @@ AudioSource::AudioSource(const AudioSource& other)
       volume(other.volume),
       loop(other.loop),
       playOnAwake(other.playOnAwake),
-      mute(other.mute) {}
+      mute(other.mute),
+      spatial(other.spatial) {}
 
 AudioSystem* AudioSource::audio() const {
     return engine().findSystem<AudioSystem>();

@@ -4,7 +4,9 @@
 // Play() restarts the clip; it only plays while the component is active and enabled, and
 // disabling the component or deactivating its object stops it. With playOnAwake the clip
 // starts each time the source becomes enabled on an active object. Without an AudioSystem
-// in the engine a source never plays (isPlaying stays false).
+// in the engine a source never plays (isPlaying stays false). A spatial source is heard
+// from its object's place, quieter far from the listener and panned to its side; music and
+// the interface's sounds are not spatial.
 
 #include <string>
 
@@ -29,6 +31,7 @@ public:
     bool loop = false;        ///< repeats until stopped
     bool playOnAwake = true;  ///< plays each time it becomes enabled on an active object
     bool mute = false;        ///< plays silently (time still runs)
+    bool spatial = false;     ///< heard from where its object is (a machine's sound), not flat
 
     /// Starts the clip from its beginning; does nothing while inactive or disabled.
     void Play();

@@ -565,6 +565,40 @@ void BulletBackend::Impl::collect(std::vector<ColliderPair>& out) {
     if (timed) timing.pairs += since(t0);
 }
 
+// A contact point is fresh until the solver has pushed on it once. Each step refreshes
+// the points twice (Bullet's own detection and ours after it), so a point made in one step
+// is seen with a lifetime of 1 and no impulse yet, and with 3 and the blow's impulse after
+// the next. Older points are resting or sliding contacts, whose impulses only hold bodies
+// up.
+constexpr int kFreshContact = 3;
+
+void BulletBackend::Impl::collectImpacts(std::vector<Impact>& out) {
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!o0->hasContactResponse() || !o1->hasContactResponse()) continue;
+        const btRigidBody* b0 = btRigidBody::upcast(o0);
+        const btRigidBody* b1 = btRigidBody::upcast(o1);
+        const float inverseMass = (b0 ? b0->getInvMass() : 0) + (b1 ? b1->getInvMass() : 0);
+        if (!(inverseMass > 0)) continue;  // nothing here can be moved by a blow
+        float impulse = 0, strongest = 0;
+        const btManifoldPoint* at = nullptr;
+        for (int j = 0; j < m->getNumContacts(); ++j) {
+            const btManifoldPoint& pt = m->getContactPoint(j);
+            if (pt.getLifeTime() > kFreshContact || !(pt.getAppliedImpulse() > 0)) continue;
+            impulse += pt.getAppliedImpulse();
+            if (pt.getAppliedImpulse() > strongest) strongest = pt.getAppliedImpulse(), at = &pt;
+        }
+        if (!at) continue;
+        Collider* c0 = colliderOf(o0, at->m_index0);
+        Collider* c1 = colliderOf(o1, at->m_index1);
+        if (!c0 || !c1) continue;
+        out.push_back({c0, c1, rcv(at->getPositionWorldOnB()), impulse, impulse * inverseMass});
+    }
+}
+
 void BulletBackend::Impl::clear() {
     clearing = true;
     while (!walkers.empty()) removeWalker(*walkers.back()->walker);
@@ -587,6 +621,9 @@ void BulletBackend::step(float dt) {
 }
 void BulletBackend::collectPairs(std::vector<ColliderPair>& out) {
     impl_->collect(out);
+}
+void BulletBackend::collectImpacts(std::vector<Impact>& out) {
+    impl_->collectImpacts(out);
 }
 void BulletBackend::colliderJoined(Collider& collider) {
     impl_->join(collider);

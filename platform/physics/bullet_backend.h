@@ -48,6 +48,7 @@ public:
 
     void step(float dt) override;
     void collectPairs(std::vector<ColliderPair>& out) override;
+    void collectImpacts(std::vector<Impact>& out) override;
     void colliderJoined(Collider& collider) override;
     void colliderLeft(Collider& collider) override;
     void sceneUnloading() override;

@@ -436,6 +436,8 @@ struct BulletBackend::Impl {
     Collider* colliderOf(const btCollisionObject* o, int index) const;
     /// The touching pairs from the manifolds, in manifold order.
     void collect(std::vector<ColliderPair>& out);
+    /// Appends the impacts of the step just taken (ContactBackend::collectImpacts).
+    void collectImpacts(std::vector<Impact>& out);
     /// The scene is going: everything leaves the world, nothing is woken.
     void clear();
 };

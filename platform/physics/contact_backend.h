@@ -5,11 +5,23 @@
 
 #include <vector>
 
+#include "platform/core/math.h"
 #include "platform/physics/collider_pair.h"
 
 namespace rc {
 
 class Collider;
+
+/// A solid contact that struck in a step: two bodies met (or met again) and the solver
+/// pushed them apart. Sounds use it; the game's contact reports never depend on it. The
+/// colliders are good only during the step that reported them.
+struct Impact {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    Vec3 point{0, 0, 0};  ///< world position of the blow
+    float impulse = 0;    ///< N·s the solver spent parting the bodies
+    float speed = 0;      ///< m/s of closing speed the blow took away (impulse / reduced mass)
+};
 
 class ContactBackend {
 public:
@@ -20,6 +32,9 @@ public:
     /// may repeat and come in any order; the world filters and sorts them. The pointers
     /// must be colliders the backend saw alive in this step.
     virtual void collectPairs(std::vector<ColliderPair>& out) = 0;
+    /// Appends the impacts of the step just taken: solid contacts made since the step
+    /// before that the solver pushed on. Asked only when someone listens (sounds).
+    virtual void collectImpacts(std::vector<Impact>& /*out*/) {}
 
     /// A collider started taking part (enabled, its object activated).
     virtual void colliderJoined(Collider& /*collider*/) {}

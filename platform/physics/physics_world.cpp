@@ -105,9 +105,11 @@ void PhysicsWorld::step(float dt) {
     if (dispatcher_.abandoned()) return;
 
     found_.clear();
+    impacts_.clear();
     if (backend_) {
         backend_->step(dt);
         backend_->collectPairs(found_);
+        if (impactReports_) backend_->collectImpacts(impacts_);
     }
     sortStart_ = nowIf(timed_);
     next_.clear();
@@ -153,6 +155,7 @@ void PhysicsWorld::sceneUnloading() {
     contacts_.clear();
     forced_.clear();
     pendingExits_.clear();
+    impacts_.clear();
 }
 
 // ---- from the colliders ----------------------------------------------------------------

@@ -76,6 +76,13 @@ public:
     /// Exits waiting for the next fixed step.
     size_t pendingExitCount() const { return pendingExits_.size(); }
 
+    /// Whether each fixed step gathers the impacts of its solid contacts (off at start:
+    /// only sounds want them, and gathering costs a walk over the contacts).
+    void setImpactReports(bool on) { impactReports_ = on; }
+    bool impactReports() const { return impactReports_; }
+    /// The impacts of the last fixed step; empty while reports are off.
+    const std::vector<Impact>& impacts() const { return impacts_; }
+
     void fixedStep(float dt) override;
     void sceneUnloading() override;
 
@@ -128,6 +135,8 @@ private:
     bool timed_ = false;
     Timing timing_;
     std::chrono::steady_clock::time_point sortStart_, dispatchStart_;  // of the timed step
+    std::vector<Impact> impacts_;
+    bool impactReports_ = false;
 };
 
 /// Installs the Bullet backend (bullet_backend.h) on a physics world; returns the world.

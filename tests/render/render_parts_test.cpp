@@ -99,7 +99,8 @@ TEST(SoundSynth, EveryClipIsAudibleUnclippedAndLoopsCleanly) {
         EXPECT_EQ(s, synthClip(name)) << "the same sound every run";
     }
     // Looping sounds end near where they begin, so the loop does not click.
-    for (std::string_view name : {"music", "menu_music", "engine", "roller"}) {
+    for (std::string_view name :
+         {"music", "menu_music", "engine", "roller", "hydraulic", "pouring"}) {
         const auto s = synthClip(name);
         EXPECT_LT(std::abs(int(s.front()) - int(s.back())), 6000) << name;
     }
@@ -300,14 +301,12 @@ TEST(CameraRig, MissionFifteensOpeningCameraShowsOverTheWalkersCamera) {
 
 }  // namespace rc::render::test
 
-#include <SDL_mixer.h>
-
 #include "platform/sound_output/mixer_audio_backend.h"
 
 namespace rc::render::test {
 
 // The mixer backend on SDL's dummy device (no sound card needed).
-TEST(MixerAudio, VoicesOwnTheirChannelsOnlyWhileTheyPlay) {
+TEST(MixerAudio, VoicesOwnTheirStateOnlyWhileTheyPlay) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     MixerAudioBackend mixer;
     std::string error;
@@ -318,21 +317,22 @@ TEST(MixerAudio, VoicesOwnTheirChannelsOnlyWhileTheyPlay) {
 
     const VoiceId a = mixer.start("engine", 1, true);
     ASSERT_NE(a, 0u);
-    EXPECT_EQ(Mix_Playing(-1), 1);
+    EXPECT_EQ(mixer.mixer().voiceCount(), 1u);
     mixer.stop(a);
-    const VoiceId b = mixer.start("roller", 0.5f, true);  // takes the freed channel
+    const VoiceId b = mixer.start("roller", 0.5f, true);
     EXPECT_NE(a, b);
     mixer.stop(a);  // a late stop of the ended voice
     mixer.setVolume(a, 0);
     mixer.setHeld(a, true);
-    EXPECT_EQ(Mix_Playing(-1), 1) << "the later voice plays on";
+    EXPECT_TRUE(mixer.mixer().isLive(b)) << "the later voice plays on";
     mixer.setHeld(b, true);
-    EXPECT_EQ(Mix_Paused(-1), 1);
     mixer.setHeld(b, false);
     mixer.stop(b);
-    EXPECT_EQ(Mix_Playing(-1), 0);
     mixer.stop(0);
     mixer.stop(9999);  // unknown voices are ignored
+    // The clips are made behind the first frames, not before open() returns.
+    mixer.clips().waitUntilMade();
+    EXPECT_EQ(mixer.clips().madeCount(), knownClips().size());
 }
 
 TEST(ShadowMap, TheSunsBoxCoversTheGroundAheadAndMovesInWholeTexels) {
