@@ -15,7 +15,8 @@ namespace rc {
 namespace {
 constexpr float kSilent = 0.01f;       // a fading loop below this level ends
 constexpr float kToolHold = 0.25f;     // s a tool counts as moving after its last change
-constexpr float kSettle = 0.5f;        // s after enabling in which loads are only noted
+constexpr float kSettle = 0.5f;        // s after enabling in which tools and loads are only
+                                       // noted: a level placing its machines is not work
 constexpr float kTipHysteresis = 3;    // degrees back below tipAngle before it tips again
 constexpr float kEngineHeight = 1.2f;  // metres above the vehicle's origin
 constexpr float kEngineGain = 0.55f, kHydraulicGain = 0.45f, kPourGain = 0.6f, kLoadGain = 0.8f,
@@ -94,7 +95,8 @@ bool VehicleSound::toolsMoved(Vec3& at) {
     for (size_t i = 0; i < tools.size(); ++i) {
         Object* part = tools[i].get();
         const uint64_t version = part ? part->transform().version() : 0;
-        if (!first && version != toolVersions_[i] && part && part->activeInHierarchy()) {
+        if (!first && age_ > kSettle && version != toolVersions_[i] && part &&
+            part->activeInHierarchy()) {
             if (!moved) at = part->transform().position();
             moved = true;
         }

@@ -7,7 +7,9 @@
 //  - "bucket" when one of `loads` appears (a load taken up) and "dump" when it goes;
 //  - the pouring loop while any of `pours` is active;
 //  - "tipping" when `tipPart` turns past `tipAngle` from the pose it had at the start.
-// Every sound is heard from where it comes from. The component does nothing by itself:
+// For half a second after it is enabled it only notes where its parts are (a level placing
+// its machines is not work). Every sound is heard from where it comes from. The component
+// does nothing by itself:
 // WorldSounds runs it each frame, so a run without world sounds (headless) pays nothing.
 
 #include <vector>

@@ -13,7 +13,7 @@
 namespace rc {
 
 namespace {
-constexpr float kStepGain = 0.5f;
+constexpr float kStepGain = 0.6f;
 constexpr float kForgetKnock = 2;  // s after which a pair's last knock is forgotten
 }  // namespace
 
