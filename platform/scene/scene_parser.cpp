@@ -17,6 +17,7 @@
 #include <filesystem>
 
 #include "platform/scene/kept_scenes.h"
+#include "platform/scene/scene_disk_cache.h"
 #include "platform/scene/scene_parser_expander.h"
 #include "platform/scene/scene_resolve.h"
 
@@ -108,6 +109,24 @@ SharedSceneParse parseSceneFileShared(const std::string& path, const Registry& r
         if (options.progress) options.progress(1);
         return shared;
     }
+    const std::string cacheDir =
+        options.cacheDir ? *options.cacheDir : (options.reader ? "" : sceneCacheDir(options));
+    if (std::shared_ptr<const SceneDesc> compiled =
+            findCompiledScene(cacheDir, path, options.prefabDir, registry, read, preRead)) {
+        if (options.progress) options.progress(0);
+        std::vector<std::string> texts;
+        texts.reserve(compiled->files.size());
+        for (const std::string& file : compiled->files) {
+            auto it = preRead.find(file);
+            if (it == preRead.end() || !it->second) break;
+            texts.push_back(std::move(*it->second));
+        }
+        if (texts.size() == compiled->files.size())
+            keptScenes().keep(key, compiled, std::move(texts));
+        shared.scene = std::move(compiled);
+        if (options.progress) options.progress(1);
+        return shared;
+    }
     std::vector<std::string> texts;
     SceneParseResult result = parseImpl(std::nullopt, path, registry, options, &preRead, &texts);
     if (!result.ok()) {
@@ -115,7 +134,10 @@ SharedSceneParse parseSceneFileShared(const std::string& path, const Registry& r
         return shared;
     }
     shared.scene = std::make_shared<const SceneDesc>(std::move(result.scene));
-    if (!texts.empty()) keptScenes().keep(key, shared.scene, std::move(texts));
+    if (!texts.empty()) {
+        storeCompiledScene(cacheDir, path, options.prefabDir, registry, *shared.scene, texts);
+        keptScenes().keep(key, shared.scene, std::move(texts));
+    }
     return shared;
 }
 

@@ -39,6 +39,9 @@ struct SceneLoadOptions {
     SceneFileReader reader;
     /// Told 0..1 as the stages pass, from the parsing thread; may be empty.
     std::function<void(float)> progress;
+    /// Folder of compiled scenes kept between runs (scene_disk_cache.h); "" turns them off.
+    /// Unset: the folder the environment names, for loads from disk (no `reader`) only.
+    std::optional<std::string> cacheDir;
 };
 
 struct SceneParseResult {
@@ -49,7 +52,8 @@ struct SceneParseResult {
 
 /// Parses, expands and checks the scene file at `path`. Includes are relative to the
 /// including file. A scene loaded well before with the same registry and prefab folder,
-/// whose files all read back unchanged, is handed out again without expanding it.
+/// whose files all read back unchanged, is handed out again without expanding it; so is a
+/// compiled scene from the disk cache whose files all read back unchanged.
 SceneParseResult parseSceneFile(const std::string& path, const Registry& registry,
                                 const SceneLoadOptions& options = {});
 
