@@ -15,6 +15,10 @@
 //   BM_GamePlayColdLoad   the whole load with nothing kept from earlier loads: no kept scene
 //                         and no kept parses (each iteration's texts differ by a comment)
 //   BM_GamePlayLoadAgain  the load as a restart meets it: files read, compared, kept scene
+//   BM_GamePlayCompiledLoad  a new process's first load with the scene compiled on disk by
+//                         an earlier run: files read and hashed, the compiled scene decoded
+//
+// The compiled-scene folder is off in every other benchmark, so they measure the YAML.
 //
 // Counters: objects per second and the process's peak resident memory (ru_maxrss, MiB).
 
@@ -130,6 +134,7 @@ struct Fixture {
         scene = dir + "/scenes/gameplay.yaml";
         write(scene, main);
         options.prefabDir = dir + "/prefabs";
+        options.cacheDir = "";
         SceneParseResult r = parseSceneFile(scene, registry, options);
         objects = r.scene.nodes.size();
     }
@@ -229,6 +234,7 @@ struct Shipped {
 
     Shipped() {
         options.prefabDir = dataPath("assets/prefabs");
+        options.cacheDir = "";
         SceneParseResult r = parseSceneFile(scene, app::componentRegistry(), options);
         objects = r.scene.nodes.size();
         for (const std::string& file : r.scene.files)
@@ -288,6 +294,30 @@ void BM_GamePlayLoadAgain(benchmark::State& state) {
     report(state, objects);
 }
 
+void BM_GamePlayCompiledLoad(benchmark::State& state) {
+    Shipped& s = shipped();
+    SceneLoadOptions options = s.options;
+    options.cacheDir =
+        (std::filesystem::temp_directory_path() / "roadcrew_bench_compiled").string();
+    std::filesystem::remove_all(*options.cacheDir);
+    keptScenes().clear();
+    parseSceneFileShared(s.scene, app::componentRegistry(), options);  // compiles it
+    size_t objects = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        keptScenes().clear();
+        state.ResumeTiming();
+        SharedSceneParse r = parseSceneFileShared(s.scene, app::componentRegistry(), options);
+        if (!r.ok()) {
+            state.SkipWithError(joinSceneErrors(r.errors).c_str());
+            return;
+        }
+        objects = r.scene->nodes.size();
+    }
+    std::filesystem::remove_all(*options.cacheDir);
+    report(state, objects);
+}
+
 BENCHMARK(BM_YamlParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParseAndCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadAgain)->Unit(benchmark::kMillisecond);
@@ -295,5 +325,6 @@ BENCHMARK(BM_LoadScene)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GamePlayParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GamePlayColdLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GamePlayLoadAgain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GamePlayCompiledLoad)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -542,8 +542,9 @@ std::shared_ptr<const SceneDesc> findCompiledScene(
     std::optional<std::string> bytes = readSceneFileFromDisk(path);
     if (!bytes) return nullptr;  // not compiled yet
     auto damaged = [&](const std::string& why) {
-        warnOnce(path, "compiled scene is unusable (" + why + "); loading '" + fileName +
-                           "' from its files");
+        // The load goes on from the files and writes a good one in its place.
+        log(LogLevel::Warning, path,
+            "compiled scene is unusable (" + why + "); loading '" + fileName + "' from its files");
         return nullptr;
     };
     const std::string& b = *bytes;

@@ -212,6 +212,34 @@ TEST_F(CompiledScenes, AnythingChangedOrDamagedLoadsFromTheFiles) {
     }
 }
 
+// Past the file's own hash, the decoder still checks every count and index: each cut of a
+// scene's bytes and each byte set to 0xff is refused or decodes, never reads past the end.
+TEST_F(CompiledScenes, DamagedSceneBytesAreRefusedWithAReason) {
+    const SceneParseResult r = load("", registry);
+    ASSERT_TRUE(r.ok()) << joinSceneErrors(r.errors);
+    const std::optional<std::string> bytes = encodeSceneDesc(r.scene);
+    ASSERT_TRUE(bytes);
+    std::string why;
+    ASSERT_NE(decodeSceneDesc(*bytes, registry, why), nullptr) << why;
+    for (size_t cut = 0; cut < bytes->size(); ++cut) {
+        why.clear();
+        EXPECT_EQ(decodeSceneDesc(bytes->substr(0, cut), registry, why), nullptr) << cut;
+        EXPECT_FALSE(why.empty()) << cut;
+    }
+    EXPECT_EQ(decodeSceneDesc(*bytes + "x", registry, why), nullptr);
+    EXPECT_EQ(why, "it has bytes past its end");
+    for (size_t at = 0; at < bytes->size(); ++at) {
+        std::string bad = *bytes;
+        bad[at] = '\xff';
+        if (auto scene = decodeSceneDesc(bad, registry, why)) (void)sceneDescText(*scene);
+    }
+    // A component the registry lacks is named.
+    Registry fewer;
+    fewer.add<Marker>();
+    EXPECT_EQ(decodeSceneDesc(*bytes, fewer, why), nullptr);
+    EXPECT_NE(why.find("which this game does not know"), std::string::npos) << why;
+}
+
 TEST_F(CompiledScenes, AnotherRegistryNeverGetsTheScene) {
     ASSERT_TRUE(coldLoad(registry).ok());
     // Without SubMarker the scene is an error, which the compiled file must not hide.
