@@ -27,7 +27,7 @@ using namespace scenetest;
 namespace fs = std::filesystem;
 
 class CompiledScenes : public ::testing::Test {
-protected:
+public:  // the cases below change the fixture through a reference to it
     CompiledScenes() {
         dir = (fs::temp_directory_path() /
                ("roadcrew_compiled_" + std::to_string(::getpid()) + "_" +
