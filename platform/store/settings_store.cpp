@@ -54,6 +54,11 @@ CREATE TABLE event_params (
 PRAGMA user_version = 1;
 )sql";
 
+// Made by the first flush that writes a text, so saves without texts keep their shape.
+constexpr const char* kCreateTexts =
+    "CREATE TABLE IF NOT EXISTS texts (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL) "
+    "WITHOUT ROWID";
+
 struct TableShape {
     const char* name;
     std::vector<std::string> columns;
@@ -152,6 +157,9 @@ bool SettingsStore::open(std::string path) {
     values_.clear();
     dirty_.clear();
     pendingEvents_.clear();
+    texts_.clear();
+    dirtyTexts_.clear();
+    textsBroken_ = false;
     warning_.clear();
     flushFailing_ = false;
     progressPending_ = false;
@@ -274,7 +282,7 @@ SettingsStore::OpenResult SettingsStore::openFile(const std::string& file, std::
     sqlite3_exec(db_.get(), "PRAGMA synchronous = NORMAL", nullptr, nullptr, nullptr);
 
     if (!prepareStatements(problem)) return OpenResult::unusable;
-    if (!loadSettings(problem)) return OpenResult::badFile;
+    if (!loadSettings(problem) || !loadTexts(problem)) return OpenResult::badFile;
     persistent_ = true;
     return OpenResult::ok;
 }
@@ -424,6 +432,46 @@ bool SettingsStore::loadSettings(std::string& problem) {
     return true;
 }
 
+bool SettingsStore::loadTexts(std::string& problem) {
+    sqlite3* db = db_.get();
+    std::vector<std::string> columns;
+    {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('texts') ORDER BY cid", -1,
+                               &raw, nullptr) != SQLITE_OK) {
+            problem = fmt::format("cannot be read ({})", sqlite3_errmsg(db));
+            return false;
+        }
+        Statement stmt(raw);
+        while (sqlite3_step(stmt.get()) == SQLITE_ROW) columns.push_back(columnText(stmt.get(), 0));
+    }
+    if (columns.empty()) return true;  // no text written yet
+    if (columns != std::vector<std::string>{"key", "value"}) {
+        // Not this game's table: the settings are still good, only texts are not kept.
+        textsBroken_ = true;
+        warn(
+            fmt::format("save file '{}': its table 'texts' has other columns; the key "
+                        "bindings will not be saved this session",
+                        path_));
+        return true;
+    }
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, value FROM texts", -1, &raw, nullptr) != SQLITE_OK) {
+        problem = fmt::format("cannot be read ({})", sqlite3_errmsg(db));
+        return false;
+    }
+    Statement stmt(raw);
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW)
+        texts_.insert_or_assign(columnText(stmt.get(), 0), columnText(stmt.get(), 1));
+    if (rc != SQLITE_DONE) {
+        problem = fmt::format("cannot be read ({})", sqlite3_errmsg(db));
+        texts_.clear();
+        return false;
+    }
+    return true;
+}
+
 // Renames a bad file (and its log) out of the way; returns the new name, or "" on failure.
 std::string SettingsStore::moveAside(const std::string& file) {
     auto seconds = static_cast<std::time_t>(wallNow());
@@ -451,13 +499,15 @@ void SettingsStore::close() {
         sqlite3_busy_timeout(db_.get(), static_cast<int>(config_.closeWait * 1000));
         if (!flush()) {
             std::string keys;
+            const size_t changed = dirty_.size() + dirtyTexts_.size();
             for (const std::string& key : dirty_) keys += (keys.empty() ? "" : ", ") + key;
-            warn(fmt::format(
-                "closing without saving to '{}' ({}): {} changed setting{}{}{} and "
-                "{} analytics event{} are lost",
-                path_, sqlite3_errmsg(db_.get()), dirty_.size(), dirty_.size() == 1 ? "" : "s",
-                keys.empty() ? "" : " (", keys.empty() ? "" : keys + ")", pendingEvents_.size(),
-                pendingEvents_.size() == 1 ? "" : "s"));
+            for (const std::string& key : dirtyTexts_) keys += (keys.empty() ? "" : ", ") + key;
+            warn(
+                fmt::format("closing without saving to '{}' ({}): {} changed setting{}{}{} and "
+                            "{} analytics event{} are lost",
+                            path_, sqlite3_errmsg(db_.get()), changed, changed == 1 ? "" : "s",
+                            keys.empty() ? "" : " (", keys.empty() ? "" : keys + ")",
+                            pendingEvents_.size(), pendingEvents_.size() == 1 ? "" : "s"));
         }
     }
     release();
@@ -532,6 +582,36 @@ void SettingsStore::deleteAll() {
     values_.clear();
 }
 
+// ---- texts ------------------------------------------------------------------------------
+
+std::string SettingsStore::getText(std::string_view key, std::string_view fallback) const {
+    auto it = texts_.find(key);
+    return it == texts_.end() ? std::string(fallback) : it->second;
+}
+
+void SettingsStore::setText(std::string_view key, std::string value) {
+    auto it = texts_.find(key);
+    if (it != texts_.end() && it->second == value) return;
+    if (it != texts_.end())
+        it->second = std::move(value);
+    else
+        texts_.emplace(std::string(key), std::move(value));
+    if (dirtyTexts_.find(key) == dirtyTexts_.end()) dirtyTexts_.emplace(key);
+    progressPending_ = true;
+}
+
+bool SettingsStore::hasText(std::string_view key) const {
+    return texts_.find(key) != texts_.end();
+}
+
+void SettingsStore::deleteText(std::string_view key) {
+    auto it = texts_.find(key);
+    if (it == texts_.end()) return;
+    texts_.erase(it);
+    if (dirtyTexts_.find(key) == dirtyTexts_.end()) dirtyTexts_.emplace(key);
+    progressPending_ = true;
+}
+
 // ---- events -----------------------------------------------------------------------------
 
 void SettingsStore::appendEvent(std::string name, std::vector<std::pair<std::string, int>> params) {
@@ -580,7 +660,7 @@ bool SettingsStore::flush() {
     uint64_t rows = 0;
     bool ok = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (ok) {
-        ok = writePending(rows) &&
+        ok = writePending(rows) && writeTexts(rows) &&
              sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
         if (!ok && !sqlite3_get_autocommit(db))
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -599,6 +679,7 @@ bool SettingsStore::flush() {
     rowsWritten_ += rows;
     ++flushCount_;
     dirty_.clear();
+    dirtyTexts_.clear();
     pendingEvents_.clear();
     return true;
 }
@@ -638,6 +719,36 @@ bool SettingsStore::writePending(uint64_t& rows) {
             sqlite3_bind_int(s, 4, event.params[seq].second);
             if (!stepDone(s)) return false;
         }
+    }
+    return true;
+}
+
+// The texts changed since the last flush, inside the open transaction.
+bool SettingsStore::writeTexts(uint64_t& rows) {
+    if (dirtyTexts_.empty() || textsBroken_) return true;
+    sqlite3* db = db_.get();
+    if (sqlite3_exec(db, kCreateTexts, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    auto prepare = [&](const char* sql) {
+        sqlite3_stmt* raw = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+        return Statement(raw);
+    };
+    Statement upsert = prepare(
+        "INSERT INTO texts (key, value) VALUES (?1, ?2) "
+        "ON CONFLICT (key) DO UPDATE SET value = excluded.value");
+    Statement erase = prepare("DELETE FROM texts WHERE key = ?1");
+    if (!upsert || !erase) return false;
+    for (const std::string& key : dirtyTexts_) {
+        auto it = texts_.find(key);
+        if (it == texts_.end()) {
+            bindText(erase.get(), 1, key);
+            if (!stepDone(erase.get())) return false;
+        } else {
+            bindText(upsert.get(), 1, key);
+            bindText(upsert.get(), 2, it->second);
+            if (!stepDone(upsert.get())) return false;
+        }
+        rows += static_cast<uint64_t>(sqlite3_changes(db));
     }
     return true;
 }

@@ -97,7 +97,15 @@ public:
     /// Every setting with its value, by key.
     std::vector<std::pair<std::string, std::variant<int, float>>> settings() const;
     void deleteKey(std::string_view key);
-    void deleteAll();  ///< every setting; the events stay
+    void deleteAll();  ///< every setting; the events and texts stay
+
+    // Texts by key (the player's key bindings, by key name), in a table of their own that
+    // is made when the first text is written, so a save without texts is as before. A
+    // changed text is written at the end of its frame, as an int is.
+    std::string getText(std::string_view key, std::string_view fallback = {}) const;
+    void setText(std::string_view key, std::string value);
+    bool hasText(std::string_view key) const;
+    void deleteText(std::string_view key);
 
     // Analytics events, written with the next flush.
     void appendEvent(std::string name, std::vector<std::pair<std::string, int>> params);
@@ -108,7 +116,9 @@ public:
     /// left unwritten; false if the write failed (the changes stay pending for a retry).
     bool flush();
     /// True while some change or event waits for a flush.
-    bool pending() const { return !dirty_.empty() || !pendingEvents_.empty(); }
+    bool pending() const {
+        return !dirty_.empty() || !pendingEvents_.empty() || !dirtyTexts_.empty();
+    }
 
     // Counts since construction, for tests and benchmarks.
     uint64_t rowsWritten() const { return rowsWritten_; }  ///< settings rows stored or deleted
@@ -133,6 +143,8 @@ private:
     OpenResult prepareSchema(std::string& problem);
     bool prepareStatements(std::string& problem);
     bool loadSettings(std::string& problem);
+    bool loadTexts(std::string& problem);
+    bool writeTexts(uint64_t& rows);
     void openMemory();
     std::string moveAside(const std::string& file);
     void close();    ///< flushes, then release()
@@ -151,6 +163,9 @@ private:
     std::map<std::string, Value, std::less<>> values_;
     std::set<std::string, std::less<>> dirty_;  ///< keys changed or deleted since the last flush
     std::vector<StoredEvent> pendingEvents_;
+    std::map<std::string, std::string, std::less<>> texts_;
+    std::set<std::string, std::less<>> dirtyTexts_;  ///< texts changed or deleted since then
+    bool textsBroken_ = false;  ///< the file's texts table is not ours: texts stay in memory
 
     double lastFlush_ = -std::numeric_limits<double>::infinity();  ///< real s, last attempt
     bool flushFailing_ = false;

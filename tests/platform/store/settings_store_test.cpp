@@ -407,6 +407,62 @@ TEST_F(SettingsStoreTest, IntsAndDeletionsAreWrittenAtTheEndOfTheirFrame) {
         << "the waiting float went with the int";
 }
 
+// ---- texts -----------------------------------------------------------------------------
+
+// Texts (the key bindings) are kept across runs in a table the first text makes; a save
+// from before texts opens as it was and gains the table only when one is written.
+TEST_F(SettingsStoreTest, TextsAreSavedInATableOfTheirOwn) {
+    {
+        auto store = openStore();
+        store->setInt("TotalScore", 40);
+        ASSERT_TRUE(store->flush());
+    }
+    EXPECT_EQ(rawQuery("SELECT count(*) FROM sqlite_schema WHERE name = 'texts'"), "0");
+    {
+        auto store = openStore();
+        EXPECT_FALSE(store->hasText("keys.Accelerate.1"));
+        EXPECT_EQ(store->getText("keys.Accelerate.1", "Up"), "Up");
+        store->setText("keys.Accelerate.1", "G");
+        store->setText("keys.Brake.2", "");
+        EXPECT_TRUE(store->pending());
+        store->endFrame();  // written at the end of the frame, as an int would be
+        EXPECT_FALSE(store->pending());
+        store->setText("keys.Brake.2", "");  // the same again writes nothing
+        EXPECT_FALSE(store->pending());
+    }
+    EXPECT_EQ(rawQuery("SELECT value FROM texts WHERE key = 'keys.Accelerate.1'"), "G");
+    {
+        auto store = openStore();
+        EXPECT_EQ(store->getInt("TotalScore"), 40);
+        EXPECT_EQ(store->getText("keys.Accelerate.1"), "G");
+        EXPECT_TRUE(store->hasText("keys.Brake.2"));
+        store->deleteText("keys.Accelerate.1");
+        ASSERT_TRUE(store->flush());
+    }
+    EXPECT_EQ(rawQuery("SELECT count(*) FROM texts"), "1");
+}
+
+// A texts table that is not the game's loses no progress: the settings load and save as
+// ever, only the texts stay in memory, and the warning says so.
+TEST_F(SettingsStoreTest, AForeignTextsTableKeepsTheSettings) {
+    {
+        auto store = openStore();
+        store->setInt("UnlockedLevels", 6);
+        ASSERT_TRUE(store->flush());
+    }
+    rawExec("CREATE TABLE texts (name TEXT, body BLOB, extra INTEGER)");
+    auto store = openStore();
+    EXPECT_EQ(store->getInt("UnlockedLevels"), 6);
+    EXPECT_NE(store->lastWarning().find("'texts' has other columns"), std::string::npos)
+        << store->lastWarning();
+    EXPECT_TRUE(asideFiles().empty()) << "the save was moved aside for its texts";
+    store->setText("keys.Door.1", "Q");
+    store->setInt("UnlockedLevels", 7);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->getText("keys.Door.1"), "Q");
+    EXPECT_EQ(rawQuery("SELECT value FROM settings WHERE key = 'UnlockedLevels'"), "7");
+}
+
 TEST_F(SettingsStoreTest, TheEngineFlushesAtTheEndOfAFrame) {
     Engine engine;
     auto& store = engine.addSystem<SettingsStore>(file, config());
