@@ -271,7 +271,13 @@ void UiPainter::paintText(ImDrawList& dl, const UiDrawItem& item) {
     const float px = std::max(1.0f, static_cast<float>(t.fontSize) * item.scale);
     ImFont* font = fontFor(px);
     const float scale = px / font->FontSize;
-    const Rect& r = item.rect;
+    // A text wider than the window (a hint panel on a narrow window) wraps to the window
+    // and is centred in it; its lines would run past both edges otherwise.
+    Rect r = item.rect;
+    if (screen_.x > 0 && r.width() > screen_.x) {
+        r.min.x = 0;
+        r.max.x = screen_.x;
+    }
     // Word-wrap into lines that fit the rect's width.
     struct Line {
         const char* begin;
