@@ -20,10 +20,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio/audio_system.h"
 #include "platform/audio/synth_audio_backend.h"
+#include "platform/core/log.h"
+#include "platform/input/key_bindings.h"
 #include "platform/render/camera_rig.h"
 #include "platform/render/scene_renderer.h"
 #include "platform/render/ui_painter.h"
@@ -81,63 +84,9 @@ SDL_Surface* makeIcon() {
     return s;
 }
 
-bool keyAction(SDL_Keycode k, Action& out) {
+// The keys kept for the menus; every other key gives what the player bound it to.
+bool menuKeyAction(SDL_Keycode k, Action& out) {
     switch (k) {
-        case SDLK_UP:
-        case SDLK_w:
-            out = Action::Accelerate;
-            return true;
-        case SDLK_DOWN:
-        case SDLK_s:
-            out = Action::Brake;
-            return true;
-        case SDLK_LEFT:
-        case SDLK_a:
-            out = Action::SteerLeft;
-            return true;
-        case SDLK_RIGHT:
-        case SDLK_d:
-            out = Action::SteerRight;
-            return true;
-        case SDLK_SPACE:
-            out = Action::Handbrake;
-            return true;
-        case SDLK_e:
-            out = Action::Door;
-            return true;
-        case SDLK_p:
-            out = Action::Pause;
-            return true;
-        case SDLK_r:
-            out = Action::ToolUp;
-            return true;
-        case SDLK_f:
-            out = Action::ToolDown;
-            return true;
-        case SDLK_i:
-            out = Action::ArmUp;
-            return true;
-        case SDLK_k:
-            out = Action::ArmDown;
-            return true;
-        case SDLK_j:
-            out = Action::ArmLeft;
-            return true;
-        case SDLK_l:
-            out = Action::ArmRight;
-            return true;
-        case SDLK_o:
-            out = Action::BucketIn;
-            return true;
-        case SDLK_u:
-            out = Action::BucketOut;
-            return true;
-        case SDLK_c:
-            out = Action::Crusher;
-            return true;
-        case SDLK_v:
-            out = Action::Chute;
-            return true;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
             out = Action::Confirm;
@@ -148,6 +97,32 @@ bool keyAction(SDL_Keycode k, Action& out) {
         default:
             return false;
     }
+}
+
+// The arrows move a menu's focus even when the player gave them other actions.
+bool arrowAction(SDL_Keycode k, Action& out) {
+    switch (k) {
+        case SDLK_UP:
+            out = Action::Accelerate;
+            return true;
+        case SDLK_DOWN:
+            out = Action::Brake;
+            return true;
+        case SDLK_LEFT:
+            out = Action::SteerLeft;
+            return true;
+        case SDLK_RIGHT:
+            out = Action::SteerRight;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A key name as SDL spells it ("w" -> "W"), or "" for no key.
+std::string keyName(std::string_view name) {
+    const SDL_Keycode k = SDL_GetKeyFromName(std::string(name).c_str());
+    return k == SDLK_UNKNOWN ? std::string() : std::string(SDL_GetKeyName(k));
 }
 
 bool padAction(Uint8 b, Action& out) {
@@ -206,7 +181,7 @@ struct Client::Impl {
     SDL_GameController* pad = nullptr;
     std::map<SDL_FingerID, int> fingers;
     int padBucket = 0;  // the right stick's bucket direction last given, −1, 0 or 1
-    Action tabAction = Action::FocusNext;  // the Tab key's action while it is held
+    std::map<SDL_Keycode, Action> keysDown;  // what each held key gave, let go on its release
     std::string lastScene;
     const void* lastRoot = nullptr;
     bool showStats = false, showHelp = false;
@@ -276,6 +251,10 @@ struct Client::Impl {
                 const bool down = e.type == SDL_KEYDOWN;
                 if (down && e.key.repeat) break;
                 const SDL_Keycode k = e.key.keysym.sym;
+                rc::KeyBindings& bindings = engine.system<rc::KeyBindings>();
+                if (down) bindings.setDevice(rc::InputDevice::Keyboard);
+                // The settings' keys screen waits for a key: it takes this one.
+                if (down && bindings.offer(SDL_GetKeyName(k))) break;
                 if (down && k == SDLK_ESCAPE)
                     input.back(engine);
                 else if (down && k == SDLK_F3)
@@ -287,17 +266,28 @@ struct Client::Impl {
                     SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
                     if (auto* store = engine.findSystem<rc::SettingsStore>())
                         store->setInt(kFullscreen, full ? 0 : 1);
-                } else if (Action a; keyAction(k, a)) {
-                    // Tab lets go of what it pressed, whatever Shift did meanwhile.
-                    if (k == SDLK_TAB) {
-                        if (down) tabAction = a;
-                        a = tabAction;
+                } else if (!down) {
+                    // A key lets go of what it pressed, whatever Shift or the bindings
+                    // did meanwhile.
+                    if (auto it = keysDown.find(k); it != keysDown.end()) {
+                        const Action a = it->second;
+                        keysDown.erase(it);
+                        input.setAction(engine, a, false);
                     }
-                    input.setAction(engine, a, down);
+                } else if (Action a; menuKeyAction(k, a)) {
+                    keysDown[k] = a;
+                    input.setAction(engine, a, true);
+                } else if (const auto bound = bindings.actionFor(SDL_GetKeyName(k))) {
+                    keysDown[k] = *bound;
+                    input.setAction(engine, *bound, true);
+                } else if (Action arrow; arrowAction(k, arrow) && input.focused(engine)) {
+                    keysDown[k] = arrow;
+                    input.setAction(engine, arrow, true);
                 }
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
+                engine.system<rc::KeyBindings>().setDevice(rc::InputDevice::Pointer);
                 if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
                     input.pointerDown(engine, toPixels(e.button.x, e.button.y), 0,
                                       painter.adCloseRect());
@@ -322,6 +312,8 @@ struct Client::Impl {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
+                if (e.type == SDL_FINGERDOWN)
+                    engine.system<rc::KeyBindings>().setDevice(rc::InputDevice::Pointer);
                 const rc::Vec2 p{e.tfinger.x * static_cast<float>(dw),
                                  e.tfinger.y * static_cast<float>(dh)};
                 const int id = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
@@ -348,6 +340,15 @@ struct Client::Impl {
                 break;
             case SDL_CONTROLLERBUTTONDOWN:
             case SDL_CONTROLLERBUTTONUP:
+                if (e.type == SDL_CONTROLLERBUTTONDOWN) {
+                    rc::KeyBindings& bindings = engine.system<rc::KeyBindings>();
+                    bindings.setDevice(rc::InputDevice::Gamepad);
+                    // B, as Escape, keeps the key a settings row was waiting for.
+                    if (bindings.listening() && e.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
+                        bindings.cancelListening();
+                        break;
+                    }
+                }
                 if (e.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
                     if (e.type == SDL_CONTROLLERBUTTONDOWN) input.back(engine);
                 } else if (Action a; padAction(e.cbutton.button, a)) {
@@ -366,6 +367,9 @@ struct Client::Impl {
             return std::abs(v) < 0.15f ? 0.0f : v;  // dead zone
         };
         const float ly = axis(SDL_CONTROLLER_AXIS_LEFTY);
+        if (ly != 0 || axis(SDL_CONTROLLER_AXIS_LEFTX) != 0 ||
+            axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT) != 0)
+            session->engine().system<rc::KeyBindings>().setDevice(rc::InputDevice::Gamepad);
         input.setAnalog(axis(SDL_CONTROLLER_AXIS_LEFTX),
                         std::max(axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), -ly),
                         std::max(axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT), ly));
@@ -412,7 +416,7 @@ struct Client::Impl {
                                     {0.5f, 0.5f});
             ImGui::Begin("Keys", &showHelp,
                          ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoCollapse);
-            ImGui::TextUnformatted(rc::keyHelpText());
+            ImGui::TextUnformatted(rc::keyHelpText(engine.system<rc::KeyBindings>()).c_str());
             ImGui::End();
         }
         ImGui::Render();
@@ -564,6 +568,14 @@ bool Client::open(const Config& config, std::string& error) {
         if (store->getInt(kFullscreen) == 1)
             SDL_SetWindowFullscreen(m.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
+    // The player's keys as saved; a saved name that is no key falls back to its default,
+    // said on stderr and on the keys screen.
+    rc::KeyBindings* keys = engine.findSystem<rc::KeyBindings>();
+    if (!keys) keys = &engine.addSystem<rc::KeyBindings>();
+    keys->setKeyNames(keyName);
+    if (auto* store = engine.findSystem<rc::SettingsStore>())
+        for (const std::string& problem : keys->load(*store))
+            rc::log(rc::LogLevel::Warning, "keys", problem);
     engine.system<rc::UiSystem>().setScreenSize(
         {static_cast<float>(width()), static_cast<float>(height())});
     return true;

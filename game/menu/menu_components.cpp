@@ -4,6 +4,7 @@
 #include "game/menu/distance_finder.h"
 #include "game/menu/enable_respective_panel.h"
 #include "game/menu/icon_promotions.h"
+#include "game/menu/key_remap.h"
 #include "game/menu/levels_scrollbar.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/mission_selection.h"
@@ -30,6 +31,7 @@ void registerMenuComponents(rc::Registry& registry) {
     registry.add<eventovelt>();
     registry.add<Sensitivity>();
     registry.add<ChangeControls>();
+    registry.add<KeyRemap>();
     registry.add<Sound>();
     registry.add<VehiclesShow>();
     registry.add<DistanceFinder>();

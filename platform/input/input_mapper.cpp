@@ -135,17 +135,6 @@ Object* grabbableAt(Engine& engine, Vec2 p, bool& wheel) {
 
 }  // namespace
 
-const char* keyHelpText() {
-    return "Arrows / WASD  drive or walk\n"
-           "Space  handbrake      E  get in (door button)\n"
-           "R / F  raise / lower the tool (bed, blade, lift, roller)\n"
-           "I / K  arm up / down    J / L  swing left / right\n"
-           "O / U  bucket in / out  C  crusher roller   V  mixer chute\n"
-           "P or Esc  pause / resume   Esc  back in menus\n"
-           "Menus: arrows or Tab move, Enter or Space press\n"
-           "F11  full screen   F3  frame time   F1  this help";
-}
-
 void InputMapper::setAction(Engine& engine, Action action, bool down) {
     note(InputEvent::Kind::Action, [&](InputEvent& e) {
         e.action = static_cast<int>(action);

@@ -4,7 +4,8 @@
 // on-screen buttons (so scripts bound to them react as to a finger) and onto the inputs of
 // the vehicle the player drives or of the walker.
 //
-// Keys (the window maps them to actions):
+// Keys (the window maps them to actions; these are the defaults, the player may bind others
+// in the settings, see key_bindings.h):
 //   arrows / WASD  drive or walk; Space handbrake; E the door button while it shows
 //   R / F          raise / lower the vehicle's tool (bed, blade, lift, roller)
 //   I / K, J / L   excavator arm up / down, swing left / right;  O / U  bucket in / out
@@ -60,9 +61,6 @@ enum class Action {
     FocusPrev,  ///< Shift+Tab
     Count
 };
-
-/// The keys of the help panel, one line per action group.
-const char* keyHelpText();
 
 /// True for the on-screen driving controls (pedals, tool and swing buttons, the door and
 /// pause buttons): keys press them directly, the menu focus passes them by.

@@ -1,5 +1,6 @@
 #include "platform/services/service_components.h"
 
+#include "platform/input/key_hint.h"
 #include "platform/services/analytics.h"
 #include "platform/services/back_key.h"
 #include "platform/services/drive_button.h"
@@ -24,6 +25,7 @@ void registerServiceComponents(Registry& registry) {
     registry.add<MeshExplosion>();
     registry.add<MeshDebris>();
     registry.add<DriveButton>();
+    registry.add<KeyHint>();
 }
 
 void addServiceSystems(Engine& engine, ServiceOptions options) {
