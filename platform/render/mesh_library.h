@@ -16,6 +16,9 @@ struct MeshVertex {
     Vec3 position;  ///< metres, centred on the origin
     Vec3 normal;    ///< unit length, outward
     Vec2 uv;        ///< texture units; boxes and planes repeat per metre of size in the shader
+    /// A model part's own colour (alpha 1), or a shade of the renderer's colour (alpha 0:
+    /// rgb scales it; the primitives keep white, the renderer's colour as it is).
+    Vec4 color{1, 1, 1, 0};
 };
 
 struct MeshData {

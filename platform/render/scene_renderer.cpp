@@ -6,18 +6,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/anim/particle_system.h"
+#include "platform/core/data_path.h"
 #include "platform/core/engine.h"
+#include "platform/physics/driving_controller.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/shadow_map.h"
 #include "platform/visual/light.h"
 #include "platform/visual/mesh_renderer.h"
 #include "platform/visual/scenery_row.h"
+#include "platform/visual/visual_hinge.h"
 
 namespace rc::render {
 
@@ -28,6 +32,7 @@ const char* kMeshVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormal;
@@ -39,7 +44,9 @@ out vec3 vLocal;
 out vec3 vLocalNormal;
 out vec2 vUv;
 out vec4 vShadow;
+out vec4 vColor;
 void main() {
+    vColor = aColor;
     vec3 pos = aPos;
     vec3 nrm = aNormal;
     if (uSurface == 4) {
@@ -68,6 +75,7 @@ const char* kMeshFs = R"(#version 330 core
 in vec3 vNormal;
 in vec3 vWorld;
 in vec3 vLocal;
+in vec4 vColor;
 in vec3 vLocalNormal;
 in vec2 vUv;
 in vec4 vShadow;
@@ -120,7 +128,8 @@ void main() {
         uv = face * uTiling;
     }
     vec3 detail = texture(uTex, uv + uTexOffset).rgb;
-    vec3 base = uColor.rgb * detail;
+    // A model part has its own colour (alpha 1) or a shade of the renderer's (alpha 0).
+    vec3 base = mix(uColor.rgb * vColor.rgb, vColor.rgb, vColor.a) * detail;
     if (uSurface == 1) {
         base = mix(base, uAccent * detail, patches(vWorld.xz));
     } else if (uSurface == 2) {
@@ -215,6 +224,7 @@ int meshIndex(MeshKind k) {
             return 3;
         case MeshKind::Capsule:
             return 4;
+        case MeshKind::Model:
         case MeshKind::Unknown:
             break;
     }
@@ -247,11 +257,14 @@ ViewTransform makeViewTransform(const View& view, Vec2 viewport) {
 }
 
 SceneRenderer::~SceneRenderer() {
-    for (GpuMesh& m : meshes_) {
+    const auto drop = [](GpuMesh& m) {
         glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
-    }
+    };
+    for (GpuMesh& m : meshes_) drop(m);
+    for (auto& [name, model] : models_)
+        for (GpuMesh& m : model.meshes) drop(m);
     for (GLuint t : textures_)
         if (t) glDeleteTextures(1, &t);
     glDeleteVertexArrays(1, &particleVao_);
@@ -282,33 +295,7 @@ bool SceneRenderer::init(std::string& error) {
 
     const MeshKind kinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Plane,
                               MeshKind::Capsule};
-    for (MeshKind k : kinds) {
-        const MeshData data = buildMesh(k);
-        GpuMesh& m = meshes_[static_cast<size_t>(meshIndex(k))];
-        glGenVertexArrays(1, &m.vao);
-        glBindVertexArray(m.vao);
-        glGenBuffers(1, &m.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &m.ibo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        m.count = static_cast<GLsizei>(data.indices.size());
-    }
+    for (MeshKind k : kinds) meshes_[static_cast<size_t>(meshIndex(k))] = upload(buildMesh(k));
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -333,6 +320,87 @@ bool SceneRenderer::init(std::string& error) {
     return true;
 }
 
+SceneRenderer::GpuMesh SceneRenderer::upload(const MeshData& data) {
+    GpuMesh m;
+    glGenVertexArrays(1, &m.vao);
+    glBindVertexArray(m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
+    const auto at = [](size_t offset) { return reinterpret_cast<void*>(offset); };
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(MeshVertex, color)));
+    glBindVertexArray(0);
+    m.count = static_cast<GLsizei>(data.indices.size());
+    return m;
+}
+
+const SceneRenderer::GpuModel& SceneRenderer::model(const std::string& name) {
+    auto it = models_.find(name);
+    if (it != models_.end()) return it->second;
+    GpuModel& gpu = models_[name];
+    Model model;
+    std::string error;
+    if (!loadModel(dataPath("assets/models"), name, model, error)) {
+        std::fprintf(stderr, "roadcrew: model \"%s\" is not drawn: %s\n", name.c_str(),
+                     error.c_str());
+        return gpu;
+    }
+    for (ModelPiece& piece : model.pieces) {
+        Vec3 lo(1e9f), hi(-1e9f);
+        for (const MeshVertex& v : piece.mesh.vertices)
+            lo = glm::min(lo, v.position), hi = glm::max(hi, v.position);
+        const Vec3 centre = piece.mesh.vertices.empty() ? Vec3(0) : (lo + hi) * 0.5f;
+        float radius = 0;
+        for (const MeshVertex& v : piece.mesh.vertices)
+            radius = std::max(radius, glm::length(v.position - centre));
+        gpu.bounds.emplace_back(centre, radius);
+        gpu.meshes.push_back(upload(piece.mesh));
+        piece.mesh = {};
+        gpu.pieces.push_back(std::move(piece));
+    }
+    return gpu;
+}
+
+ModelMotion SceneRenderer::motionOf(const Object& o) {
+    ModelMotion motion;
+    motion.time = frameTime_;
+    const auto* d = o.getComponentInParent<DrivingController>();
+    if (!d) return motion;
+    DriveLook& look = drives_[d];
+    if (look.frame != frame_) {
+        look.frame = frame_;
+        look.driven += d->speedMetresPerSecond() * frameDelta_;
+        // The wheels turn less as the vehicle goes faster, as the driving controller's do,
+        // and swing over smoothly rather than jumping with a steering button.
+        const VehicleTuning& t = d->tuning;
+        const float share = t.maxSpeed > 0 ? std::min(std::abs(d->speed) / t.maxSpeed, 1.0f) : 0;
+        const float target =
+            t.tracked ? 0
+                      : d->command().steer *
+                            (t.steerAngleLow + (t.steerAngleHigh - t.steerAngleLow) * share);
+        const float step = 90 * frameDelta_;
+        look.steer += std::clamp(target - look.steer, -step, step);
+    }
+    motion.driven = look.driven;
+    motion.steer = look.steer;
+    return motion;
+}
+
 GLuint SceneRenderer::texture(Pattern pattern) {
     GLuint& t = textures_[static_cast<size_t>(pattern)];
     if (t) return t;
@@ -349,49 +417,91 @@ GLuint SceneRenderer::texture(Pattern pattern) {
     return t;
 }
 
-void SceneRenderer::collect(const Object& o, const Vec3& eye) {
+void SceneRenderer::collect(const Object& o, const Vec3& eye, const Mat4* fix) {
     if (!o.activeInHierarchy()) return;
+    const Transform& t = o.transform();
+    Mat4 world = fix ? *fix * t.worldMatrix() : t.worldMatrix();
+    // A part whose look hinges elsewhere than its joint: it and everything under it are
+    // drawn moved from where they are by the same correction.
+    Mat4 childFix;
+    const Mat4* under = fix;
+    if (const auto* h = o.getComponent<VisualHinge>(); h && h->isActiveAndEnabled()) {
+        Mat4 parent = o.parent() ? o.parent()->transform().worldMatrix() : Mat4(1);
+        if (fix) parent = *fix * parent;
+        const Mat4 look =
+            parent * h->lookMatrix(t.localPosition(), t.localRotation(), t.localScale());
+        childFix = look * glm::inverse(t.worldMatrix());
+        under = &childFix;
+        world = look;
+    }
     for (const auto& c : o.components()) {
         if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;
         if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
-            if (meshIndex(r->meshKind()) < 0) continue;
-            Item item{r->meshKind(),
+            const Mat4 sized = world * glm::scale(Mat4(1), r->size);
+            const Vec2 offset(r->textureOffset.x, r->textureOffset.y);
+            if (r->meshKind() == MeshKind::Model) {
+                if (r->model.empty()) continue;
+                const GpuModel& m = model(r->model);
+                const ModelMotion motion = m.pieces.empty() ? ModelMotion{} : motionOf(o);
+                for (size_t i = 0; i < m.pieces.size(); ++i) {
+                    if (m.meshes[i].count == 0) continue;
+                    const Mat4 placed = i == 0 ? sized : sized * pieceMatrix(m.pieces[i], motion);
+                    Item item{&m.meshes[i], true,   &r->material, &r->texture, r->color,
+                              r->size,      offset, placed,       0,           true,
+                              m.bounds[i]};
+                    add(item, eye);
+                }
+                continue;
+            }
+            const int mesh = meshIndex(r->meshKind());
+            if (mesh < 0) continue;
+            Item item{&meshes_[static_cast<size_t>(mesh)],
+                      false,
                       &r->material,
                       &r->texture,
                       r->color,
                       r->size,
-                      Vec2(r->textureOffset.x, r->textureOffset.y),
-                      o.transform().worldMatrix() * glm::scale(Mat4(1), r->size),
+                      offset,
+                      sized,
                       0,
                       true};
             add(item, eye);
         } else if (auto* row = dynamic_cast<const SceneryRow*>(c.get())) {
-            if (meshIndex(row->meshKind()) < 0) continue;
-            const Mat4 world = o.transform().worldMatrix();
+            const int mesh = meshIndex(row->meshKind());
+            if (mesh < 0) continue;
             for (const Mat4& placed : row->placements()) {
-                Item item{row->meshKind(), &row->material, &kNoTexture, row->color, row->size,
-                          Vec2(0),         world * placed, 0,           true};
+                Item item{&meshes_[static_cast<size_t>(mesh)],
+                          false,
+                          &row->material,
+                          &kNoTexture,
+                          row->color,
+                          row->size,
+                          Vec2(0),
+                          world * placed,
+                          0,
+                          true};
                 add(item, eye);
             }
         } else if (auto* p = dynamic_cast<const ParticleSystem*>(c.get())) {
             particles_.push_back(p);
         } else if (auto* l = dynamic_cast<const Light*>(c.get()); l && l->isDirectional()) {
-            lightDir_ = glm::normalize(o.transform().forward());
+            lightDir_ = glm::normalize(t.forward());
             lightColor_ = {l->color.r * l->intensity, l->color.g * l->intensity,
                            l->color.b * l->intensity, 1};
         }
     }
-    for (size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), eye);
+    for (size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), eye, under);
 }
 
 void SceneRenderer::add(Item& item, const Vec3& eye) {
-    const Vec3 at(item.model[3]);
+    const bool piece = item.bounds.w >= 0;  // a model piece brings its own sphere
+    const Vec3 at = piece ? Vec3(item.model * Vec4(Vec3(item.bounds), 1)) : Vec3(item.model[3]);
     item.distance = glm::length(at - eye);
     // A sphere around the mesh's box against the view's planes: what the camera cannot see
     // is not shaded, though it may still throw a shadow into view.
-    const float reach =
-        0.5f * (glm::length(Vec3(item.model[0])) + glm::length(Vec3(item.model[1])) +
-                glm::length(Vec3(item.model[2])));
+    const float stretch = glm::length(Vec3(item.model[0])) + glm::length(Vec3(item.model[1])) +
+                          glm::length(Vec3(item.model[2]));
+    const float reach = piece ? item.bounds.w * stretch : 0.5f * stretch;
     for (const Vec4& plane : frustum_)
         if (glm::dot(Vec3(plane), at) + plane.w < -reach) item.visible = false;
     (item.color.a < 0.999f ? transparent_ : opaque_).push_back(item);
@@ -400,8 +510,11 @@ void SceneRenderer::add(Item& item, const Vec3& eye) {
 void SceneRenderer::drawItem(const Item& item) {
     if (!item.visible) return;
     const MaterialLook look = materialLook(*item.material);
-    const Pattern pattern = item.texture->empty() ? look.pattern : texturePattern(*item.texture);
-    const bool meshUv = look.tiling <= 0 || !item.texture->empty();
+    // A model's parts carry their own colours; the material's pattern would cross them.
+    const Pattern pattern = item.isModel            ? Pattern::Plain
+                            : item.texture->empty() ? look.pattern
+                                                    : texturePattern(*item.texture);
+    const bool meshUv = look.tiling <= 0 || !item.texture->empty() || item.isModel;
     glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
     glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
@@ -415,7 +528,7 @@ void SceneRenderer::drawItem(const Item& item) {
     glUniform3f(uAccent_, look.accent.r, look.accent.g, look.accent.b);
     glUniform3f(uSize_, item.size.x, item.size.y, item.size.z);
     glBindTexture(GL_TEXTURE_2D, texture(pattern));
-    const GpuMesh& m = meshes_[static_cast<size_t>(meshIndex(item.mesh))];
+    const GpuMesh& m = *item.mesh;
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
     ++drawn_;
@@ -423,12 +536,11 @@ void SceneRenderer::drawItem(const Item& item) {
 
 void SceneRenderer::drawShadowMap(const View& view) {
     shadowMap_.begin(view, lightDir_);
-    int bound = -1;
+    const GpuMesh* bound = nullptr;
     for (const Item& item : opaque_) {
         if (materialLook(*item.material).unlit || !shadowMap_.casts(item.model)) continue;
-        const int mesh = meshIndex(item.mesh);
-        if (mesh != bound) glBindVertexArray(meshes_[static_cast<size_t>(mesh)].vao), bound = mesh;
-        shadowMap_.drawCaster(item.model, meshes_[static_cast<size_t>(mesh)].count);
+        if (item.mesh != bound) glBindVertexArray(item.mesh->vao), bound = item.mesh;
+        shadowMap_.drawCaster(item.model, item.mesh->count);
     }
 }
 
@@ -481,7 +593,10 @@ void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport) 
     frustum_ = {rows[3] + rows[0], rows[3] - rows[0], rows[3] + rows[1],
                 rows[3] - rows[1], rows[3] + rows[2], rows[3] - rows[2]};
     for (Vec4& plane : frustum_) plane /= glm::length(Vec3(plane));
-    for (const auto& root : engine.roots()) collect(*root, view.eye);
+    ++frame_;
+    frameDelta_ = engine.time().deltaTime();
+    frameTime_ = engine.time().time();
+    for (const auto& root : engine.roots()) collect(*root, view.eye, nullptr);
     // Opaque near to far so the depth test rejects hidden pixels early (the software
     // rasteriser pays per shaded pixel); transparent far to near so they blend right.
     std::stable_sort(opaque_.begin(), opaque_.end(),

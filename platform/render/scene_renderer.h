@@ -11,11 +11,13 @@
 
 #include <array>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/math.h"
 #include "platform/render/camera_rig.h"
 #include "platform/render/material_library.h"
+#include "platform/render/model_library.h"
 #include "platform/render/shadow_map.h"
 #include "platform/visual/mesh_renderer.h"
 
@@ -23,6 +25,7 @@ namespace rc {
 class Engine;
 class Object;
 class ParticleSystem;
+class DrivingController;
 }  // namespace rc
 
 namespace rc::render {
@@ -58,17 +61,34 @@ private:
         GLsizei count = 0;
     };
     struct Item {
-        MeshKind mesh;
+        const GpuMesh* mesh;          // a primitive, or a piece of a model
+        bool isModel;                 // its parts carry their own colours
         const std::string* material;  // owned by the component, alive through the frame
         const std::string* texture;
         Color color;
         Vec3 size;
         Vec2 textureOffset;
         Mat4 model;
-        float distance;  // to the eye, for sorting
-        bool visible;    // inside the view (else it only casts a shadow)
+        float distance;            // to the eye, for sorting
+        bool visible;              // inside the view (else it only casts a shadow)
+        Vec4 bounds{0, 0, 0, -1};  // a model piece's sphere in its own units (w < 0: a unit mesh)
     };
-    void collect(const Object& o, const Vec3& eye);
+    // A model's pieces on the GPU; empty when its file could not be read (said once).
+    struct GpuModel {
+        std::vector<GpuMesh> meshes;
+        std::vector<ModelPiece> pieces;  // their motion; the mesh data is dropped
+        std::vector<Vec4> bounds;        // each piece's sphere: centre and radius
+    };
+    // What the models of one vehicle show of its drive, kept from frame to frame.
+    struct DriveLook {
+        float driven = 0;  // metres
+        float steer = 0;   // degrees, eased toward the controller's
+        uint64_t frame = 0;
+    };
+    void collect(const Object& o, const Vec3& eye, const Mat4* fix);
+    const GpuModel& model(const std::string& name);
+    ModelMotion motionOf(const Object& o);
+    static GpuMesh upload(const MeshData& data);
     void add(Item& item, const Vec3& eye);
     void drawItem(const Item& item);
     void drawShadowMap(const View& view);
@@ -83,6 +103,10 @@ private:
     std::array<Vec4, 6> frustum_{};
     std::vector<const ParticleSystem*> particles_;
     std::vector<float> particleVerts_;
+    std::unordered_map<std::string, GpuModel> models_;
+    std::unordered_map<const DrivingController*, DriveLook> drives_;
+    uint64_t frame_ = 0;
+    float frameDelta_ = 0, frameTime_ = 0;
     Vec3 lightDir_{0.4f, -1, 0.3f};
     Color lightColor_{1, 1, 1, 1};
     ShadowMap shadowMap_;

@@ -13,11 +13,13 @@ MeshKind parseMeshKind(std::string_view name) {
     if (name == "sphere") return MeshKind::Sphere;
     if (name == "plane") return MeshKind::Plane;
     if (name == "capsule") return MeshKind::Capsule;
+    if (name == "model") return MeshKind::Model;
     return MeshKind::Unknown;
 }
 
 void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
     t.field("mesh", &MeshRenderer::mesh)
+        .field("model", &MeshRenderer::model)
         .field("size", &MeshRenderer::size)
         .field("material", &MeshRenderer::material)
         .field("color", &MeshRenderer::color)
@@ -29,9 +31,12 @@ void MeshRenderer::describe(TypeBuilder<MeshRenderer>& t) {
 void MeshRenderer::awake() {
     if (meshKind() == MeshKind::Unknown) {
         log(LogLevel::Warning, object().path(),
-            fmt::format("MeshRenderer.mesh \"{}\" is not box, cylinder, sphere, plane or capsule; "
-                        "it is not drawn",
+            fmt::format("MeshRenderer.mesh \"{}\" is not box, cylinder, sphere, plane, capsule or "
+                        "model; it is not drawn",
                         mesh));
+    } else if (meshKind() == MeshKind::Model && model.empty()) {
+        log(LogLevel::Warning, object().path(),
+            "MeshRenderer.mesh is \"model\" but names no model; it is not drawn");
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// What the client draws for a scene object: a primitive mesh and its material. Headless,
+// What the client draws for a scene object: a primitive mesh or a model made of primitive
+// parts (assets/models/), and its material. Headless,
 // it is data only; scripts switch `enabled` (drawn or not), swap the material by name and
 // scroll the main texture.
 //
@@ -16,9 +17,9 @@
 
 namespace rc {
 
-enum class MeshKind { Box, Cylinder, Sphere, Plane, Capsule, Unknown };
+enum class MeshKind { Box, Cylinder, Sphere, Plane, Capsule, Model, Unknown };
 
-/// "box", "cylinder", "sphere", "plane" or "capsule"; anything else is Unknown.
+/// "box", "cylinder", "sphere", "plane", "capsule" or "model"; anything else is Unknown.
 MeshKind parseMeshKind(std::string_view name);
 
 class MeshRenderer : public Behaviour<MeshRenderer> {
@@ -28,7 +29,10 @@ public:
 
     static constexpr const char* kMainTexture = "_MainTex";
 
-    std::string mesh = "box";     ///< box, cylinder, sphere, plane, capsule
+    std::string mesh = "box";  ///< box, cylinder, sphere, plane, capsule, model
+    /// With mesh "model": the model's name, assets/models/<name>.yaml. Only the client
+    /// reads the file; the size then scales the model.
+    std::string model;
     Vec3 size{1, 1, 1};           ///< metres, before the object's scale
     std::string material;         ///< name of the look; scripts swap it
     Color color;                  ///< tint of the material
@@ -44,7 +48,8 @@ public:
     void setMaterial(std::string name) { material = std::move(name); }
     void SetMaterial(std::string name) { setMaterial(std::move(name)); }
 
-    /// Reports a mesh name the client cannot draw, with the object's path.
+    /// Reports a mesh name the client cannot draw (or a model without its name), with the
+    /// object's path.
     void awake() override;
 
 private:

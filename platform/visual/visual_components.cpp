@@ -4,6 +4,7 @@
 #include "platform/visual/light.h"
 #include "platform/visual/mesh_renderer.h"
 #include "platform/visual/scenery_row.h"
+#include "platform/visual/visual_hinge.h"
 
 namespace rc {
 
@@ -12,6 +13,7 @@ void registerVisualComponents(Registry& registry) {
     registry.add<Camera>();
     registry.add<Light>();
     registry.add<SceneryRow>();
+    registry.add<VisualHinge>();
 }
 
 }  // namespace rc

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
@@ -10,6 +12,7 @@
 #include "platform/visual/mesh_renderer.h"
 #include "platform/visual/scenery_row.h"
 #include "platform/visual/visual_components.h"
+#include "platform/visual/visual_hinge.h"
 
 namespace rc {
 namespace {
@@ -20,15 +23,17 @@ protected:
     Engine engine;
 };
 
-TEST(MeshKindNames, ParseTheFivePrimitivesAndNothingElse) {
+TEST(MeshKindNames, ParseTheFivePrimitivesTheModelAndNothingElse) {
     struct Case {
         const char* name;
         MeshKind kind;
     };
     const Case cases[] = {
-        {"box", MeshKind::Box},     {"cylinder", MeshKind::Cylinder}, {"sphere", MeshKind::Sphere},
-        {"plane", MeshKind::Plane}, {"capsule", MeshKind::Capsule},   {"Box", MeshKind::Unknown},
-        {"", MeshKind::Unknown},    {"cube", MeshKind::Unknown},
+        {"box", MeshKind::Box},         {"cylinder", MeshKind::Cylinder},
+        {"sphere", MeshKind::Sphere},   {"plane", MeshKind::Plane},
+        {"capsule", MeshKind::Capsule}, {"Box", MeshKind::Unknown},
+        {"", MeshKind::Unknown},        {"cube", MeshKind::Unknown},
+        {"model", MeshKind::Model},     {"Model", MeshKind::Unknown},
     };
     for (const Case& c : cases) EXPECT_EQ(parseMeshKind(c.name), c.kind) << '"' << c.name << '"';
 }
@@ -83,6 +88,8 @@ TEST_F(VisualTest, BadSettingsAreReportedWithTheObjectPath) {
          "Camera.nearClip"},
         {"light kind", [](Object& o) { o.addComponent<Light>().kind = "spot"; },
          "Light.kind \"spot\""},
+        {"model without its name", [](Object& o) { o.addComponent<MeshRenderer>().mesh = "model"; },
+         "names no model"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -218,6 +225,34 @@ TEST(SceneryRows, RowsSharingASeedWobbleAlike) {
     }
     EXPECT_GT(differ, 0) << "another seed places copies elsewhere";
     EXPECT_EQ(trunks.placements(), t);
+}
+
+// A dump bed's joint turns it about its own z axis; its look hinges about the rear bottom
+// edge instead, by the same angle, the front rising and the hinge staying put.
+TEST(VisualHingeLook, TurnsTheLookAboutTheHingeByTheJointsAngle) {
+    VisualHinge h;
+    h.jointAxis = {0, 0, 1};
+    h.hingeAxis = {-1, 0, 0};
+    h.pivot = {0, -0.6f, -2.3f};
+    const Vec3 at{0, 1.4f, -1};
+    struct Case {
+        float degrees;  // the joint's angle as the clip sets it
+        float reads;    // the signed angle the look takes
+    };
+    for (const Case c : {Case{0, 0}, Case{30, 30}, Case{50, 50}, Case{359.5f, -0.5f}}) {
+        SCOPED_TRACE(c.degrees);
+        const Quat q = quatFromEuler({0, 0, c.degrees});
+        EXPECT_NEAR(h.jointAngle(q), c.reads, 1e-3);
+        const Mat4 m = h.lookMatrix(at, q, {1, 1, 1});
+        const Vec3 hinge = Vec3(m * Vec4(h.pivot, 1));
+        EXPECT_NEAR(glm::length(hinge - (at + h.pivot)), 0, 1e-4) << "the hinge moved";
+        const Vec3 front = Vec3(m * Vec4(0, -0.6f, 2.3f, 1));
+        const float rise = 4.6f * std::sin(glm::radians(c.reads));
+        EXPECT_NEAR(front.y, at.y - 0.6f + rise, 1e-3) << "the front rises about the hinge";
+        EXPECT_NEAR(front.x, at.x, 1e-4) << "it does not tip sideways";
+    }
+    // A joint turning about another axis than the one named leaves the look still.
+    EXPECT_NEAR(h.jointAngle(quatFromEuler({20, 0, 0})), 0, 1e-4);
 }
 
 }  // namespace
