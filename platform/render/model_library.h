@@ -38,7 +38,7 @@ struct ModelPiece {
     MeshData mesh;
     Vec3 pivot{0, 0, 0};  ///< what it turns about, in the model's frame
     Vec3 axis{1, 0, 0};   ///< unit axis of its roll and spin
-    float roll = 0;       ///< radius in metres: turns by the distance driven (0: it does not)
+    float roll = 0;       ///< radius in metres as drawn: turns by the distance driven (0: not)
     float spin = 0;       ///< turns per second of time, whatever the drive
     float steer = 0;      ///< 1 turns with the steering, -1 against it (rear steering), 0 not
 };
