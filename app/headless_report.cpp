@@ -51,7 +51,7 @@ void HeadlessReport::observe(rc::Engine& engine, const std::string& sceneName) {
         for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
     };
     for (auto& r : engine.roots()) walk(*r);
-    if (game::UIScript* ui = game::UIScript::instance->get()) {
+    if (game::UIScript* ui = game::UIScript::instance.get()) {
         const std::pair<const char*, rc::Object*> panels[] = {
             {"objective", ui->objective.get()},   {"pause", ui->dia_pause.get()},
             {"settings", ui->dia_settings.get()}, {"success", ui->dia_success.get()},

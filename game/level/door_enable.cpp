@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "game/level/level_common.h"
+#include "game/common/scene_ops.h"
 #include "game/state/general.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -14,10 +14,6 @@
 #include "platform/physics/rigidbody.h"
 
 namespace game {
-
-using level::childAt;
-using level::markTarget;
-using level::setActive;
 
 void DoorEnable::describe(rc::TypeBuilder<DoorEnable>& t) {
     t.field("i", &DoorEnable::i)
@@ -158,14 +154,14 @@ void DoorEnable::Func() {
 
     auto reveal = [&](const rc::Ref<rc::Object>& dummy, const rc::Ref<rc::Object>& target) {
         setActive(cabin, true);
-        markTarget(vehicle, target);
+        addNavigationTarget(vehicle, target);
         setActive(dummy, false);
         setActive(childAt(cabin, 0), true);
         setActive(vehicle, true);
     };
 
     setActive(doorBtn, false);
-    level::showMinimap(MiniMap);
+    showMinimap(MiniMap);
     setActive(ThirdPerson, false);
     setActive(ThirPersonCam, false);
     setActive(childAt(PersonController.get(), 0), false);
@@ -181,7 +177,7 @@ void DoorEnable::Func() {
         setActive(vehicle, true);
     } else if (i >= 4 && i <= 6) {
         setActive(cabin, true);
-        markTarget(vehicle, a);
+        addNavigationTarget(vehicle, a);
     }
 
     switch (L) {
@@ -208,7 +204,7 @@ void DoorEnable::Func() {
             if (i == 3) {
                 setActive(carleveleight, true);
                 setActive(cabin, true);
-                markTarget(vehicle, carleveleight);
+                addNavigationTarget(vehicle, carleveleight);
                 setActive(dummyfolk, false);
                 setActive(liftercontrol, true);
                 setActive(vehicle, true);
@@ -242,7 +238,7 @@ void DoorEnable::Func() {
     if (vehicle) {
         if (auto* body = vehicle->getComponent<rc::Rigidbody>()) body->isKinematic = false;
         if (auto* drive = vehicle->getComponent<rc::DrivingController>()) drive->setEnabled(true);
-        level::enableCameraConfig(vehicle);
+        enableCameraConfig(vehicle);
     }
     setActive(slotRef(controllerBtns), true);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/common/singletons.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
@@ -23,7 +24,7 @@ public:
     static void describe(rc::TypeBuilder<DoorEnable>& t);
 
     /// The boarding of the running mission; other scripts preselect a slot through it.
-    static inline rc::ProcessStatic<rc::Ref<DoorEnable>> instance;
+    static inline SingletonHandle<DoorEnable>& instance = singletonHandle<DoorEnable>;
 
     /// The vehicle slot to board: the index into `vehicles` and `controllerBtns`.
     int i = 0;

@@ -1,11 +1,9 @@
 #include "game/level/enable_respective_vehicle.h"
 
-#include "game/level/level_common.h"
+#include "game/common/scene_ops.h"
 #include "game/state/general.h"
 
 namespace game {
-
-using level::setActive;
 
 void EnableRespectiveVehicle::describe(rc::TypeBuilder<EnableRespectiveVehicle>& t) {
     t.field("Vehicles", &EnableRespectiveVehicle::Vehicles)
@@ -76,7 +74,7 @@ void EnableRespectiveVehicle::place(size_t k) {
 
 void EnableRespectiveVehicle::activateThenCamera(size_t k) {
     setActive(vehicle(k), true);
-    level::enableCameraConfig(vehicle(k));
+    enableCameraConfig(vehicle(k));
 }
 
 void EnableRespectiveVehicle::startDriving(size_t k) {
@@ -85,8 +83,8 @@ void EnableRespectiveVehicle::startDriving(size_t k) {
 }
 
 void EnableRespectiveVehicle::mark(size_t k, const rc::Ref<rc::Object>& target) {
-    level::showMinimap(MiniMap);
-    level::markTarget(vehicle(k), target);
+    showMinimap(MiniMap);
+    addNavigationTarget(vehicle(k), target);
 }
 
 void EnableRespectiveVehicle::start() {
@@ -183,8 +181,8 @@ void EnableRespectiveVehicle::start() {
         case 19:
             place(2);
             startDriving(2);
-            level::showControl(left);
-            level::showControl(right);
+            showControl(left);
+            showControl(right);
             mark(2, twentypointer);
             break;
         case 20:

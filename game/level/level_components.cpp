@@ -1,8 +1,8 @@
 #include "game/level/level_components.h"
 
+#include "game/common/runtimeinstruction.h"
 #include "game/level/door_enable.h"
 #include "game/level/enable_respective_vehicle.h"
-#include "game/level/runtimeinstruction.h"
 #include "game/level/timer.h"
 #include "game/level/ui_script.h"
 

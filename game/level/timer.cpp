@@ -45,7 +45,7 @@ void timer::start() {
 }
 
 void timer::update() {
-    UIScript* controller = UIScript::instance->get();
+    UIScript* controller = UIScript::instance.get();
     if (!controller || !controller->TIMER) return;
     counter -= engine().time().deltaTime();
     show();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/common/scene_ops.h"
 #include "game/level/scene_loader.h"
 #include "game/menu/build_config.h"
 #include "game/menu/enable_respective_panel.h"
@@ -116,10 +117,6 @@ void UIScript::describe(rc::TypeBuilder<UIScript>& t) {
 }
 
 namespace {
-
-void setActive(const rc::Ref<rc::Object>& o, bool active) {
-    if (rc::Object* obj = o.get()) obj->setActive(active);
-}
 
 void enableAnimator(const rc::Ref<rc::Object>& o) {
     if (rc::Object* obj = o.get())

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/singletons.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
@@ -30,7 +31,7 @@ public:
     static void describe(rc::TypeBuilder<UIScript>& t);
 
     /// The controller of the running mission; set when it is created.
-    static inline rc::ProcessStatic<rc::Ref<UIScript>> instance;
+    static inline SingletonHandle<UIScript>& instance = singletonHandle<UIScript>;
 
     /// Level indices that begin on foot.
     static bool isOnFootLevel(int level);

@@ -2,6 +2,7 @@
 // The "Menu" scene's panel switch: each time the scene starts it opens either the main menu
 // or, when the player left a mission for the mission list, mission selection.
 
+#include "game/common/singletons.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
@@ -18,7 +19,8 @@ public:
     static constexpr int kMainMenu = 1;
     static constexpr int kMissionSelection = 2;
 
-    static inline rc::ProcessStatic<rc::Ref<EnableRespectivePanel>> instance;
+    static inline SingletonHandle<EnableRespectivePanel>& instance =
+        singletonHandle<EnableRespectivePanel>;
     /// Which panel the menu opens on; kept across scene loads, 0 at program start.
     static inline rc::ProcessStatic<int> menuPanelNum{0};
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/common/scene_ops.h"
 #include "game/menu/build_config.h"
 #include "game/menu/enable_respective_panel.h"
 #include "game/menu/menu_common.h"
@@ -45,12 +46,6 @@ void Main_Menu::describe(rc::TypeBuilder<Main_Menu>& t) {
         .method("IncMusic", &Main_Menu::IncMusic)
         .method("DecMusic", &Main_Menu::DecMusic);
 }
-
-namespace {
-void setActive(const rc::Ref<rc::Object>& o, bool active) {
-    if (rc::Object* obj = o.get()) obj->setActive(active);
-}
-}  // namespace
 
 void Main_Menu::onEnable() {
     EnableRespectivePanel::menuPanelNum = EnableRespectivePanel::kMainMenu;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/common/scene_ops.h"
 #include "game/level/scene_loader.h"
 #include "game/menu/enable_respective_panel.h"
 #include "game/menu/main_menu.h"
@@ -42,12 +43,6 @@ void MissionSelection::enableMissionButton(int index) {
     if (rc::Object* b = entry(Buttons, index))
         if (auto* button = b->getComponent<rc::Button>()) button->setEnabled(true);
 }
-
-namespace {
-void setActive(rc::Object* o, bool active) {
-    if (o) o->setActive(active);
-}
-}  // namespace
 
 void MissionSelection::onEnable() {
     EnableRespectivePanel::menuPanelNum = EnableRespectivePanel::kMissionSelection;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "game/common/singletons.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
@@ -28,7 +29,7 @@ public:
     static constexpr size_t kLockChild = 2;
 
     /// The open list; set before its first frame.
-    static inline rc::ProcessStatic<rc::Ref<MissionSelection>> Instance;
+    static inline SingletonHandle<MissionSelection>& Instance = singletonHandle<MissionSelection>;
 
     rc::Ref<rc::Object> MainMenuPanel;  ///< carries Main_Menu
     rc::Ref<rc::Object> loadingUI;

@@ -22,7 +22,7 @@ void RewardManager::OnEndRewardedAds() {
     if (k < 0 || k >= General::kLastLevel) return;
     if (auto* store = engine().findSystem<rc::SettingsStore>())
         saved::recordRewardedUnlock(*store, k + 1);
-    MissionSelection* selection = MissionSelection::Instance->get();
+    MissionSelection* selection = MissionSelection::Instance.get();
     if (!selection) return;
     if (rc::Object* offer = MissionSelection::entry(selection->RewardBtn, k))
         offer->setActive(false);
@@ -37,7 +37,7 @@ void IdSetter::describe(rc::TypeBuilder<IdSetter>& t) {
 }
 
 void IdSetter::GetId() {
-    if (RewardManager* manager = RewardManager::Instance->get()) manager->_ID = ID;
+    if (RewardManager* manager = RewardManager::Instance.get()) manager->_ID = ID;
 }
 
 void RewaredAdsEvents::describe(rc::TypeBuilder<RewaredAdsEvents>& t) {

@@ -7,6 +7,7 @@
 // to RewardManager.OnEndRewardedAds, which saves the unlock and opens the mission at once.
 // eventovelt is a plain relay of the same kind for any scene trigger.
 
+#include "game/common/singletons.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
@@ -24,7 +25,7 @@ public:
     static constexpr const char* kTypeName = "RewardManager";
     static void describe(rc::TypeBuilder<RewardManager>& t);
 
-    static inline rc::ProcessStatic<rc::Ref<RewardManager>> Instance;
+    static inline SingletonHandle<RewardManager>& Instance = singletonHandle<RewardManager>;
 
     int _ID = 0;  ///< the offer pressed last: offer k unlocks level index k + 1
 

@@ -19,23 +19,23 @@ void bulldozerdetector::start() {
 
 void bulldozerdetector::onTriggerEnter(rc::Collider& other) {
     rc::Object& piece = other.object();
-    if (piece.tag() == "Newtag") mission::setActive(bar, true);
+    if (piece.tag() == "Newtag") setActive(bar, true);
     if (piece.tag() == "mud") {
         engine().destroy(piece);
-        mission::setActive(paricle, true);
+        setActive(paricle, true);
         mission::setBarFill(bar, mission::barFill(bar) + kPerPiece);
     }
 }
 
 void bulldozerdetector::onTriggerExit(rc::Collider& other) {
     if (other.object().tag() != "Newtag") return;
-    mission::setActive(bar, false);
-    mission::setActive(paricle, false);
+    setActive(bar, false);
+    setActive(paricle, false);
 }
 
 void bulldozerdetector::update() {
     if (compltetion || mission::barFill(bar) != 1.0f) return;
-    mission::reportSuccess();
+    reportSuccess();
     compltetion = true;
 }
 

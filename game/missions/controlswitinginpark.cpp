@@ -1,6 +1,7 @@
 #include "game/missions/controlswitinginpark.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/services/navigation_hud.h"
@@ -26,38 +27,38 @@ void controlswitinginpark::describe(rc::TypeBuilder<controlswitinginpark>& t) {
 }
 
 void controlswitinginpark::start() {
-    if (staging::currentLevel() == 6) staging::placeOn(excavtororigl, posexcavator);
+    if (currentLevel() == 6) placeOn(excavtororigl, posexcavator);
 }
 
 void controlswitinginpark::update() {
     if (rc::Object* exc = excavtororigl.get())
         if (auto* hud = exc->getComponent<rc::NavigationHud>())
-            hud->setEnabled(staging::currentLevel() != 6);
+            hud->setEnabled(currentLevel() != 6);
 }
 
 void controlswitinginpark::onTriggerEnter(rc::Collider& other) {
     if (handedBack_) return;
-    const int level = staging::currentLevel();
+    const int level = currentLevel();
     const std::string& name = other.object().name();
     if (level == 6 && name == "Trolly") {
         handBack();
     } else if (level == 7 && name == "forklifter") {
         handBack();
         other.object().setActive(false);
-        staging::setActive(folkcontrols, false);
+        setActive(folkcontrols, false);
     }
 }
 
 void controlswitinginpark::handBack() {
     handedBack_ = true;
-    staging::setActive(dimmingpanel, true);
-    staging::setActive(dummydumper, true);
-    staging::setActive(excavtordummy, false);
-    staging::setActive(excavtororigl, true);
-    staging::setActive(orignldumper, false);
-    staging::showControl(left);
-    staging::showControl(right);
-    staging::setActive(dimmingpanel, false);
+    setActive(dimmingpanel, true);
+    setActive(dummydumper, true);
+    setActive(excavtordummy, false);
+    setActive(excavtororigl, true);
+    setActive(orignldumper, false);
+    showControl(left);
+    showControl(right);
+    setActive(dimmingpanel, false);
     engine().destroy(object());
 }
 

@@ -13,10 +13,10 @@ namespace {
 // The second counter follows the blade's work: one pile fewer to do, and its bar shows the
 // first counter's share of patches done (nothing when a holder is missing or empty).
 void updateSecondCounter() {
-    NEWMNGER* second = NEWMNGER::instance->get();
+    NEWMNGER* second = NEWMNGER::instance.get();
     if (!second) return;
     second->patchesDone -= 1.0f;
-    Manager* first = Manager::instance->get();
+    Manager* first = Manager::instance.get();
     rc::Image* bar = second->progressBar.get();
     if (first && bar && first->totalPatches > 0.0f)
         bar->setFillAmount(first->patchesDone / first->totalPatches);
@@ -24,18 +24,18 @@ void updateSecondCounter() {
 }  // namespace
 
 void detectbulldozer::onTriggerEnter(rc::Collider& other) {
-    if (mission::level() != 3 || mission::nameOf(other) != "Hook") return;
+    if (currentLevel() != 3 || mission::nameOf(other) != "Hook") return;
     startRoutine(PickUp(other.object().ref()));
 }
 
 rc::Routine detectbulldozer::PickUp(rc::Ref<rc::Object> hook) {
     rc::Ref<rc::Object> load;
-    if (rc::Object* shown = mission::childOf(hook, 0)) {
+    if (rc::Object* shown = childAt(hook, 0)) {
         load = shown->ref();
         shown->setActive(true);
     }
     co_await rc::waitSeconds(kPickUpSeconds);
-    mission::setActive(load, false);
+    setActive(load, false);
     engine().destroy(object());
     updateSecondCounter();
 }

@@ -27,10 +27,10 @@ void dtectrock::start() {
 }
 
 void dtectrock::onTriggerEnter(rc::Collider& other) {
-    const Clearing* clearing = clearingFor(mission::level());
+    const Clearing* clearing = clearingFor(currentLevel());
     if (!clearing) return;
     rc::Object& piece = other.object();
-    if (piece.tag() == "Newtag") mission::setActive(bar, true);
+    if (piece.tag() == "Newtag") setActive(bar, true);
     if (piece.tag() == clearing->tag) {
         engine().destroy(piece);
         mission::setBarFill(bar, mission::barFill(bar) + clearing->perPiece);
@@ -38,8 +38,8 @@ void dtectrock::onTriggerEnter(rc::Collider& other) {
 }
 
 void dtectrock::onTriggerExit(rc::Collider& other) {
-    if (!clearingFor(mission::level()) || other.object().tag() != "Newtag") return;
-    mission::setActive(bar, false);
+    if (!clearingFor(currentLevel()) || other.object().tag() != "Newtag") return;
+    setActive(bar, false);
 }
 
 }  // namespace game

@@ -18,15 +18,15 @@ void enbleexcavtor_controls::onTriggerEnter(rc::Collider& other) {
     if (mission::nameOf(other) != "Body") return;
     const auto* store = engine().findSystem<rc::SettingsStore>();
     if (store && store->getInt(saved::kExcavator) != 0) return;
-    mission::showControl(controlsone);
-    mission::showControl(controlstwo);
-    mission::setActive(instructionpanel, true);
+    showControl(controlsone);
+    showControl(controlstwo);
+    setActive(instructionpanel, true);
     startRoutine(HidePanel());
 }
 
 rc::Routine enbleexcavtor_controls::HidePanel() {
     co_await rc::waitSeconds(3.0f);
-    mission::setActive(instructionpanel, false);
+    setActive(instructionpanel, false);
 }
 
 }  // namespace game

@@ -1,11 +1,9 @@
 #include "game/missions/excavator_stop_spot.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/scene_ops.h"
 #include "platform/physics/box_collider.h"
 
 namespace game {
-
-using staging::childOf;
 
 void ExcavatorStopSpot::describe(rc::TypeBuilder<ExcavatorStopSpot>& t) {
     t.field("excavator", &ExcavatorStopSpot::excavator)
@@ -25,22 +23,22 @@ void ExcavatorStopSpot::onTriggerEnter(rc::Collider& other) {
     auto* box = object().getComponent<rc::BoxCollider>();
     if (box && !box->enabled()) return;
 
-    staging::setActive(dimmingPanel, true);
+    setActive(dimmingPanel, true);
     invoke("SetPOS", 0.5f);
     invoke("disableDimPanel", 1.0f);
     if (box) box->setEnabled(false);
-    if (rc::Object* marker = childOf(&object(), 0)) marker->setActive(false);
-    if (rc::Object* marker = childOf(&object(), 1)) marker->setActive(false);
+    if (rc::Object* marker = childAt(&object(), 0)) marker->setActive(false);
+    if (rc::Object* marker = childAt(&object(), 1)) marker->setActive(false);
     EnableJoysticks();
 }
 
 void ExcavatorStopSpot::EnableJoysticks() {
     rc::Object* group = joysticks.get();
-    for (size_t i = 0; i < 2; ++i) staging::enableImage(childOf(group, i), true);
+    for (size_t i = 0; i < 2; ++i) enableImage(childAt(group, i), true);
     for (size_t i = 0; i < 2; ++i) {
-        rc::Object* stick = childOf(group, i);
-        staging::enableImage(childOf(stick, 0), true);
-        staging::enableImage(childOf(stick, 1), true);
+        rc::Object* stick = childAt(group, i);
+        enableImage(childAt(stick, 0), true);
+        enableImage(childAt(stick, 1), true);
     }
 }
 
@@ -50,12 +48,12 @@ void ExcavatorStopSpot::SetPOS() {
     if (!exc || !marker) return;
     exc->transform().setEulerAngles(marker->transform().eulerAngles());
     exc->transform().setLocalPosition(marker->transform().localPosition());
-    staging::setKinematic(exc, true);
+    setKinematic(exc, true);
 }
 
 void ExcavatorStopSpot::disableDimPanel() {
-    staging::setActive(dimmingPanel, false);
-    staging::setKinematic(excavator.get(), false);
+    setActive(dimmingPanel, false);
+    setKinematic(excavator.get(), false);
     object().setActive(false);
 }
 

@@ -20,40 +20,39 @@ void follkdetect::describe(rc::TypeBuilder<follkdetect>& t) {
 
 void follkdetect::onTriggerEnter(rc::Collider& other) {
     rc::Object& entering = other.object();
-    const int lvl = mission::level();
+    const int lvl = currentLevel();
     const bool wreck = entering.tag() == "carwrecked";
     const bool zone = entering.tag() == "alert";
     rc::Ref<rc::Object> self = object().ref();
 
     if (lvl == 7 && wreck) {
-        mission::setChildActive(self, 0, true);
-        mission::setActive(detect, true);
+        setChildActive(self, 0, true);
+        setActive(detect, true);
         entering.setActive(false);
     } else if (lvl == 7 && zone) {
-        mission::setChildActive(self, 0, false);
-        mission::setActive(car, true);
-        mission::showHint("now go to  your garrage and put the cement in mixer", 5.0f);
-        mission::setActive(parkin, true);
-        mission::addNavigationTarget(folk, parkin);
+        setChildActive(self, 0, false);
+        setActive(car, true);
+        showHint("now go to  your garrage and put the cement in mixer", 5.0f);
+        setActive(parkin, true);
+        addNavigationTarget(folk, parkin);
         entering.setActive(false);
     } else if (lvl == 13 && wreck) {
-        mission::setChildActive(self, 1, true);
+        setChildActive(self, 1, true);
         entering.setActive(false);
-        mission::showHint("now go to  your garrage ", 5.0f);
-        mission::setActive(parkin13, true);
-        mission::addNavigationTarget(folk, parkin13);
+        showHint("now go to  your garrage ", 5.0f);
+        setActive(parkin13, true);
+        addNavigationTarget(folk, parkin13);
     } else if (lvl == 23 && wreck) {
-        mission::setChildActive(self, 0, true);
-        mission::setActive(detect24, true);
+        setChildActive(self, 0, true);
+        setActive(detect24, true);
         entering.setActive(false);
-        mission::addNavigationTarget(folk, detect24);
+        addNavigationTarget(folk, detect24);
     } else if (lvl == 23 && zone) {
-        mission::setChildActive(self, 0, false);
-        mission::setActive(car24, true);
-        mission::showHint("now park  folklifter in garrage and take  deploy truck to garrage",
-                          5.0f);
-        mission::setActive(parkin24, true);
-        mission::addNavigationTarget(folk, parkin24);
+        setChildActive(self, 0, false);
+        setActive(car24, true);
+        showHint("now park  folklifter in garrage and take  deploy truck to garrage", 5.0f);
+        setActive(parkin24, true);
+        addNavigationTarget(folk, parkin24);
         entering.setActive(false);
     }
 }

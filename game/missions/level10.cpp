@@ -6,11 +6,11 @@
 namespace game {
 
 void level10::update() {
-    if (mission::level() != 9) return;
-    Manager* holder = Manager::instance->get();
+    if (currentLevel() != 9) return;
+    Manager* holder = Manager::instance.get();
     if (!holder || !holder->areaCompleted) return;
-    mission::setActive(parking, true);
-    mission::addNavigationTarget(vehicle, parking);
+    setActive(parking, true);
+    addNavigationTarget(vehicle, parking);
 }
 
 }  // namespace game

@@ -13,11 +13,11 @@ void Level2::describe(rc::TypeBuilder<Level2>& t) {
 }
 
 void Level2::awake() {
-    mission::setActive(d, false);
+    setActive(d, false);
 }
 
 void Level2::SettingUpExc() {
-    mission::setActive(stoppageGO, true);
+    setActive(stoppageGO, true);
     if (rc::Object* j = joysticks.get()) j->transform().setLocalPosition({0.0f, -250.0f, 0.0f});
 }
 

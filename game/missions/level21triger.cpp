@@ -33,27 +33,27 @@ void level21triger::start() {
 }
 
 void level21triger::onTriggerStay(rc::Collider& other) {
-    if (mission::nameOf(other) != "DumperBackTrigger" || mission::level() != 20) return;
-    Level4* unloading = Level4::instance->get();
+    if (mission::nameOf(other) != "DumperBackTrigger" || currentLevel() != 20) return;
+    Level4* unloading = Level4::instance.get();
     if (!unloading || !unloading->bedTipped()) return;
-    if (rc::Object* grower = mission::childOf(object().ref(), 0))
+    if (rc::Object* grower = childAt(object().ref(), 0))
         rc::tweenLocalScale(engine(), *grower, {1.0f, 1.0f, 1.0f}, 2.0f);
 }
 
 void level21triger::update() {
     rc::Object* p = patch.get();
     if (park || !p || p->transform().localScale().x < kHandOverScale) return;
-    mission::setActive(arrow, true);
-    mission::setActive(dimmingpanel, true);
-    mission::setActive(originl_dumper, false);
-    mission::setActive(dummy_dumper, true);
-    mission::setActive(excavatordummy, false);
-    mission::setActive(orignlexcavator, true);
-    mission::showControl(left);
-    mission::showControl(right);
-    mission::setActive(dimmingpanel, false);
-    mission::showHint("Now Collect all the mud with excavator and pour it to waste material", 5.0f);
-    mission::setActive(particle, false);
+    setActive(arrow, true);
+    setActive(dimmingpanel, true);
+    setActive(originl_dumper, false);
+    setActive(dummy_dumper, true);
+    setActive(excavatordummy, false);
+    setActive(orignlexcavator, true);
+    showControl(left);
+    showControl(right);
+    setActive(dimmingpanel, false);
+    showHint("Now Collect all the mud with excavator and pour it to waste material", 5.0f);
+    setActive(particle, false);
     park = true;
 }
 

@@ -5,7 +5,7 @@
 namespace game {
 
 void Level3::start() {
-    for (size_t heap = 0; heap < 4; ++heap) mission::setChildActive(MudGO, heap, true);
+    for (size_t heap = 0; heap < 4; ++heap) setChildActive(MudGO, heap, true);
 }
 
 }  // namespace game

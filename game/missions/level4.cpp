@@ -9,7 +9,7 @@ namespace game {
 namespace {
 // Levels 0 and 20 use the spot only for the pouring effect: no heaps, no panel.
 bool heapsInPlay() {
-    return !mission::levelIs({0, 20});
+    return !levelIs({0, 20});
 }
 }  // namespace
 
@@ -30,9 +30,9 @@ void Level4::awake() {
 }
 
 void Level4::start() {
-    if (DoorEnable* door = DoorEnable::instance->get()) door->i = 0;  // board the dump truck
+    if (DoorEnable* door = DoorEnable::instance.get()) door->i = 0;  // board the dump truck
     if (!heapsInPlay()) return;
-    for (size_t heap = 0; heap < 4; ++heap) mission::setChildActive(Mud_GO, heap, true);
+    for (size_t heap = 0; heap < 4; ++heap) setChildActive(Mud_GO, heap, true);
 }
 
 void Level4::onTriggerEnter(rc::Collider& other) {
@@ -43,17 +43,17 @@ void Level4::onTriggerEnter(rc::Collider& other) {
 void Level4::onTriggerStay(rc::Collider& other) {
     mission::pourRule(other, Mud_GO, mudParticles);
     // The blade pushing mud keeps the effect on even with the bed down.
-    if (mission::nameOf(other) == "Hook") mission::setActive(mudParticles, true);
+    if (mission::nameOf(other) == "Hook") setActive(mudParticles, true);
 
     if (mission::nameOf(other) != "DumperBackTrigger" || !heapsInPlay()) return;
     const int heap = heapToHide(mission::progressFill());
-    if (heap >= 0) mission::setChildActive(Mud_GO, static_cast<size_t>(heap), false);
+    if (heap >= 0) setChildActive(Mud_GO, static_cast<size_t>(heap), false);
 }
 
 void Level4::onTriggerExit(rc::Collider& other) {
     if (!heapsInPlay() || !mission::nameIs(other, {"DumperBackTrigger", "Hook"})) return;
     mission::setProgressPanelActive(false);
-    mission::setActive(mudParticles, false);
+    setActive(mudParticles, false);
 }
 
 }  // namespace game

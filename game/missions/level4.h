@@ -4,6 +4,7 @@
 // the pouring effect from the bed tilt and hides one heap of the load as the patch bar fills.
 // Its `instance` is how the patch triggers read the bed tilt in the mud levels.
 
+#include "game/common/singletons.h"
 #include "game/missions/bed_tilt.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -18,7 +19,7 @@ public:
     static void describe(rc::TypeBuilder<Level4>& t);
 
     /// The most recently created Level4; null in a level without one.
-    static inline rc::ProcessStatic<rc::Ref<Level4>> instance;
+    static inline SingletonHandle<Level4>& instance = singletonHandle<Level4>;
 
     rc::Ref<rc::Object> Mud_GO;        ///< load object in the bed; children 0..3 are heaps
     rc::Ref<rc::Object> mudParticles;  ///< the pouring-mud effect

@@ -17,16 +17,16 @@ void level5alert::describe(rc::TypeBuilder<level5alert>& t) {
 }
 
 void level5alert::onTriggerEnter(rc::Collider& other) {
-    if (mission::level() != 4 || mission::nameOf(other) != "Quad") return;
-    mission::addNavigationTarget(buldozer, pointerlevel5);
-    mission::setActive(dimingpanel, true);
+    if (currentLevel() != 4 || mission::nameOf(other) != "Quad") return;
+    addNavigationTarget(buldozer, pointerlevel5);
+    setActive(dimingpanel, true);
     if (rc::Object* spot = parkingobject.get()) engine().destroy(*spot);
-    mission::setActive(accidntobj, true);
-    mission::setActive(buldozer, false);
-    mission::setActive(drvcanvas, false);
-    mission::setActive(dimingpanel, false);
+    setActive(accidntobj, true);
+    setActive(buldozer, false);
+    setActive(drvcanvas, false);
+    setActive(dimingpanel, false);
     other.object().setActive(false);
-    mission::setActive(trigr, false);
+    setActive(trigr, false);
 }
 
 }  // namespace game

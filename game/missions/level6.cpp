@@ -16,7 +16,7 @@ void Level6::describe(rc::TypeBuilder<Level6>& t) {
 }
 
 void Level6::start() {
-    mission::setActive(RocksDumper, true);
+    setActive(RocksDumper, true);
 }
 
 void Level6::onTriggerStay(rc::Collider& other) {
@@ -30,7 +30,7 @@ void Level6::onTriggerStay(rc::Collider& other) {
             drive->brakeInput = 1.0f;
         }
     }
-    mission::reportSuccess();
+    reportSuccess();
 }
 
 }  // namespace game

@@ -20,7 +20,7 @@ int Level7::heapToHide(float fill) {
 
 void Level7::awake() {
     instance = refAs<Level7>();
-    mission::setActive(Rocks_GO, true);
+    setActive(Rocks_GO, true);
 }
 
 void Level7::onTriggerEnter(rc::Collider& other) {
@@ -31,13 +31,13 @@ void Level7::onTriggerStay(rc::Collider& other) {
     mission::pourRule(other, Rocks_GO, mudParticles);
     if (mission::nameOf(other) != "DumperBackTrigger") return;
     const int heap = heapToHide(mission::progressFill());
-    if (heap >= 0) mission::setChildActive(Rocks_GO, static_cast<size_t>(heap), false);
+    if (heap >= 0) setChildActive(Rocks_GO, static_cast<size_t>(heap), false);
 }
 
 void Level7::onTriggerExit(rc::Collider& other) {
     if (mission::nameOf(other) != "DumperBackTrigger") return;
     mission::setProgressPanelActive(false);
-    mission::setActive(mudParticles, false);
+    setActive(mudParticles, false);
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 // rock heaps and finer bands; its `instance` is how the patch triggers read the bed tilt in
 // the rock level.
 
+#include "game/common/singletons.h"
 #include "game/missions/bed_tilt.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -17,7 +18,7 @@ public:
     static void describe(rc::TypeBuilder<Level7>& t);
 
     /// The most recently created Level7; null in a level without one.
-    static inline rc::ProcessStatic<rc::Ref<Level7>> instance;
+    static inline SingletonHandle<Level7>& instance = singletonHandle<Level7>;
 
     rc::Ref<rc::Object> Rocks_GO;      ///< load object in the bed; children 0..4 are heaps
     rc::Ref<rc::Object> mudParticles;  ///< the pouring effect

@@ -27,7 +27,7 @@ void Level9::onTriggerEnter(rc::Collider& /*other*/) {
         drive->handbrakeInput = 1.0f;
         drive->brakeInput = 1.0f;
     }
-    mission::reportSuccess();
+    reportSuccess();
 }
 
 }  // namespace game

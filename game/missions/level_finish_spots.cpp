@@ -10,13 +10,13 @@ void level17finish::describe(rc::TypeBuilder<level17finish>& t) {
 }
 
 void level17finish::levelcomplete() {
-    mission::reportSuccess();
+    reportSuccess();
 }
 
 void level17finish::onTriggerEnter(rc::Collider& other) {
     if (!mission::isArrivingVehicle(other)) return;
-    if (mission::level() == 17)
-        mission::showHint(
+    if (currentLevel() == 17)
+        showHint(
             "There\u2019s no Space to Dump You Can Make Space by Dig at waste Location to "
             "Increase Dump Area",
             5.0f);
@@ -31,7 +31,7 @@ void level25completerr::describe(rc::TypeBuilder<level25completerr>& t) {
 }
 
 void level25completerr::levelcomplete() {
-    mission::reportSuccess();
+    reportSuccess();
 }
 
 void level25completerr::onTriggerEnter(rc::Collider& other) {

@@ -17,7 +17,7 @@ class objectonnnn : public rc::Behaviour<objectonnnn> {
 public:
     static constexpr const char* kTypeName = "objectonnnn";
     static void describe(rc::TypeBuilder<objectonnnn>&) {}
-    void start() override { object().setActive(mission::levelIs({22, 23})); }
+    void start() override { object().setActive(levelIs({22, 23})); }
 };
 
 /// Shown exactly in level indices 17 and 20.
@@ -25,7 +25,7 @@ class onobjjjjj : public rc::Behaviour<onobjjjjj> {
 public:
     static constexpr const char* kTypeName = "onobjjjjj";
     static void describe(rc::TypeBuilder<onobjjjjj>&) {}
-    void update() override { object().setActive(mission::levelIs({17, 20})); }
+    void update() override { object().setActive(levelIs({17, 20})); }
 };
 
 /// Shown unless the level index is 3, 4, 5 or 15.
@@ -33,7 +33,7 @@ class bulldozeroff : public rc::Behaviour<bulldozeroff> {
 public:
     static constexpr const char* kTypeName = "bulldozeroff";
     static void describe(rc::TypeBuilder<bulldozeroff>&) {}
-    void update() override { object().setActive(!mission::levelIs({3, 4, 5, 15})); }
+    void update() override { object().setActive(!levelIs({3, 4, 5, 15})); }
 };
 
 /// Shown unless the level index is 5, 6, 7, 8, 16, 18, 21, 22, 23 or 24.
@@ -41,9 +41,7 @@ class onobj : public rc::Behaviour<onobj> {
 public:
     static constexpr const char* kTypeName = "onobj";
     static void describe(rc::TypeBuilder<onobj>&) {}
-    void update() override {
-        object().setActive(!mission::levelIs({5, 6, 7, 8, 16, 18, 21, 22, 23, 24}));
-    }
+    void update() override { object().setActive(!levelIs({5, 6, 7, 8, 16, 18, 21, 22, 23, 24})); }
 };
 
 }  // namespace game

@@ -26,18 +26,18 @@ void levelcompleter24::start() {
 
 void levelcompleter24::onTriggerEnter(rc::Collider& other) {
     if (!mission::isArrivingVehicle(other)) return;
-    mission::setActive(dimmingpnl, true);
-    mission::setActive(dummyroller, false);
+    setActive(dimmingpnl, true);
+    setActive(dummyroller, false);
     invoke("wait", 1.0f);
 }
 
 void levelcompleter24::wait() {
-    mission::setActive(folklifter, false);
-    mission::setActive(orginloller, true);
-    mission::setActive(nextpark, true);
-    mission::addNavigationTarget(orginloller, nextpark);
-    mission::setActive(folkdummy, true);
-    mission::setActive(dimmingpnl, false);
+    setActive(folklifter, false);
+    setActive(orginloller, true);
+    setActive(nextpark, true);
+    addNavigationTarget(orginloller, nextpark);
+    setActive(folkdummy, true);
+    setActive(dimmingpnl, false);
     object().setActive(false);
 }
 

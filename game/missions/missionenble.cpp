@@ -1,6 +1,7 @@
 #include "game/missions/missionenble.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/saved_ints.h"
+#include "game/common/scene_ops.h"
 #include "game/state/saved_progress.h"
 
 namespace game {
@@ -10,7 +11,7 @@ void missionenble::describe(rc::TypeBuilder<missionenble>& t) {
 }
 
 void missionenble::start() {
-    staging::setActive(mission, staging::savedInt(*this, saved::kGas2) == 2);
+    setActive(mission, savedInt(*this, saved::kGas2) == 2);
 }
 
 }  // namespace game

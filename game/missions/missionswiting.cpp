@@ -1,6 +1,7 @@
 #include "game/missions/missionswiting.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "platform/physics/collider.h"
 
 namespace game {
@@ -14,15 +15,15 @@ void missionswiting::describe(rc::TypeBuilder<missionswiting>& t) {
 }
 
 void missionswiting::onTriggerEnter(rc::Collider& other) {
-    if (staging::currentLevel() != 4 || !other.object().compareTag("alert")) return;
-    staging::setActive(cameraa, false);
-    staging::setActive(buldozer, true);
-    staging::setActive(drvcanvas, true);
-    staging::showHint(
+    if (currentLevel() != 4 || !other.object().compareTag("alert")) return;
+    setActive(cameraa, false);
+    setActive(buldozer, true);
+    setActive(drvcanvas, true);
+    showHint(
         "hey driver  accident occur dumper truck throw some stone on road go and clear the road ",
         5);
-    staging::setActive(newmission, true);
-    staging::setActive(playr, false);
+    setActive(newmission, true);
+    setActive(playr, false);
 }
 
 }  // namespace game

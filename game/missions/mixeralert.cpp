@@ -26,24 +26,24 @@ void mixeralert::setMixerControl(bool canControl) {
 
 void mixeralert::onTriggerEnter(rc::Collider& other) {
     if (mission::nameOf(other) != "Quad") return;
-    mission::setActive(dimmingpanel, true);
+    setActive(dimmingpanel, true);
     setMixerControl(false);
-    mission::setActive(currentmission, false);
-    mission::setActive(newmission, true);
+    setActive(currentmission, false);
+    setActive(newmission, true);
     invoke("missionanimation", 2.0f);
-    mission::addNavigationTarget(mixer, navposition);
+    addNavigationTarget(mixer, navposition);
 }
 
 void mixeralert::missionanimation() {
     if (auto* box = object().getComponent<rc::BoxCollider>()) box->setEnabled(false);
-    mission::setActive(dimmingpanel, false);
-    mission::setActive(cmeraanim, true);
-    mission::showHint("A damage to road needs to be Balanced Go and do that first", 3.0f);
+    setActive(dimmingpanel, false);
+    setActive(cmeraanim, true);
+    showHint("A damage to road needs to be Balanced Go and do that first", 3.0f);
     invoke("missionanimationclose", 3.0f);
 }
 
 void mixeralert::missionanimationclose() {
-    mission::setActive(cmeraanim, false);
+    setActive(cmeraanim, false);
     setMixerControl(true);
 }
 

@@ -1,6 +1,7 @@
 #include "game/missions/newexcavator.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "platform/anim/particle_system.h"
 #include "platform/anim/tween_system.h"
 #include "platform/core/engine.h"
@@ -8,9 +9,6 @@
 #include "platform/ui/canvas.h"
 
 namespace game {
-
-using staging::childOf;
-using staging::setActive;
 
 namespace {
 constexpr size_t kDustChild = 1;
@@ -149,15 +147,15 @@ int& newexcavator::counter(const LevelParams& p) {
 
 void newexcavator::start() {
     Level7mudonoff = false;
-    const int level = staging::currentLevel();
+    const int level = currentLevel();
     if (level == 7 || level == 8 || level == 16) {
-        staging::showControl(left);
-        staging::showControl(right);
+        showControl(left);
+        showControl(right);
     }
 }
 
 void newexcavator::onTriggerEnter(rc::Collider& other) {
-    const LevelParams* p = paramsFor(staging::currentLevel());
+    const LevelParams* p = paramsFor(currentLevel());
     if (!p) return;
     rc::Object& touched = other.object();
 
@@ -179,7 +177,7 @@ void newexcavator::pickUp(rc::Object& load, const LevelParams& p, size_t loadChi
     if (p.level == 5) playDust();
     rc::tweenLocalRotation(engine(), object(), kLoadedPose, kTurnSeconds);
     if (rc::Object* zone = dropZone(p)) zone->setActive(true);
-    if (rc::Object* shown = childOf(&object(), loadChild)) shown->setActive(true);
+    if (rc::Object* shown = childAt(&object(), loadChild)) shown->setActive(true);
     gravel = true;
 }
 
@@ -188,7 +186,7 @@ void newexcavator::drop(rc::Object& zone, const LevelParams& p) {
     if (p.level != 16) playDust();
     for (int load : {p.gravelLoad, p.mudLoad})
         if (load >= 0)
-            if (rc::Object* shown = childOf(&object(), static_cast<size_t>(load)))
+            if (rc::Object* shown = childAt(&object(), static_cast<size_t>(load)))
                 shown->setActive(false);
     rc::tweenLocalRotation(engine(), object(), kEmptiedPose, kTurnSeconds);
     int& count = counter(p);
@@ -197,21 +195,21 @@ void newexcavator::drop(rc::Object& zone, const LevelParams& p) {
 }
 
 void newexcavator::playDust() {
-    rc::Object* dust = childOf(&object(), kDustChild);
+    rc::Object* dust = childAt(&object(), kDustChild);
     if (!dust) return;
     dust->setActive(true);
     if (auto* particles = dust->getComponent<rc::ParticleSystem>()) particles->Play();
 }
 
 void newexcavator::growHeap(rc::Object& zone, float x, float y, float z) {
-    if (rc::Object* heap = childOf(&zone, 0))
+    if (rc::Object* heap = childAt(&zone, 0))
         rc::tweenLocalScale(engine(), *heap, rc::Vec3(x, y, z), kHeapSeconds);
 }
 
 void newexcavator::stageStep(int level, int c, rc::Object& zone) {
     switch (level) {
         case 5:
-            if (c == 3) staging::reportSuccess();
+            if (c == 3) reportSuccess();
             break;
         case 6:
         case 19:
@@ -222,14 +220,14 @@ void newexcavator::stageStep(int level, int c, rc::Object& zone) {
                 growHeap(zone, 129.7857f, 126.4605f, 76.69293f);
             else if (c == 2 && level == 19) {
                 growHeap(zone, 162.6776f, 183.7242f, 77.21703f);
-                staging::reportSuccess();
+                reportSuccess();
             } else if (c == 2) {
                 setActive(newmissionlevelseven, true);
                 Level7mudonoff = true;
                 growHeap(zone, 162.6776f, 183.7242f, 77.21703f);
                 setActive(dimingpanel, true);
                 setActive(mud7, true);
-                staging::addNavigationTarget(dumperorignl, newmissionlevelseven);
+                addNavigationTarget(dumperorignl, newmissionlevelseven);
                 levelSixHandOver();
             }
             break;
@@ -237,7 +235,7 @@ void newexcavator::stageStep(int level, int c, rc::Object& zone) {
             if (c == 1)
                 accidentEpisode();
             else if (c == 3)
-                staging::reportSuccess();
+                reportSuccess();
             break;
         case 8:
             if (c == 0)
@@ -248,7 +246,7 @@ void newexcavator::stageStep(int level, int c, rc::Object& zone) {
                 setActive(rock3, true);
             else if (c == 3) {
                 setActive(rock4, true);
-                staging::reportSuccess();
+                reportSuccess();
             }
             break;
         case 16:
@@ -257,14 +255,14 @@ void newexcavator::stageStep(int level, int c, rc::Object& zone) {
             else if (c == 1)
                 setActive(rock217, true);
             else if (c == 2) {
-                staging::showHint("someonethrough cement bags on road GO and load it to dumper", 5);
+                showHint("someonethrough cement bags on road GO and load it to dumper", 5);
                 setActive(rock317, true);
                 invoke("nextmission17func", 1);
             } else if (c == 3)
                 setActive(wastebag1, true);
             else if (c == 4) {
                 setActive(wastebag2, true);
-                staging::reportSuccess();
+                reportSuccess();
             }
             break;
         case 20:
@@ -274,7 +272,7 @@ void newexcavator::stageStep(int level, int c, rc::Object& zone) {
                 growHeap(zone, 150.7857f, 35.4605f, 150.69293f);
             else if (c == 2) {
                 growHeap(zone, 200.6776f, 55.7242f, 200.21703f);
-                staging::reportSuccess();
+                reportSuccess();
             }
             break;
         default:
@@ -286,13 +284,13 @@ void newexcavator::stageStep(int level, int c, rc::Object& zone) {
 // (the player is handed the truck directly), so the dimming panel the third drop shows is
 // taken down a second later, as a boarding would: left up, it would cover the controls.
 void newexcavator::levelSixHandOver() {
-    staging::addNavigationTarget(dumperorignl, newmissionlevelseven);
+    addNavigationTarget(dumperorignl, newmissionlevelseven);
     setActive(thismission, false);
     setActive(dummyexcav, true);
     setActive(dumperorignl, true);
     setActive(excacvator, false);
     setActive(newmissionlevelseven, true);
-    staging::enableCollider(mud, true);
+    enableCollider(mud, true);
     if (rc::Canvas* canvas = DRVCAN.get()) canvas->sortingOrder = 2;
     invoke("disableDimPanel", kDimSeconds);
 }
@@ -304,9 +302,9 @@ void newexcavator::disableDimPanel() {
 void newexcavator::accidentEpisode() {
     setActive(carlevel8, true);
     setActive(lvlcurrnt, false);
-    staging::addNavigationTarget(folklifter, carlevel8);
-    staging::enableCollider(mud, false);
-    staging::showHint("An accident occur near School  get in Folklifter and clear the road", 5);
+    addNavigationTarget(folklifter, carlevel8);
+    enableCollider(mud, false);
+    showHint("An accident occur near School  get in Folklifter and clear the road", 5);
     setActive(cameraanim, true);
     invoke("animations", 3);
 }
@@ -325,9 +323,9 @@ void newexcavator::comeoutVehicle() {
     setActive(excacvator, false);
     setActive(dimingpanel, false);
     if (rc::Object* canvas = tpscanvas.get())
-        if (rc::Object* controls = childOf(canvas, 0)) controls->setActive(true);
+        if (rc::Object* controls = childAt(canvas, 0)) controls->setActive(true);
     setActive(cameraanim, false);
-    staging::enableCollider(mud, true);
+    enableCollider(mud, true);
     setActive(tpscanvas, true);
     counteightr += 1;
 }

@@ -14,7 +14,7 @@ public:
     static constexpr const char* kTypeName = "object70nof";
     static void describe(rc::TypeBuilder<object70nof>&) {}
     void update() override {
-        object().setActive(mission::level() == 6 && newexcavator::Level7mudonoff.get());
+        object().setActive(currentLevel() == 6 && newexcavator::Level7mudonoff.get());
     }
 };
 

@@ -19,7 +19,7 @@ public:
     int levelindex = 0;         ///< the level index in which `to_on` is shown
     rc::Ref<rc::Object> to_on;  ///< the object shown or hidden
 
-    void start() override { mission::setActive(to_on, levelindex == mission::level()); }
+    void start() override { setActive(to_on, levelindex == currentLevel()); }
 };
 
 }  // namespace game

@@ -42,11 +42,11 @@ void Park::onTriggerExit(rc::Collider& other) {
 }
 
 void Park::onTriggerStay(rc::Collider& other) {
-    if (mission::level() == 4) {
+    if (currentLevel() == 4) {
         if (mission::nameOf(other) != "Cube") return;
         parkFlag = true;
         if (time >= parkTime && !lvlCompleteFlag) {
-            mission::reportSuccess();
+            reportSuccess();
             lvlCompleteFlag = true;
         }
         return;
@@ -59,7 +59,7 @@ void Park::onTriggerStay(rc::Collider& other) {
         body->isKinematic = true;
     if (!lvlCompleteFlag) {
         lvlCompleteFlag = true;
-        mission::reportSuccess();
+        reportSuccess();
     }
 }
 

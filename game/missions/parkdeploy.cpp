@@ -1,11 +1,10 @@
 #include "game/missions/parkdeploy.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "platform/physics/collider.h"
 
 namespace game {
-
-using staging::setActive;
 
 void parkdeploy::describe(rc::TypeBuilder<parkdeploy>& t) {
     t.field("deploy_truck", &parkdeploy::deploy_truck)
@@ -21,9 +20,9 @@ void parkdeploy::describe(rc::TypeBuilder<parkdeploy>& t) {
 }
 
 void parkdeploy::start() {
-    if (staging::currentLevel() != 21) return;
-    staging::placeOn(roller, rollerdummy);
-    staging::placeOn(folklifter, folklifterdummy);
+    if (currentLevel() != 21) return;
+    placeOn(roller, rollerdummy);
+    placeOn(folklifter, folklifterdummy);
 }
 
 void parkdeploy::onTriggerEnter(rc::Collider& other) {
@@ -32,7 +31,7 @@ void parkdeploy::onTriggerEnter(rc::Collider& other) {
     setActive(deploy_truck, false);
     setActive(dummy_deploy, true);
     setActive(rollerdummy, false);
-    staging::showHint("Good Job Now park Excavator on deploy truck", 2);
+    showHint("Good Job Now park Excavator on deploy truck", 2);
     startRoutine(Finish());
 }
 

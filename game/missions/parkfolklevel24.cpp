@@ -1,11 +1,10 @@
 #include "game/missions/parkfolklevel24.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "platform/physics/collider.h"
 
 namespace game {
-
-using staging::setActive;
 
 void parkfolklevel24::describe(rc::TypeBuilder<parkfolklevel24>& t) {
     t.field("folklifter", &parkfolklevel24::folklifter)
@@ -18,7 +17,7 @@ void parkfolklevel24::describe(rc::TypeBuilder<parkfolklevel24>& t) {
 }
 
 void parkfolklevel24::start() {
-    if (staging::currentLevel() != 23) return;
+    if (currentLevel() != 23) return;
     rc::Object* truck = orignltruckdeploy.get();
     rc::Object* dummy = dummytruck.get();
     if (!truck || !dummy) return;
@@ -27,7 +26,7 @@ void parkfolklevel24::start() {
 }
 
 void parkfolklevel24::onTriggerEnter(rc::Collider& other) {
-    if (staging::currentLevel() != 23) return;
+    if (currentLevel() != 23) return;
     const std::string& name = other.object().name();
     if (name != "Body" && name != "DumperTrigger" && name != "Cube") return;
     setActive(dimingpanel, true);
@@ -36,7 +35,7 @@ void parkfolklevel24::onTriggerEnter(rc::Collider& other) {
     setActive(parking, true);
     setActive(dummytruck, false);
     setActive(orignltruckdeploy, true);
-    staging::addNavigationTarget(orignltruckdeploy, parking);
+    addNavigationTarget(orignltruckdeploy, parking);
     invoke("wait", 2);
 }
 

@@ -1,6 +1,7 @@
 #include "game/missions/parklevl23.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 
@@ -13,14 +14,14 @@ void parklevl23::describe(rc::TypeBuilder<parklevl23>& t) {
 void parklevl23::onTriggerEnter(rc::Collider& other) {
     if (arrived_ || !other.object().compareTag("play")) return;
     arrived_ = true;
-    staging::showHint("Someone Park his car on road", 1);
+    showHint("Someone Park his car on road", 1);
     if (rc::Rigidbody* body = other.attachedRigidbody()) body->isKinematic = true;
-    staging::setActive(cam, true);
+    setActive(cam, true);
     invoke("camoff", 3);
 }
 
 void parklevl23::camoff() {
-    staging::reportSuccess();
+    reportSuccess();
 }
 
 }  // namespace game

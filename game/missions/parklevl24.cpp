@@ -1,6 +1,7 @@
 #include "game/missions/parklevl24.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "platform/physics/collider.h"
 
 namespace game {
@@ -10,7 +11,7 @@ void parklevl24::describe(rc::TypeBuilder<parklevl24>& /*t*/) {}
 void parklevl24::onTriggerEnter(rc::Collider& other) {
     if (arrived_ || !other.object().compareTag("Player")) return;
     arrived_ = true;
-    staging::reportSuccess();
+    reportSuccess();
 }
 
 }  // namespace game

@@ -1,11 +1,10 @@
 #include "game/missions/parkroller.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "platform/physics/collider.h"
 
 namespace game {
-
-using staging::setActive;
 
 void parkroller::describe(rc::TypeBuilder<parkroller>& t) {
     t.field("roller", &parkroller::roller)
@@ -21,10 +20,10 @@ void parkroller::describe(rc::TypeBuilder<parkroller>& t) {
 }
 
 void parkroller::onTriggerEnter(rc::Collider& other) {
-    if (staging::currentLevel() != 21 || !other.object().compareTag("excBody")) return;
+    if (currentLevel() != 21 || !other.object().compareTag("excBody")) return;
     setActive(dimmingpanel, true);
     setActive(roller, false);
-    staging::showHint("Good Job Now park Dump truck on deploy truck", 2);
+    showHint("Good Job Now park Dump truck on deploy truck", 2);
     setActive(rollerontruck, true);
     setActive(nextpark, true);
     setActive(drvcamexcvator, false);

@@ -1,6 +1,7 @@
 #include "game/missions/switching.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "platform/core/engine.h"
 #include "platform/physics/collider.h"
 
@@ -30,7 +31,7 @@ void switching::awake() {
 
 void switching::onTriggerEnter(rc::Collider& other) {
     if (other.object().name() != "Cube") return;
-    const int level = staging::currentLevel();
+    const int level = currentLevel();
     if (level == 4)
         count += 1;
     else if (level == 15)
@@ -38,18 +39,18 @@ void switching::onTriggerEnter(rc::Collider& other) {
 }
 
 void switching::update() {
-    const int level = staging::currentLevel();
+    const int level = currentLevel();
     if (level == 4 && count >= kCubes) {
-        staging::setActive(parking, true);
+        setActive(parking, true);
         if (rc::Object* stage = thisobj.get()) engine().destroy(*stage);
-        staging::addNavigationTarget(buldozer, parking);
-        staging::setActive(arrow, false);
-        staging::showHint("Very Nice driver Now go to your garrage", 5);
-        staging::setKinematic(&object(), true);
+        addNavigationTarget(buldozer, parking);
+        setActive(arrow, false);
+        showHint("Very Nice driver Now go to your garrage", 5);
+        setKinematic(&object(), true);
         setEnabled(false);
     } else if (level == 15 && count2 >= kCubes && !won_) {
         won_ = true;
-        staging::reportSuccess();
+        reportSuccess();
     }
 }
 

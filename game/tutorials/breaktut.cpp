@@ -1,13 +1,12 @@
 #include "game/tutorials/breaktut.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/saved_ints.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "game/state/saved_progress.h"
 #include "platform/ui/image.h"
 
 namespace game {
-
-using staging::savedInt;
-using staging::setActive;
 
 void breaktut::describe(rc::TypeBuilder<breaktut>& t) {
     t.field("btn", &breaktut::btn)
@@ -22,11 +21,11 @@ void breaktut::start() {
 }
 
 void breaktut::firstpress() {
-    if (staging::currentLevel() != 0 || savedInt(*this, saved::kBreak) != 0) return;
+    if (currentLevel() != 0 || savedInt(*this, saved::kBreak) != 0) return;
     setActive(hndimg, false);
-    staging::showHint("Very Nice drive move forward toward location shown on map", 5);
-    staging::saveInt(*this, saved::kBreak, 1);
-    staging::enableHighlight(&object(), false);
+    showHint("Very Nice drive move forward toward location shown on map", 5);
+    saveInt(*this, saved::kBreak, 1);
+    enableHighlight(&object(), false);
     startRoutine(Begin());
 }
 

@@ -1,14 +1,12 @@
 #include "game/tutorials/gastut.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/saved_ints.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "game/state/saved_progress.h"
 #include "platform/ui/image.h"
 
 namespace game {
-
-using staging::savedInt;
-using staging::saveInt;
-using staging::setActive;
 
 void gastut::describe(rc::TypeBuilder<gastut>& t) {
     t.field("btn", &gastut::btn)
@@ -30,17 +28,17 @@ void gastut::start() {
     // Its instruction goes with the hand: once taught it would otherwise stay on screen
     // in every later mission, since only the first press hides it.
     setActive(textimg, !taught);
-    staging::enableHighlight(&object(), !taught);
+    enableHighlight(&object(), !taught);
 }
 
 void gastut::firstpress() {
-    if (staging::currentLevel() != 0) return;
+    if (currentLevel() != 0) return;
     if (savedInt(*this, saved::kGas) == 0) {
-        staging::enableHighlight(&object(), false);
-        staging::showHint("Good job drive now press break ", 1);
+        enableHighlight(&object(), false);
+        showHint("Good job drive now press break ", 1);
         saveInt(*this, saved::kGas, 1);
-        staging::enableControl(NEXTIMG, true);
-        staging::enableHighlight(NEXTIMG, true);
+        enableControl(NEXTIMG, true);
+        enableHighlight(NEXTIMG, true);
         setActive(nextindicator, true);
         startRoutine(HideHelp());
     }
@@ -62,8 +60,8 @@ void gastut::update() {
 }
 
 void gastut::showSecondStage() {
-    staging::enableControl(NEXTIMG2, true);
-    staging::enableControl(NEXTIMG3, true);
+    enableControl(NEXTIMG2, true);
+    enableControl(NEXTIMG3, true);
     setActive(nextindicator2, true);
 }
 

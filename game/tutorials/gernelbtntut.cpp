@@ -1,11 +1,11 @@
 #include "game/tutorials/gernelbtntut.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/saved_ints.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "game/state/saved_progress.h"
 
 namespace game {
-
-using staging::setActive;
 
 void gernelbtntut::describe(rc::TypeBuilder<gernelbtntut>& t) {
     t.field("hndimg", &gernelbtntut::hndimg)
@@ -14,10 +14,10 @@ void gernelbtntut::describe(rc::TypeBuilder<gernelbtntut>& t) {
 }
 
 void gernelbtntut::firstpress() {
-    if (staging::currentLevel() != 0 || staging::savedInt(*this, saved::kBtn) != 0) return;
+    if (currentLevel() != 0 || savedInt(*this, saved::kBtn) != 0) return;
     setActive(hndimg, false);
     setActive(textimg, true);
-    staging::saveInt(*this, saved::kBtn, 1);
+    saveInt(*this, saved::kBtn, 1);
     startRoutine(HideHelp());
 }
 

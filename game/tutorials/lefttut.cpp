@@ -1,13 +1,12 @@
 #include "game/tutorials/lefttut.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/saved_ints.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "game/state/saved_progress.h"
 #include "platform/ui/image.h"
 
 namespace game {
-
-using staging::savedInt;
-using staging::setActive;
 
 void lefttut::describe(rc::TypeBuilder<lefttut>& t) {
     t.field("btn", &lefttut::btn)
@@ -19,14 +18,14 @@ void lefttut::describe(rc::TypeBuilder<lefttut>& t) {
 }
 
 void lefttut::firstpress() {
-    if (staging::currentLevel() != 0 || savedInt(*this, saved::kLeft) != 0) return;
+    if (currentLevel() != 0 || savedInt(*this, saved::kLeft) != 0) return;
     setActive(hndimg, false);
-    staging::showHint("Good job drive now press right btn ", 1);
-    staging::saveInt(*this, saved::kLeft, 1);
-    staging::enableControl(NEXTIMG, true);
-    staging::enableHighlight(NEXTIMG, true);
+    showHint("Good job drive now press right btn ", 1);
+    saveInt(*this, saved::kLeft, 1);
+    enableControl(NEXTIMG, true);
+    enableHighlight(NEXTIMG, true);
     setActive(nextindicator, true);
-    staging::enableHighlight(&object(), false);
+    enableHighlight(&object(), false);
     startRoutine(HideHelp());
 }
 

@@ -1,13 +1,12 @@
 #include "game/tutorials/righttut.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/saved_ints.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "game/state/saved_progress.h"
 #include "platform/ui/image.h"
 
 namespace game {
-
-using staging::savedInt;
-using staging::setActive;
 
 void righttut::describe(rc::TypeBuilder<righttut>& t) {
     t.field("btn", &righttut::btn)
@@ -18,10 +17,10 @@ void righttut::describe(rc::TypeBuilder<righttut>& t) {
 }
 
 void righttut::firstpress() {
-    if (staging::currentLevel() != 0 || savedInt(*this, saved::kRight) != 0) return;
+    if (currentLevel() != 0 || savedInt(*this, saved::kRight) != 0) return;
     setActive(hndimg, false);
-    staging::enableHighlight(&object(), false);
-    staging::saveInt(*this, saved::kRight, 1);
+    enableHighlight(&object(), false);
+    saveInt(*this, saved::kRight, 1);
     startRoutine(Begin());
 }
 

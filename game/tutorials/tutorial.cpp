@@ -1,6 +1,8 @@
 #include "game/tutorials/tutorial.h"
 
-#include "game/missions/staging_calls.h"
+#include "game/common/saved_ints.h"
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "game/state/saved_progress.h"
 
 namespace game {
@@ -13,13 +15,13 @@ void tutorial::describe(rc::TypeBuilder<tutorial>& t) {
 }
 
 void tutorial::start() {
-    const bool taught = staging::savedInt(*this, saved::kBreak) == 1;
+    const bool taught = savedInt(*this, saved::kBreak) == 1;
     // Until then the accelerator keeps whatever the scene gives it.
-    if (taught) staging::enableControl(raceimage, true);
-    if (!taught && staging::currentLevel() != 0) return;
-    staging::enableControl(breakimg, taught);
-    staging::enableControl(left, taught);
-    staging::enableControl(right, taught);
+    if (taught) enableControl(raceimage, true);
+    if (!taught && currentLevel() != 0) return;
+    enableControl(breakimg, taught);
+    enableControl(left, taught);
+    enableControl(right, taught);
 }
 
 }  // namespace game

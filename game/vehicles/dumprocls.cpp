@@ -11,7 +11,7 @@ namespace game {
 namespace {
 /// The progress panel: the parent of the patch holder's bar, or nullptr without one.
 rc::Object* progressPanel() {
-    Manager* holder = Manager::instance.get().get();
+    Manager* holder = Manager::instance.get();
     rc::Image* bar = holder ? holder->progressBar.get() : nullptr;
     return bar ? bar->object().parent() : nullptr;
 }
@@ -39,7 +39,7 @@ int dumprocls::heapForFill(float f) {
 }
 
 void dumprocls::start() {
-    if (DoorEnable* door = DoorEnable::instance.get().get()) door->i = 0;  // the truck's slot
+    if (DoorEnable* door = DoorEnable::instance.get()) door->i = 0;  // the truck's slot
     for (size_t i = 0; i < 4; ++i) setActive(childAt(Mud_GO, i), true);
 }
 
@@ -56,7 +56,7 @@ void dumprocls::onTriggerStay(rc::Collider& other) {
         setActive(mudParticles, false);
 
     if (!rear) return;
-    Manager* holder = Manager::instance.get().get();
+    Manager* holder = Manager::instance.get();
     rc::Image* bar = holder ? holder->progressBar.get() : nullptr;
     if (!bar) return;
     if (int heap = heapForFill(bar->fillAmount()); heap >= 0)

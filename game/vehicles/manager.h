@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/singletons.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
@@ -23,7 +24,7 @@ public:
     static void describe(rc::TypeBuilder<Manager>& t);
 
     /// The holder of the running level, set before its first frame; null without one.
-    static inline rc::ProcessStatic<rc::Ref<Manager>> instance;
+    static inline SingletonHandle<Manager>& instance = singletonHandle<Manager>;
     /// The level whose holder sends the player to the garage instead of ending the mission.
     static constexpr int kParkingLevel = 9;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "game/common/singletons.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
@@ -23,7 +24,7 @@ public:
     static void describe(rc::TypeBuilder<mngernew>& t);
 
     /// The holder of the running level, set before its first frame; null without one.
-    static inline rc::ProcessStatic<rc::Ref<mngernew>> instance;
+    static inline SingletonHandle<mngernew>& instance = singletonHandle<mngernew>;
 
     std::string afterMat;
     float totalPatches = 0;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "game/common/singletons.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
@@ -21,7 +22,7 @@ public:
     static void describe(rc::TypeBuilder<NEWMNGER>& t);
 
     /// The holder of the running level, set before its first frame; null without one.
-    static inline rc::ProcessStatic<rc::Ref<NEWMNGER>> instance;
+    static inline SingletonHandle<NEWMNGER>& instance = singletonHandle<NEWMNGER>;
 
     float totalPatches = 0;
     float patchesDone = 0;

@@ -18,12 +18,12 @@ WorkingPart workingPartOf(std::string_view name) {
 }
 
 bool mudBedTipped() {
-    const Level4* l = Level4::instance.get().get();
+    const Level4* l = Level4::instance.get();
     return l && tipped(bedTilt(l->Mud_GO));
 }
 
 bool rockBedTipped() {
-    const Level7* l = Level7::instance.get().get();
+    const Level7* l = Level7::instance.get();
     return l && tipped(bedTilt(l->Rocks_GO));
 }
 

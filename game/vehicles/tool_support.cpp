@@ -1,25 +1,9 @@
 #include "game/vehicles/tool_support.h"
 
-#include "game/level/runtimeinstruction.h"
-#include "game/level/ui_script.h"
 #include "platform/anim/animator.h"
 #include "platform/core/engine.h"
-#include "platform/services/navigation_hud.h"
 
 namespace game {
-
-void reportSuccess() {
-    if (UIScript* ui = UIScript::instance.get().get()) ui->call("SuccessFunction");
-}
-
-void showHint(const std::string& text, float seconds) {
-    if (runtimeinstruction* hints = runtimeinstruction::instance.get().get())
-        hints->showins(text, seconds);
-}
-
-rc::Object* childAt(rc::Object* parent, size_t index) {
-    return parent ? parent->child(index) : nullptr;
-}
 
 float localAngleZ(const rc::Object* o) {
     return o ? o->transform().localEulerAngles().z : 0.0f;
@@ -40,9 +24,7 @@ void openParking(const std::string& hint, const rc::Ref<rc::Object>& parking,
                  const rc::Ref<rc::Object>& vehicle) {
     showHint(hint, 2);
     setActive(parking, true);
-    rc::Object* spot = parking.get();
-    auto* hud = vehicle ? vehicle->getComponent<rc::NavigationHud>() : nullptr;
-    if (spot && hud) hud->addNavigationTarget(*spot);
+    addNavigationTarget(vehicle, parking);
 }
 
 void leverPress(rc::Animator* anim, float direction) {

@@ -1,12 +1,14 @@
 #pragma once
-// Small helpers the vehicle tools share: reaching the level controller and the hint panel
-// (either may be absent in a level, which does nothing), children by index, and the
-// press/release pattern of an animated tool (bed, blade, mast).
+// Small helpers the vehicle tools share beyond the common scene operations: the angles of
+// tools and of the dump truck bed, opening a parking spot, and the press/release pattern of
+// an animated tool (bed, blade, mast).
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "game/common/scene_ops.h"
+#include "game/common/singletons.h"
 #include "platform/core/object.h"
 #include "platform/core/ref.h"
 
@@ -17,27 +19,6 @@ class Component;
 }  // namespace rc
 
 namespace game {
-
-/// Ends the mission in success through the level controller; nothing without one.
-void reportSuccess();
-/// Shows a hint on the hint panel for `seconds`; nothing without a panel.
-void showHint(const std::string& text, float seconds);
-
-/// Child `index` of `parent`, or nullptr when either is missing.
-rc::Object* childAt(rc::Object* parent, size_t index);
-inline rc::Object* childAt(const rc::Ref<rc::Object>& parent, size_t index) {
-    return childAt(parent.get(), index);
-}
-/// Activates or deactivates `o` if it is there.
-inline void setActive(rc::Object* o, bool active) {
-    if (o) o->setActive(active);
-}
-inline void setActive(const rc::Ref<rc::Object>& o, bool active) {
-    setActive(o.get(), active);
-}
-inline bool isActive(const rc::Object* o) {
-    return o && o->activeInHierarchy();
-}
 
 /// The local rotation about z (degrees, [0, 360)) of `o`; 0 without an object.
 float localAngleZ(const rc::Object* o);

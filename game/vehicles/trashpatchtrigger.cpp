@@ -8,7 +8,7 @@
 namespace game {
 
 void trashpatchtrigger::onTriggerEnter(rc::Collider& other) {
-    Manager* holder = Manager::instance.get().get();
+    Manager* holder = Manager::instance.get();
     if (!holder) return;
     const int level = General::CurrentLevel;
     switch (workingPartOf(other.object().name())) {

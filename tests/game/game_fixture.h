@@ -112,7 +112,7 @@ public:
     }
     /// The controller in charge has been told of success.
     bool succeeded() {
-        game::UIScript* ui = game::UIScript::instance->get();
+        game::UIScript* ui = game::UIScript::instance.get();
         return ui && ui->successFlag;
     }
 

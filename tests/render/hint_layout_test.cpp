@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "game/level/runtimeinstruction.h"
+#include "game/common/runtimeinstruction.h"
 #include "tests/render/desktop_fixture.h"
 
 namespace rc::render::test {
@@ -66,7 +66,7 @@ TEST_F(DesktopInput, HintsStayInsideTheWindowAtCommonShapes) {
         frames(5);
         ASSERT_EQ(client_.width(), s.w) << "the window did not take the size";
         // The longest hint a mission shows, and the accelerator's lesson beside its button.
-        if (auto* hints = game::runtimeinstruction::instance->get())
+        if (auto* hints = game::runtimeinstruction::instance.get())
             hints->showins("now park  folklifter in garrage and take  deploy truck to garrage", 5);
         Picture shot;
         frames(2, &shot);

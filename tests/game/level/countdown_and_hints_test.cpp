@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "game/level/runtimeinstruction.h"
+#include "game/common/runtimeinstruction.h"
 #include "game/level/scene_loader.h"
 #include "game/level/timer.h"
 #include "game/level/ui_script.h"
@@ -120,7 +120,7 @@ objects:
         components: [{type: Text}]
 )");
     frames(1);
-    auto* hints = game::runtimeinstruction::instance->get();
+    auto* hints = game::runtimeinstruction::instance.get();
     ASSERT_NE(hints, nullptr);
     hints->showins("first", 5);
     EXPECT_EQ(get<rc::Text>("/Hint/Line").text(), "first");

@@ -18,7 +18,7 @@ protected:
         ASSERT_TRUE(session().startLevel(level, error)) << error;
         frames(1);
     }
-    game::UIScript& ui() { return *game::UIScript::instance->get(); }
+    game::UIScript& ui() { return *game::UIScript::instance.get(); }
     rc::UrlOpener& urls() { return engine().system<rc::UrlOpener>(); }
 };
 

@@ -264,14 +264,14 @@ objects:
 )");
     playLevel(8);
     frames(1);
-    game::Manager::instance->get()->areaCompleted = true;
+    game::Manager::instance.get()->areaCompleted = true;
     frames(2);
     EXPECT_FALSE(active("/Bay")) << "level 8";
     playLevel(9);
-    game::Manager::instance->get()->areaCompleted = false;
+    game::Manager::instance.get()->areaCompleted = false;
     frames(2);
     EXPECT_FALSE(active("/Bay")) << "area not done";
-    game::Manager::instance->get()->areaCompleted = true;
+    game::Manager::instance.get()->areaCompleted = true;
     frames(3);
     EXPECT_TRUE(active("/Bay"));
     EXPECT_EQ(get<rc::NavigationHud>("/Vehicle").targetCount, 1) << "re-adding changes nothing";

@@ -161,7 +161,7 @@ objects:
 TEST_F(PileTest, BladePicksThePileUpInLevelThree) {
     playLevel(3);
     frames(1);
-    game::Manager::instance->get()->patchesDone = 1;
+    game::Manager::instance.get()->patchesDone = 1;
     touch("/Hook", "/Pile");
     step();
     EXPECT_TRUE(active("/Hook/Load")) << "the load shows on the blade";
@@ -170,7 +170,7 @@ TEST_F(PileTest, BladePicksThePileUpInLevelThree) {
     advance(0.3);
     EXPECT_FALSE(active("/Hook/Load"));
     EXPECT_EQ(engine().findPath("/Pile"), nullptr) << "the pile is gone";
-    EXPECT_EQ(game::NEWMNGER::instance->get()->patchesDone, -1.0f);
+    EXPECT_EQ(game::NEWMNGER::instance.get()->patchesDone, -1.0f);
     EXPECT_FLOAT_EQ(get<rc::Image>("/Bar2").fillAmount(), 0.25f) << "the first counter's share";
 }
 
@@ -185,7 +185,7 @@ TEST_F(PileTest, IgnoredOutsideLevelThreeAndByOtherParts) {
     touch("/Blade", "/Pile");
     advance(1.0);
     EXPECT_NE(engine().findPath("/Pile"), nullptr) << "only the blade named Hook";
-    EXPECT_EQ(game::NEWMNGER::instance->get()->patchesDone, 0.0f);
+    EXPECT_EQ(game::NEWMNGER::instance.get()->patchesDone, 0.0f);
 }
 
 }  // namespace

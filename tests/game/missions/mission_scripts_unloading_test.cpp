@@ -222,13 +222,13 @@ TEST_F(UnloadingTest, InstancesAreTheLastCreatedAndBoardTheDumpTruck) {
   - name: Second
     components: [{type: Level4, Mud_GO: /Truck/Bed/Load, mudParticles: /Spot/Particles}]
 )");
-    EXPECT_EQ(game::Level4::instance->get(), &get<game::Level4>("/Second"));
-    EXPECT_EQ(game::Level7::instance->get(), &get<game::Level7>("/RockSpot"));
+    EXPECT_EQ(game::Level4::instance.get(), &get<game::Level4>("/Second"));
+    EXPECT_EQ(game::Level7::instance.get(), &get<game::Level7>("/RockSpot"));
     EXPECT_TRUE(active("/Rocks")) << "Level7 shows its load when created";
     frames(1);
     EXPECT_EQ(door.i, 0) << "the boarding button enters the dump truck";
     tiltBed(30);
-    EXPECT_TRUE(game::Level4::instance->get()->bedTipped());
+    EXPECT_TRUE(game::Level4::instance.get()->bedTipped());
 }
 
 TEST_F(UnloadingTest, Level7PanelAndLeaveOnlyForTheRearTrigger) {

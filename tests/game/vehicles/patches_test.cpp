@@ -42,7 +42,7 @@ TEST_F(HolderTest, AHolderIsDoneAtNinetyNinePercentOfItsPatches) {
         load(holderScene("Manager", c.patches));
         frames(1);
         auto& holder = get<game::Manager>("/Holder");
-        ASSERT_EQ(game::Manager::instance->get(), &holder);
+        ASSERT_EQ(game::Manager::instance.get(), &holder);
         EXPECT_EQ(holder.totalPatches, static_cast<float>(c.patches));
         for (int k = 0; k < c.marked; ++k) holder.countPatch();
         frames(1);
@@ -66,8 +66,8 @@ TEST_F(HolderTest, TheOtherTwoHoldersCompleteOnlyWhenEmpty) {
             EXPECT_EQ(succeeded(), patches == 0);
         }
     }
-    EXPECT_NE(game::mngernew::instance->get(), nullptr);
-    EXPECT_EQ(game::NEWMNGER::instance->get(), nullptr);  // reset with the process state
+    EXPECT_NE(game::mngernew::instance.get(), nullptr);
+    EXPECT_EQ(game::NEWMNGER::instance.get(), nullptr);  // reset with the process state
 }
 
 TEST_F(HolderTest, AtLevelNineTheHolderSendsThePlayerToTheGarageOnce) {

@@ -1,4 +1,4 @@
-#include "game/level/runtimeinstruction.h"
+#include "game/common/runtimeinstruction.h"
 
 #include "platform/core/object.h"
 #include "platform/ui/image.h"

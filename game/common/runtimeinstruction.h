@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/common/singletons.h"
 #include "platform/core/component.h"
 #include "platform/core/process_state.h"
 #include "platform/core/ref.h"
@@ -19,7 +20,8 @@ public:
     static void describe(rc::TypeBuilder<runtimeinstruction>& t);
 
     /// The hint panel of the running mission; set before the panel's first frame.
-    static inline rc::ProcessStatic<rc::Ref<runtimeinstruction>> instance;
+    static inline SingletonHandle<runtimeinstruction>& instance =
+        singletonHandle<runtimeinstruction>;
 
     /// Shows `tex` for `time` scaled seconds.
     void showins(std::string tex, float time);
