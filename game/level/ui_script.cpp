@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/common/scene_loader.h"
 #include "game/common/scene_ops.h"
-#include "game/level/scene_loader.h"
 #include "game/menu/build_config.h"
 #include "game/menu/enable_respective_panel.h"
 #include "game/state/general.h"

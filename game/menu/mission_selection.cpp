@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "game/common/scene_loader.h"
 #include "game/common/scene_ops.h"
-#include "game/level/scene_loader.h"
 #include "game/menu/enable_respective_panel.h"
 #include "game/menu/main_menu.h"
 #include "game/menu/menu_common.h"

@@ -24,8 +24,11 @@
 #include "game/missions/object70nof.h"
 #include "game/missions/onobject.h"
 #include "game/missions/park.h"
+#include "game/missions/patch_trigger.h"
+#include "game/missions/patchtriggerlevel1.h"
 #include "game/missions/scene_only_scripts.h"
 #include "game/missions/traffic.h"
+#include "game/missions/trashpatchtrigger.h"
 
 namespace game {
 
@@ -56,6 +59,10 @@ void registerMissionScriptComponents(rc::Registry& registry) {
     registry.add<level21triger>();
     registry.add<controlsenble>();
     registry.add<enbleexcavtor_controls>();
+    // Road-patch triggers: they read the unloading spots' loads.
+    registry.add<PatchTrigger>();
+    registry.add<trashpatchtrigger>();
+    registry.add<patchtriggerlevel1>();
     // Level gates, traffic, and scripts the scene may carry that do nothing.
     registry.add<onobject>();
     registry.add<objectonnnn>();

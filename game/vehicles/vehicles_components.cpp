@@ -27,13 +27,10 @@
 #include "game/vehicles/mud_jaw.h"
 #include "game/vehicles/newmnger.h"
 #include "game/vehicles/parent_roration.h"
-#include "game/vehicles/patch_trigger.h"
 #include "game/vehicles/patchleft.h"
 #include "game/vehicles/patchleftlevel13.h"
-#include "game/vehicles/patchtriggerlevel1.h"
 #include "game/vehicles/roller.h"
 #include "game/vehicles/roller_control.h"
-#include "game/vehicles/trashpatchtrigger.h"
 #include "game/vehicles/unload_dumper.h"
 
 namespace game {
@@ -77,10 +74,7 @@ void registerVehiclesComponents(rc::Registry& registry) {
     // Road cleaner.
     registry.add<Cleaner>();
     registry.add<CleanerRockCounter>();
-    // Patch triggers and remaining-piece counters.
-    registry.add<PatchTrigger>();
-    registry.add<trashpatchtrigger>();
-    registry.add<patchtriggerlevel1>();
+    // Remaining-piece counters of the patches (the patch triggers are the missions').
     registry.add<patchleft>();
     registry.add<patchleftlevel13>();
     registry.add<AsphaltEnabling>();

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "game/common/runtimeinstruction.h"
-#include "game/level/scene_loader.h"
+#include "game/common/scene_loader.h"
 #include "game/level/timer.h"
 #include "game/level/ui_script.h"
 #include "platform/scene/scene_manager.h"

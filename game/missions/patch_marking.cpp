@@ -1,4 +1,4 @@
-#include "game/vehicles/patch_marking.h"
+#include "game/missions/patch_marking.h"
 
 #include "game/missions/level4.h"
 #include "game/missions/level7.h"

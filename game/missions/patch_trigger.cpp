@@ -1,8 +1,8 @@
-#include "game/vehicles/patch_trigger.h"
+#include "game/missions/patch_trigger.h"
 
+#include "game/missions/patch_marking.h"
 #include "game/state/general.h"
 #include "game/vehicles/manager.h"
-#include "game/vehicles/patch_marking.h"
 #include "platform/physics/collider.h"
 
 namespace game {

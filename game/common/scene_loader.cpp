@@ -1,4 +1,4 @@
-#include "game/level/scene_loader.h"
+#include "game/common/scene_loader.h"
 
 #include "platform/scene/scene_manager.h"
 

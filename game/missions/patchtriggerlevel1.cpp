@@ -1,7 +1,7 @@
-#include "game/vehicles/patchtriggerlevel1.h"
+#include "game/missions/patchtriggerlevel1.h"
 
+#include "game/missions/patch_marking.h"
 #include "game/state/general.h"
-#include "game/vehicles/patch_marking.h"
 #include "game/vehicles/tool_support.h"
 #include "platform/anim/tween_system.h"
 #include "platform/physics/collider.h"
