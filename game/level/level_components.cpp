@@ -1,6 +1,7 @@
 #include "game/level/level_components.h"
 
 #include "game/common/runtimeinstruction.h"
+#include "game/level/ads.h"
 #include "game/level/door_enable.h"
 #include "game/level/enable_respective_vehicle.h"
 #include "game/level/timer.h"

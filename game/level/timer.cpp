@@ -6,7 +6,6 @@
 
 #include "game/level/ui_script.h"
 #include "platform/core/engine.h"
-#include "platform/services/advertising.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -50,10 +49,6 @@ void timer::update() {
     counter -= engine().time().deltaTime();
     show();
     if (counter <= 0) controller->call("FailFunction");
-}
-
-void ads::start() {
-    if (auto* glue = engine().findSystem<rc::Advertising>()) glue->requestInterstitial();
 }
 
 }  // namespace game

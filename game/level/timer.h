@@ -33,12 +33,4 @@ private:
     void show();
 };
 
-/// Requests an interstitial advertisement when its object starts.
-class ads : public rc::Behaviour<ads> {
-public:
-    static constexpr const char* kTypeName = "ads";
-    static void describe(rc::TypeBuilder<ads>&) {}
-    void start() override;
-};
-
 }  // namespace game

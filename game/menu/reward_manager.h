@@ -9,14 +9,7 @@
 
 #include "game/common/singletons.h"
 #include "platform/core/component.h"
-#include "platform/core/object.h"
-#include "platform/core/process_state.h"
 #include "platform/core/ref.h"
-#include "platform/services/advertising.h"
-
-namespace rc {
-class SceneEvent;
-}
 
 namespace game {
 
@@ -33,48 +26,6 @@ public:
     void OnEndRewardedAds();
 
     void awake() override;
-};
-
-class IdSetter : public rc::Behaviour<IdSetter> {
-public:
-    static constexpr const char* kTypeName = "IdSetter";
-    static void describe(rc::TypeBuilder<IdSetter>& t);
-
-    int ID = 0;  ///< this offer button's index
-
-    void GetId();
-};
-
-class RewaredAdsEvents : public rc::Behaviour<RewaredAdsEvents> {
-public:
-    static constexpr const char* kTypeName = "RewaredAdsEvents";
-    static void describe(rc::TypeBuilder<RewaredAdsEvents>& t);
-
-    rc::Ref<rc::SceneEvent> onRewardedAdsDisplayed;  ///< fired when a reward arrives
-
-    /// Rewarded spot requests, one per advertising service.
-    void RequestRewardedFirst();
-    void RequestRewardedSecond();
-    /// The glue's reward notification.
-    void OnRewardedAdsDisplayed();
-    // Delayed call by name: joins the reward notification.
-    void UserEnared();
-
-    void onEnable() override;
-    void onDisable() override;
-
-private:
-    rc::RewardToken token_ = 0;  // 0 while not subscribed
-};
-
-class eventovelt : public rc::Behaviour<eventovelt> {
-public:
-    static constexpr const char* kTypeName = "eventovelt";
-    static void describe(rc::TypeBuilder<eventovelt>& t);
-
-    rc::Ref<rc::SceneEvent> onRewardedAdsDisplayed;
-
-    void OnRewardedAdsDisplayed();
 };
 
 }  // namespace game

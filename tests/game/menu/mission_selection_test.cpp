@@ -8,6 +8,7 @@
 #include <string>
 
 #include "game/menu/reward_manager.h"
+#include "game/menu/rewared_ads_events.h"
 #include "game/state/general.h"
 #include "game/state/saved_progress.h"
 #include "platform/services/advertising.h"

@@ -1,7 +1,8 @@
 // Arrival spots: the parking bay held for a time, the two delayed completions, the
 // forklift-to-roller hand-over and the parking bay opened when the road is done.
 
-#include "game/missions/level_finish_spots.h"
+#include "game/missions/level17finish.h"
+#include "game/missions/level25completerr.h"
 #include "game/missions/park.h"
 #include "game/vehicles/manager.h"
 #include "platform/physics/rigidbody.h"

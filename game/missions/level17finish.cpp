@@ -1,4 +1,4 @@
-#include "game/missions/level_finish_spots.h"
+#include "game/missions/level17finish.h"
 
 #include "game/missions/mission_helpers.h"
 #include "platform/physics/collider.h"
@@ -21,21 +21,6 @@ void level17finish::onTriggerEnter(rc::Collider& other) {
             "Increase Dump Area",
             5.0f);
     if (flag) return;
-    flag = true;
-    invoke("levelcomplete", 2.0f);
-}
-
-void level25completerr::describe(rc::TypeBuilder<level25completerr>& t) {
-    t.field("flag", &level25completerr::flag)
-        .method("levelcomplete", &level25completerr::levelcomplete);
-}
-
-void level25completerr::levelcomplete() {
-    reportSuccess();
-}
-
-void level25completerr::onTriggerEnter(rc::Collider& other) {
-    if (!mission::isArrivingVehicle(other) || flag) return;
     flag = true;
     invoke("levelcomplete", 2.0f);
 }
