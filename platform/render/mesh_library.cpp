@@ -109,6 +109,7 @@ MeshData buildMesh(MeshKind kind) {
             return roundBody(0.5f, 0);
         case MeshKind::Capsule:
             return roundBody(0.2f, 0.3f);
+        case MeshKind::Model:  // models are built from their files by the model library
         case MeshKind::Unknown:
             break;
     }
