@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/audio/sound_synth.h"
+#include "platform/core/log.h"
 
 namespace rc {
 
@@ -15,14 +16,17 @@ SynthAudioBackend::SynthAudioBackend(bool background) : clips_(background) {
 
 SynthAudioBackend::~SynthAudioBackend() {
     std::string error;
-    if (!finishRecording(error)) std::fprintf(stderr, "roadcrew: %s\n", error.c_str());
+    if (!finishRecording(error)) log(LogLevel::Error, "sound recording", error);
 }
 
 VoiceId SynthAudioBackend::start(std::string_view clip, const VoiceMix& mix, bool loop) {
-    if (trace_)
-        std::fprintf(stderr, "sound: %.*s volume %.2f pan %.2f pitch %.2f%s\n",
-                     static_cast<int>(clip.size()), clip.data(), mix.volume, mix.pan, mix.pitch,
-                     loop ? " loop" : "");
+    if (trace_) {
+        char line[160];
+        std::snprintf(line, sizeof line, "%.*s volume %.2f pan %.2f pitch %.2f%s",
+                      static_cast<int>(clip.size()), clip.data(), mix.volume, mix.pan, mix.pitch,
+                      loop ? " loop" : "");
+        log(LogLevel::Info, "sound", line);
+    }
     return mixer_.start(clips_.get(clip), mix, loop);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/anim/particle_system.h"
 #include "platform/core/data_path.h"
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/physics/driving_controller.h"
 #include "platform/render/gl_program.h"
 #include "platform/render/mesh_library.h"
@@ -356,8 +357,7 @@ const SceneRenderer::GpuModel& SceneRenderer::model(const std::string& name) {
     Model model;
     std::string error;
     if (!loadModel(dataPath("assets/models"), name, model, error)) {
-        std::fprintf(stderr, "roadcrew: model \"%s\" is not drawn: %s\n", name.c_str(),
-                     error.c_str());
+        log(LogLevel::Warning, "model \"" + name + "\"", "not drawn: " + error);
         return gpu;
     }
     for (ModelPiece& piece : model.pieces) {
