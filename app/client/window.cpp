@@ -49,6 +49,19 @@ constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 // printed after a counted run is measured from here.
 const auto kProcessStart = std::chrono::steady_clock::now();
 
+// With ROADCREW_STARTUP_TRACE set, each step of the start-up up to the first presented
+// frame is logged with the milliseconds since kProcessStart, to see where the time goes.
+void startupStep(const char* step) {
+    static const bool trace = std::getenv("ROADCREW_STARTUP_TRACE") != nullptr;
+    if (!trace) return;
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart)
+            .count();
+    char line[128];
+    std::snprintf(line, sizeof line, "%s at %.1f ms", step, ms);
+    rc::log(rc::LogLevel::Info, "start-up", line);
+}
+
 class SdlClipboard : public rc::Clipboard {
 public:
     bool setText(const std::string& text) override {
@@ -189,6 +202,10 @@ struct Client::Impl {
     size_t frameCursor = 0;
     rc::render::FrameStats stats;
     bool quit = false;
+    rc::MixerAudioBackend* sound = nullptr;  // the session's sound device, if it has one
+    bool shown = false;                      // the first frame has been presented
+    bool warm = false;                       // warmUp() has run
+    std::string failure;                     // why the window stopped on its own
 
     ~Impl() {
         session.reset();  // components and audio voices before the devices go
@@ -398,7 +415,11 @@ struct Client::Impl {
         // The player hears from where the view is.
         if (auto* audio = engine.findSystem<rc::AudioSystem>())
             audio->setListener(rc::listenerLooking(view.eye, view.forward, view.up));
-        renderer->draw(engine, view, screen);
+        // A UI that covers the whole view with one colour is laid as the clear instead.
+        rc::Color backdrop;
+        const bool covered = painter.backdrop(engine, screen, backdrop);
+        renderer->draw(engine, view, screen, covered ? &backdrop : nullptr);
+        if (!shown) startupStep("scene drawn");
         ImGui_ImplOpenGL3_NewFrame();
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
@@ -421,10 +442,23 @@ struct Client::Impl {
         }
         ImGui::Render();
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        if (!shown) startupStep("UI drawn");
         if (capture)
             *capture =
                 rc::render::readFramebuffer(static_cast<int>(screen.x), static_cast<int>(screen.y));
         SDL_GL_SwapWindow(window);
+        if (!shown) startupStep("first frame presented");
+    }
+
+    // What the first frame does not need waits until it has been shown: the scene's
+    // shaders (the splash draws only its UI) and the clips no scene has played yet.
+    void warmUp() {
+        warm = true;
+        if (std::string error; !renderer->prepare(error)) {
+            failure = error;
+            quit = true;
+        }
+        if (sound) sound->expectAll();
     }
 
     void noteFrameTime(float ms) {
@@ -475,6 +509,7 @@ int Client::height() const {
 
 bool Client::open(const Config& config, std::string& error) {
     Impl& m = *impl_;
+    startupStep("opening the client");
     // Without a display SDL falls back to drivers that draw nowhere; a player would see
     // nothing while the game ran at full speed. Only a driver asked for by name is used.
     // A display that is named but did not answer (a busy server) gets a few more tries.
@@ -504,6 +539,11 @@ bool Client::open(const Config& config, std::string& error) {
         SDL_Delay(250);
     }
     m.sdl = true;
+    startupStep("SDL video up");
+    // The UI font is rasterised while the window and the GL driver come up. Not before:
+    // with a second thread running, reading the keyboard's compose table during SDL's
+    // start takes ten times as long (every character read locks its file).
+    if (!m.painter.init(kFont, error)) return false;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -516,6 +556,7 @@ bool Client::open(const Config& config, std::string& error) {
         error = std::string("the game window did not open: ") + SDL_GetError();
         return false;
     }
+    startupStep("window open");
     m.gl = SDL_GL_CreateContext(m.window);
     if (!m.gl) {
         error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -523,17 +564,22 @@ bool Client::open(const Config& config, std::string& error) {
     }
     SDL_GL_MakeCurrent(m.window, m.gl);
     SDL_GL_SetSwapInterval(config.vsync ? 1 : 0);
+    startupStep("GL context");
 
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    ImFontAtlas* fonts = m.painter.fonts(error);
+    if (!fonts) return false;
+    startupStep("font atlas built");
+    ImGui::CreateContext(fonts);
     ImGui::GetIO().IniFilename = nullptr;  // nothing of ImGui's own is saved
     ImGui::StyleColorsDark();
-    if (!m.painter.init(kFont, error)) return false;
+    m.painter.useFonts();
     ImGui_ImplSDL2_InitForOpenGL(m.window, m.gl);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     m.imgui = true;
+    startupStep("ImGui up");
+    // Its shaders are built behind the first frame, or by the first frame that draws a mesh.
     m.renderer = std::make_unique<rc::render::SceneRenderer>();
-    if (!m.renderer->init(error)) return false;
 
     // The window's devices: the mixer, links opened in the browser, SDL's clipboard.
     SessionDevices devices;
@@ -548,15 +594,18 @@ bool Client::open(const Config& config, std::string& error) {
     } else if (config.audio) {
         auto backend = std::make_unique<rc::MixerAudioBackend>();
         std::string audioError;
-        if (backend->open(audioError))
+        if (backend->open(audioError)) {
+            m.sound = backend.get();
             devices.audio = std::move(backend);
-        else
+        } else
             std::cerr << "roadcrew: " << audioError << "; playing without sound\n";
     }
     if (config.launchUrls) devices.services.urlMode = rc::UrlOpener::Mode::Launch;
+    startupStep("sound device open");
     devices.services.clipboard = std::make_unique<SdlClipboard>();
     m.session = std::make_unique<Session>(config.savePath, buildScenes(), config.physics,
                                           std::move(devices));
+    startupStep("session made");
     rc::Engine& engine = m.session->engine();
     if (SDL_Surface* icon = makeIcon()) {
         SDL_SetWindowIcon(m.window, icon);
@@ -584,6 +633,7 @@ bool Client::open(const Config& config, std::string& error) {
 bool Client::frame(double seconds, rc::render::Picture* capture) {
     Impl& m = *impl_;
     const auto began = std::chrono::steady_clock::now();
+    if (m.shown && !m.warm) m.warmUp();
     rc::Engine& engine = m.session->engine();
     SDL_Event e;
     while (SDL_PollEvent(&e)) m.event(e);
@@ -594,6 +644,7 @@ bool Client::frame(double seconds, rc::render::Picture* capture) {
 
     m.input.beforeFrame(engine);
     m.session->frame(seconds);
+    if (!m.shown) startupStep("first engine frame");
     const void* root = engine.roots().empty() ? nullptr : engine.roots().front().get();
     if (m.session->sceneName() != m.lastScene || root != m.lastRoot) {
         m.lastScene = m.session->sceneName();
@@ -602,9 +653,14 @@ bool Client::frame(double seconds, rc::render::Picture* capture) {
     }
     if (m.recorder) m.recorder->frame(seconds, *m.session);
     m.draw(static_cast<float>(seconds), capture);
+    m.shown = true;
     const auto ended = std::chrono::steady_clock::now();
     m.noteFrameTime(std::chrono::duration<float, std::milli>(ended - began).count());
     return !m.quit && !engine.system<rc::QuitRequest>().requested();
+}
+
+const std::string& Client::failure() const {
+    return impl_->failure;
 }
 
 void Client::redraw(rc::render::Picture* capture) {
@@ -644,6 +700,7 @@ int runWindow(const Options& options) {
         std::cerr << "roadcrew: " << error << "\n";
         return 1;
     }
+    startupStep("first scene loaded");
     // As the headless run does: S game seconds, or S real seconds while the game is paused
     // (time scale 0), so a run that ends on a dialog still ends.
     StopRules rules;
@@ -674,6 +731,10 @@ int runWindow(const Options& options) {
         capture = lastFrame && options.screenshot;
         loop.frame(dt);
         if (!going || lastFrame) break;
+    }
+    if (!client.failure().empty()) {
+        std::cerr << "roadcrew: " << client.failure() << "\n";
+        return 1;
     }
     const long frame = loop.frames();
     if (options.record) {

@@ -41,7 +41,8 @@ public:
     Client& operator=(const Client&) = delete;
 
     /// Opens the window, the GL context, ImGui, the renderer and the session; false with
-    /// `error` (no display, no GL 3.3, missing font).
+    /// `error` (no display, no GL 3.3, missing font). The scene's shaders are built by the
+    /// frame after the first one (or by the first frame that draws a mesh).
     bool open(const Config& config, std::string& error);
 
     Session& session();
@@ -57,6 +58,9 @@ public:
     /// Records every frame from now on: its inputs, screen size, seconds and state digest.
     /// The recorder must outlive the client's frames; nullptr stops recording.
     void record(Recorder* recorder);
+    /// Why frame() stopped the window on its own (the GL context could not build the
+    /// scene's shaders); empty otherwise.
+    const std::string& failure() const;
     /// The drawable size in pixels.
     int width() const;
     int height() const;

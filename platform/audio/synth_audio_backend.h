@@ -1,7 +1,7 @@
 #pragma once
 // The audio backend that plays the game's synthesised clips through our own mixer
 // (soft_mixer.h), with pitch and pan. A device pulls the mixed stream with mix() (the
-// SDL_mixer output does, from its callback); a recording instead mixes exactly the game's
+// client's sound device does, from its callback); a recording instead mixes exactly the game's
 // frames (advance()) into a WAV file, so what a run sounded like can be measured.
 //
 // Clip lengths come from the synthesiser's table, so they are known before the clips are

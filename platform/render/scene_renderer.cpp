@@ -274,7 +274,21 @@ SceneRenderer::~SceneRenderer() {
     if (particleProgram_) glDeleteProgram(particleProgram_);
 }
 
-bool SceneRenderer::init(std::string& error) {
+bool SceneRenderer::prepare(std::string& error) {
+    if (prepared_) return true;
+    if (!prepareError_.empty()) {
+        error = prepareError_;
+        return false;
+    }
+    if (!build(error)) {
+        prepareError_ = error;
+        return false;
+    }
+    prepared_ = true;
+    return true;
+}
+
+bool SceneRenderer::build(std::string& error) {
     meshProgram_ = buildProgram(kMeshVs, kMeshFs, error);
     if (!meshProgram_) return false;
     particleProgram_ = buildProgram(kParticleVs, kParticleFs, error);
@@ -579,7 +593,8 @@ void SceneRenderer::drawParticles(const ViewTransform& vt, const View& view) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport) {
+void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport,
+                         const Color* cover) {
     drawn_ = 0;
     opaque_.clear();
     transparent_.clear();
@@ -604,6 +619,20 @@ void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport) 
     std::sort(transparent_.begin(), transparent_.end(),
               [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
+    const bool nothing = opaque_.empty() && transparent_.empty() && particles_.empty();
+    if (!nothing && !cover && !prepared_ && prepareError_.empty()) {
+        std::string error;
+        if (!prepare(error)) log(LogLevel::Error, "renderer", "the scene is not drawn: " + error);
+    }
+    if (nothing || cover || !prepared_) {
+        const Color clear = cover ? *cover : view.background;
+        glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearColor(clear.r, clear.g, clear.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
     drawShadowMap(view);
     shadowMap_.end(viewport);
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));

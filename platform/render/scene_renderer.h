@@ -48,10 +48,17 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    /// Builds shaders, meshes and textures; false with `error` if the GL context cannot.
-    bool init(std::string& error);
-    /// Clears to the view's sky and draws the scene into the current framebuffer.
-    void draw(const Engine& engine, const View& view, Vec2 viewport);
+    /// Builds the shaders, the primitive meshes and the shadow map, once; false with
+    /// `error` if the GL context cannot (then on every later call too). draw() does it the first
+    /// time it has something to draw; the client calls it behind its first frame, which shows only
+    /// the splash's UI.
+    bool prepare(std::string& error);
+    bool prepared() const { return prepared_; }
+    /// Clears to the view's sky and draws the scene into the current framebuffer. A scene
+    /// with nothing to draw only clears. With `cover`, the UI lays that opaque colour over
+    /// the whole view (UiPainter::backdrop): the scene is only gone through, so its moving
+    /// looks keep up, and the view is cleared to the colour.
+    void draw(const Engine& engine, const View& view, Vec2 viewport, const Color* cover = nullptr);
     /// Meshes drawn by the last draw(), for the frame-time overlay.
     int drawnMeshes() const { return drawn_; }
 
@@ -85,6 +92,7 @@ private:
         float steer = 0;   // degrees, eased toward the controller's
         uint64_t frame = 0;
     };
+    bool build(std::string& error);
     void collect(const Object& o, const Vec3& eye, const Mat4* fix);
     const GpuModel& model(const std::string& name);
     ModelMotion motionOf(const Object& o);
@@ -111,6 +119,8 @@ private:
     Color lightColor_{1, 1, 1, 1};
     ShadowMap shadowMap_;
     int drawn_ = 0;
+    bool prepared_ = false;
+    std::string prepareError_;  // why prepare() failed; meshes are then not drawn
     // Uniform locations of the mesh program.
     GLint uModel_ = -1, uViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1,
           uLightColor_ = -1, uTexOffset_ = -1, uTiling_ = -1, uUnlit_ = -1, uEye_ = -1, uFog_ = -1,

@@ -224,33 +224,58 @@ Rect linearCut(const Image& img, const Rect& r) {
 
 }  // namespace
 
+UiPainter::~UiPainter() {
+    if (fontWorker_.joinable()) fontWorker_.join();
+    if (atlas_) IM_DELETE(atlas_);
+}
+
 bool UiPainter::init(const std::string& fontPath, std::string& error) {
-    ImGuiIO& io = ImGui::GetIO();
     FILE* f = std::fopen(fontPath.c_str(), "rb");
     if (!f) {
         error = "the UI font " + fontPath + " is missing (install fonts-dejavu-core)";
         return false;
     }
     std::fclose(f);
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027,
-                                     0x2190, 0x2193, 0xFFFD, 0xFFFD, 0};
-    // Two sizes, each drawn scaled to the sizes near it: small print from the first, titles
-    // and big buttons from the second. Rasterising the glyphs is most of a window's start,
-    // and grows with the square of the size.
-    for (float px : {24.0f, 56.0f}) {
-        ImFontConfig cfg;
-        cfg.OversampleH = 2;
-        cfg.OversampleV = 1;
-        ImFont* font = io.Fonts->AddFontFromFileTTF(fontPath.c_str(), px, &cfg, ranges);
-        if (!font) {
-            error = "the UI font " + fontPath + " could not be read";
-            return false;
+    atlas_ = IM_NEW(ImFontAtlas)();
+    // Rasterising the glyphs is most of a window's start, and grows with the square of the
+    // size; the worker does it while the window and the GL driver come up. It only
+    // touches its own atlas, and no ImGui context exists until fonts() has joined it.
+    fontWorker_ = std::thread([this, fontPath] {
+        static const ImWchar ranges[] = {0x0020, 0x00FF, 0x0100, 0x017F, 0x2010, 0x2027,
+                                         0x2190, 0x2193, 0xFFFD, 0xFFFD, 0};
+        // Two sizes, each drawn scaled to the sizes near it: small print from the first,
+        // titles and big buttons from the second.
+        for (float px : {24.0f, 56.0f}) {
+            ImFontConfig cfg;
+            cfg.OversampleH = 2;
+            cfg.OversampleV = 1;
+            ImFont* font = atlas_->AddFontFromFileTTF(fontPath.c_str(), px, &cfg, ranges);
+            if (!font) {
+                fontError_ = "the UI font " + fontPath + " could not be read";
+                return;
+            }
+            fonts_.push_back(font);
+            sizes_.push_back(px);
         }
-        fonts_.push_back(font);
-        sizes_.push_back(px);
-    }
-    io.FontDefault = fonts_.front();
+        // The texture's pixels as the GL backend uploads them.
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        atlas_->GetTexDataAsRGBA32(&pixels, &width, &height);
+    });
     return true;
+}
+
+ImFontAtlas* UiPainter::fonts(std::string& error) {
+    if (fontWorker_.joinable()) fontWorker_.join();
+    if (!fontError_.empty() || !atlas_) {
+        error = fontError_.empty() ? "the UI font was not loaded" : fontError_;
+        return nullptr;
+    }
+    return atlas_;
+}
+
+void UiPainter::useFonts() {
+    if (!fonts_.empty()) ImGui::GetIO().FontDefault = fonts_.front();
 }
 
 ImFont* UiPainter::fontFor(float pixels) const {
@@ -585,10 +610,7 @@ void UiPainter::paintServices(ImDrawList& dl, Engine& engine) {
     }
 }
 
-void UiPainter::paint(Engine& engine, const ViewTransform& view, const FrameStats* stats) {
-    ImDrawList& dl = *ImGui::GetBackgroundDrawList();
-    auto* ui = engine.findSystem<UiSystem>();
-    screen_ = ui ? ui->screenSize() : view.viewport;
+void UiPainter::layOut(Engine& engine) {
     // Stick handles sit where the player's finger holds them.
     handles_.clear();
     stickParts_.clear();
@@ -607,6 +629,42 @@ void UiPainter::paint(Engine& engine, const ViewTransform& view, const FrameStat
         for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
     };
     for (const auto& root : engine.roots()) sticks(sticks, *root);
+    items_.clear();
+    if (auto* ui = engine.findSystem<UiSystem>()) ui->drawList(items_);
+    laidOut_ = true;
+}
+
+bool UiPainter::backdrop(Engine& engine, Vec2 viewport, Color& colour) {
+    layOut(engine);
+    backdrop_ = nullptr;
+    if (items_.empty()) return false;
+    // Only the plainest look: an untinted, uncut, square-cornered rectangle of one colour.
+    const UiDrawItem& item = items_.front();
+    if (!item.image || item.text || item.scrollbar) return false;
+    const Image& img = *item.image;
+    if (!img.sprite.empty() || img.fillMethod != FillMethod::None) return false;
+    if (item.button && &item.button->object() == &img.object()) return false;
+    if (isControlPart(item)) return false;
+    if (item.rect.min.x > 0 || item.rect.min.y > 0 || item.rect.max.x < viewport.x ||
+        item.rect.max.y < viewport.y)
+        return false;
+    // The colour as the UI would have drawn it: eight bits a channel, fully opaque.
+    const ImU32 c = toU32(img.color);
+    if (((c >> IM_COL32_A_SHIFT) & 0xFF) != 0xFF) return false;
+    auto channel = [&](int shift) { return static_cast<float>((c >> shift) & 0xFF) / 255.0f; };
+    colour = {channel(IM_COL32_R_SHIFT), channel(IM_COL32_G_SHIFT), channel(IM_COL32_B_SHIFT), 1};
+    backdrop_ = &img;
+    return true;
+}
+
+void UiPainter::paint(Engine& engine, const ViewTransform& view, const FrameStats* stats) {
+    ImDrawList& dl = *ImGui::GetBackgroundDrawList();
+    auto* ui = engine.findSystem<UiSystem>();
+    screen_ = ui ? ui->screenSize() : view.viewport;
+    if (!laidOut_) layOut(engine);
+    laidOut_ = false;
+    const Image* backdrop = backdrop_;
+    backdrop_ = nullptr;
 
     if (ui) {
         // The minimap and the arrow lie just above the canvas that holds the minimap panel
@@ -615,8 +673,7 @@ void UiPainter::paint(Engine& engine, const ViewTransform& view, const FrameStat
         if (MinimapController* map = findMinimap(engine))
             if (const Canvas* c = map->object().getComponentInParent<Canvas>())
                 mapCanvas = &c->rootCanvas();
-        std::vector<UiDrawItem> items;
-        ui->drawList(items);
+        const std::vector<UiDrawItem>& items = items_;
         bool servicesDrawn = false, inMapCanvas = false;
         auto services = [&] {
             paintMinimap(dl, engine);
@@ -625,6 +682,8 @@ void UiPainter::paint(Engine& engine, const ViewTransform& view, const FrameStat
         };
         controlsAlpha_ += ((controlsFaded_ ? 0.3f : 1.0f) - controlsAlpha_) * 0.2f;
         for (const UiDrawItem& item : items) {
+            // Already there: the scene renderer cleared the view to it.
+            if (backdrop && item.image == backdrop && &item == &items.front()) continue;
             if (item.canvas == mapCanvas)
                 inMapCanvas = true;
             else if (inMapCanvas && !servicesDrawn)

@@ -1,15 +1,17 @@
 #include "platform/sound_output/mixer_audio_backend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+
+#include <cstring>
 
 #include "platform/audio/sound_synth.h"
 
 namespace rc {
 
 namespace {
-// SDL_mixer zeroes the stream, then calls the music hook, then adds its channels (none).
+// SDL hands over the device's buffer as it is; the mixer adds its voices onto silence.
 void fillStream(void* backend, Uint8* stream, int bytes) {
+    std::memset(stream, 0, static_cast<size_t>(bytes));
     static_cast<MixerAudioBackend*>(backend)->mix(reinterpret_cast<int16_t*>(stream), bytes / 4);
 }
 }  // namespace
@@ -17,10 +19,9 @@ void fillStream(void* backend, Uint8* stream, int bytes) {
 MixerAudioBackend::MixerAudioBackend() : SynthAudioBackend(true) {}
 
 MixerAudioBackend::~MixerAudioBackend() {
-    if (open_) {
+    if (device_) {
         // The callback stops before the mixer and the clips it reads go.
-        Mix_HookMusic(nullptr, nullptr);
-        Mix_CloseAudio();
+        SDL_CloseAudioDevice(device_);
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 }
@@ -30,24 +31,27 @@ bool MixerAudioBackend::open(std::string& error) {
         error = std::string("no audio device: ") + SDL_GetError();
         return false;
     }
-    if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, 1024) != 0) {
-        error = std::string("the audio device did not open: ") + Mix_GetError();
+    SDL_AudioSpec want{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = fillStream;
+    want.userdata = this;
+    // No changes allowed: SDL converts to whatever the device itself runs at.
+    SDL_AudioSpec got{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &got, 0);
+    if (!device_) {
+        error = std::string("the audio device did not open: ") + SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
-    int rate = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&rate, &format, &channels);
-    if (rate != kSampleRate || format != AUDIO_S16SYS || channels != 2) {
-        error = "the audio device runs at a format the synthesised sounds do not match";
-        Mix_CloseAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
-    }
-    open_ = true;
-    clips().expect(knownClips());
-    Mix_HookMusic(fillStream, this);
+    SDL_PauseAudioDevice(device_, 0);
     return true;
+}
+
+void MixerAudioBackend::expectAll() {
+    clips().expect(knownClips());
 }
 
 }  // namespace rc

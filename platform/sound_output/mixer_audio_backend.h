@@ -1,16 +1,17 @@
 #pragma once
-// The audio backend of the windowed client: SDL2_mixer opens the sound device and our own
-// mixer (synth_audio_backend.h) fills its stream from the callback, hooked in where
-// SDL_mixer would mix music, so every voice can be pitched and panned as it plays.
-// SDL_mixer's own channels stay unused.
+// The audio backend of the windowed client: SDL2's audio device pulls its stream from our
+// own mixer (synth_audio_backend.h) in its callback, so every voice can be pitched and
+// panned as it plays. Nothing else decodes or mixes sound, so the client loads no sound
+// library beyond SDL2 itself.
 //
-// open() returns at once: the clips are synthesised on a worker thread while the first
-// frames show (the first scene's sounds first), and a voice whose clip is not made yet
-// starts as soon as it is.
+// open() returns at once: a clip is synthesised on a worker thread when it is first played,
+// and a voice whose clip is not made yet starts as soon as it is; expectAll() queues the
+// rest behind them (the client calls it once its first frame is shown).
 //
 // open() fails cleanly without a sound device (then use SilentAudioBackend); with
 // SDL_AUDIODRIVER=dummy it opens and plays into nothing.
 
+#include <cstdint>
 #include <string>
 
 #include "platform/audio/synth_audio_backend.h"
@@ -24,12 +25,14 @@ public:
     MixerAudioBackend(const MixerAudioBackend&) = delete;
     MixerAudioBackend& operator=(const MixerAudioBackend&) = delete;
 
-    /// Opens the device and starts synthesising every known clip; false with `error` if
-    /// the device cannot be opened.
+    /// Opens the device and starts it playing; false with `error` if the device cannot be
+    /// opened at the synthesised sounds' format.
     bool open(std::string& error);
+    /// Queues every known clip to be synthesised after those already asked for.
+    void expectAll();
 
 private:
-    bool open_ = false;
+    uint32_t device_ = 0;  // SDL's audio device id; 0 while closed
 };
 
 }  // namespace rc

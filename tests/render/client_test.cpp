@@ -11,6 +11,7 @@
 #include "platform/render/camera_rig.h"
 #include "platform/services/advertising.h"
 #include "platform/services/navigation_hud.h"
+#include "platform/ui/text.h"
 #include "tests/render/client_fixture.h"
 
 namespace rc::render::test {
@@ -99,6 +100,38 @@ TEST_F(ClientTest, SplashPrivacyPanelLeadsToAMenuInItsColours) {
 }
 
 // A first launch by mouse: privacy panel, main menu, mission selection, mission 1.
+// The very first frame is the whole splash: its title already lettered, its background in
+// exactly its own colour (laid as the view's clear, not drawn over it).
+TEST_F(ClientTest, TheSplashsFirstFrameHasItsTitleAndExactBackground) {
+    std::string error;
+    ASSERT_TRUE(client_.session().launch(error)) << error;
+    Picture first;
+    frames(1, &first);
+    ASSERT_GT(first.width, 0);
+    const Image* back = engine().find("Background")->getComponent<Image>();
+    ASSERT_NE(back, nullptr);
+    for (const Vec2 at : {Vec2(4, 4), Vec2(first.width - 5, first.height - 5)}) {
+        const uint8_t* px = first.at(static_cast<int>(at.x), static_cast<int>(at.y));
+        ASSERT_NE(px, nullptr);
+        const float want[] = {back->color.r, back->color.g, back->color.b};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_EQ(px[k], std::lround(want[k] * 255))
+                << "channel " << k << " at (" << at.x << ", " << at.y << ")";
+    }
+    // The title's letters in its yellow.
+    const Rect title = rectOf("Title");
+    const Color ink = engine().find("Title")->getComponent<Text>()->color;
+    int lettered = 0;
+    for (int y = static_cast<int>(title.min.y); y < static_cast<int>(title.max.y); y += 2)
+        for (int x = static_cast<int>(title.min.x); x < static_cast<int>(title.max.x); x += 2)
+            if (const uint8_t* px = first.at(x, y);
+                px && std::abs(px[0] - std::lround(ink.r * 255)) < 8 &&
+                std::abs(px[1] - std::lround(ink.g * 255)) < 8 &&
+                std::abs(px[2] - std::lround(ink.b * 255)) < 8)
+                ++lettered;
+    EXPECT_GT(lettered, 200) << "the title is not lettered in the first frame";
+}
+
 TEST_F(ClientTest, FromTheSplashThroughTheMenusIntoTheFirstMission) {
     std::string error;
     ASSERT_TRUE(client_.session().launch(error)) << error;

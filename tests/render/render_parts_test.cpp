@@ -330,7 +330,11 @@ TEST(MixerAudio, VoicesOwnTheirStateOnlyWhileTheyPlay) {
     mixer.stop(b);
     mixer.stop(0);
     mixer.stop(9999);  // unknown voices are ignored
-    // The clips are made behind the first frames, not before open() returns.
+    // The clips played are made on the worker; the rest wait until the client asks for
+    // them behind its first frame.
+    mixer.clips().waitUntilMade();
+    EXPECT_EQ(mixer.clips().madeCount(), 2u) << "the engine and the roller";
+    mixer.expectAll();
     mixer.clips().waitUntilMade();
     EXPECT_EQ(mixer.clips().madeCount(), knownClips().size());
 }
@@ -389,6 +393,74 @@ TEST(ShadowMap, FlatAndFarMeshesCastNoShadow) {
                            glm::mat4_cast(glm::quat(glm::radians(c.eulerDegrees))) *
                            glm::scale(Mat4(1), c.size);
         EXPECT_EQ(castsShadow(box, model), c.casts);
+    }
+}
+
+}  // namespace rc::render::test
+
+#include "platform/render/ui_painter.h"
+
+namespace rc::render::test {
+
+// Only a UI whose lowest image hides the whole view behind one opaque colour may be laid
+// as the view's clear: any other look drawn that way would lose its corners, its cut, its
+// translucency or its pressed tint.
+TEST(UiBackdrop, OnlyAnOpaquePlainImageOverTheWholeViewBecomesTheClear) {
+    struct Case {
+        const char* what;
+        const char* sprite;
+        Color color;
+        FillMethod fill;
+        Vec2 anchorMax;  // the image spans from (0, 0) to here
+        bool button;
+        bool backdrop;
+    };
+    const Color dark{36 / 255.0f, 39 / 255.0f, 43 / 255.0f, 1};
+    const Case cases[] = {
+        {"plain and opaque over the whole view", "", dark, FillMethod::None, {1, 1}, false, true},
+        {"nearly opaque draws as opaque",
+         "",
+         {0.2f, 0.3f, 0.4f, 0.999f},
+         FillMethod::None,
+         {1, 1},
+         false,
+         true},
+        {"translucent", "", {0.2f, 0.3f, 0.4f, 0.9f}, FillMethod::None, {1, 1}, false, false},
+        {"rounded corners", "panel", dark, FillMethod::None, {1, 1}, false, false},
+        {"cut by its fill", "", dark, FillMethod::Horizontal, {1, 1}, false, false},
+        {"short of the right edge", "", dark, FillMethod::None, {0.99f, 1}, false, false},
+        {"a button's own image", "", dark, FillMethod::None, {1, 1}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine engine;
+        engine.addSystem<UiSystem>(engine, Vec2(1280, 720));
+        Object& canvas = engine.createObject("Canvas");
+        canvas.addComponent<Canvas>();
+        Object& back = engine.createObject("Background", &canvas);
+        auto& rt = back.addComponent<RectTransform>();
+        rt.setAnchors({0, 0}, c.anchorMax);
+        rt.setSizeDelta({0, 0});
+        auto& img = back.addComponent<Image>();
+        img.sprite = c.sprite;
+        img.color = c.color;
+        img.fillMethod = c.fill;
+        img.setFillAmount(0.5f);
+        if (c.button) back.addComponent<Button>();
+        Object& title = engine.createObject("Title", &canvas);
+        title.addComponent<RectTransform>();
+        title.addComponent<Image>().color = {1, 0.7f, 0, 1};
+
+        UiPainter painter;
+        Color clear{0, 0, 0, 0};
+        EXPECT_EQ(painter.backdrop(engine, {1280, 720}, clear), c.backdrop);
+        if (!c.backdrop) continue;
+        // Exactly the eight-bit colour the UI would have drawn, so the picture is the same.
+        const float got[] = {clear.r, clear.g, clear.b},
+                    drawn[] = {c.color.r, c.color.g, c.color.b};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_FLOAT_EQ(got[k], std::round(drawn[k] * 255) / 255) << "channel " << k;
+        EXPECT_EQ(clear.a, 1);
     }
 }
 
