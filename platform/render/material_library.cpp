@@ -139,4 +139,43 @@ std::vector<uint8_t> patternPixels(Pattern pattern) {
     return out;
 }
 
+std::vector<uint8_t> patchPixels() {
+    // The noise tile, sampled between its pixels with wrap-around as the GPU would.
+    std::vector<float> tile(static_cast<size_t>(kPatternSize * kPatternSize));
+    for (int y = 0; y < kPatternSize; ++y)
+        for (int x = 0; x < kPatternSize; ++x)
+            tile[static_cast<size_t>(y * kPatternSize + x)] = shade(Pattern::Noise, x, y);
+    auto noise = [&](float u, float v) {
+        const float fx = u * kPatternSize - 0.5f, fy = v * kPatternSize - 0.5f;
+        const float x0 = std::floor(fx), y0 = std::floor(fy);
+        const float tx = fx - x0, ty = fy - y0;
+        auto at = [&](float x, float y) {
+            const int ix = ((static_cast<int>(x) % kPatternSize) + kPatternSize) % kPatternSize;
+            const int iy = ((static_cast<int>(y) % kPatternSize) + kPatternSize) % kPatternSize;
+            return tile[static_cast<size_t>(iy * kPatternSize + ix)];
+        };
+        return (at(x0, y0) * (1 - tx) + at(x0 + 1, y0) * tx) * (1 - ty) +
+               (at(x0, y0 + 1) * (1 - tx) + at(x0 + 1, y0 + 1) * tx) * ty;
+    };
+    auto smoothstep = [](float lo, float hi, float x) {
+        const float t = std::clamp((x - lo) / (hi - lo), 0.0f, 1.0f);
+        return t * t * (3 - 2 * t);
+    };
+    std::vector<uint8_t> out(static_cast<size_t>(kPatchSize * kPatchSize * 4));
+    for (int y = 0; y < kPatchSize; ++y) {
+        for (int x = 0; x < kPatchSize; ++x) {
+            const float u = (static_cast<float>(x) + 0.5f) / kPatchSize;
+            const float v = (static_cast<float>(y) + 0.5f) / kPatchSize;
+            // Broad patches with smaller ones over them; the small octave repeats four
+            // times a tile so the whole stays seamless.
+            const float n = noise(u, v) * 0.6f + noise(4 * u + 0.37f, 4 * v + 0.37f) * 0.4f;
+            const auto g = static_cast<uint8_t>(std::lround(smoothstep(0.86f, 0.95f, n) * 255));
+            uint8_t* p = &out[static_cast<size_t>((y * kPatchSize + x) * 4)];
+            p[0] = p[1] = p[2] = g;
+            p[3] = 255;
+        }
+    }
+    return out;
+}
+
 }  // namespace rc::render

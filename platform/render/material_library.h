@@ -50,4 +50,11 @@ constexpr int kPatternSize = 64;  ///< pixels along each side of a pattern textu
 /// A pattern as kPatternSize² RGBA8 pixels, rows from v = 0; deterministic.
 std::vector<uint8_t> patternPixels(Pattern pattern);
 
+constexpr int kPatchSize = 256;  ///< pixels along each side of the ground's patch map
+
+/// Where a Ground or Road surface shows its accent, as kPatchSize² RGBA8 pixels (grey, 0: none,
+/// 255: all): two octaves of the noise pattern, baked so a pixel needs one look-up. One tile
+/// spans 1/0.021 metres of the world; deterministic.
+std::vector<uint8_t> patchPixels();
+
 }  // namespace rc::render

@@ -28,8 +28,10 @@ namespace rc::render {
 
 namespace {
 
-// uSurface numbers the Surface kinds of material_library.h in their order.
-const char* kMeshVs = R"(#version 330 core
+// SURFACE numbers the Surface kinds of material_library.h in their order; each kind gets a
+// program of its own (see meshSource), so a pixel pays only for its own surface's pattern —
+// the software rasteriser would run every branch of one shared shader.
+const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -38,7 +40,6 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormal;
 uniform mat4 uShadowMatrix;
-uniform int uSurface;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec3 vLocal;
@@ -50,15 +51,15 @@ void main() {
     vColor = aColor;
     vec3 pos = aPos;
     vec3 nrm = aNormal;
-    if (uSurface == 4) {
+    if (SURFACE == 4) {
         // A cone: the cylinder narrows to a blunt tip.
         pos.xz *= mix(1.0, 0.16, clamp(aPos.y + 0.5, 0.0, 1.0));
         if (abs(aNormal.y) < 0.5) nrm = normalize(vec3(aNormal.xz, 0.42).xzy);
-    } else if (uSurface == 5 || uSurface == 7) {
+    } else if (SURFACE == 5 || SURFACE == 7) {
         // Heaps and crowns: lumps over the sphere, fixed to the mesh so they do not swim.
         float lumps = sin(aPos.x * 11.0 + aPos.z * 3.0) * sin(aPos.z * 9.0 - aPos.y * 7.0) +
                       0.5 * sin(aPos.y * 13.0 + aPos.x * 5.0);
-        pos += aNormal * lumps * (uSurface == 7 ? 0.07 : 0.045);
+        pos += aNormal * lumps * (SURFACE == 7 ? 0.07 : 0.045);
     }
     vec4 w = uModel * vec4(pos, 1.0);
     vWorld = w.xyz;
@@ -72,7 +73,7 @@ void main() {
 }
 )";
 
-const char* kMeshFs = R"(#version 330 core
+const char* kMeshFs = R"(
 in vec3 vNormal;
 in vec3 vWorld;
 in vec3 vLocal;
@@ -88,7 +89,6 @@ uniform float uTiling;
 uniform int uUnlit;
 uniform int uMeshUv;
 uniform int uShadowOn;
-uniform int uSurface;
 uniform vec3 uAccent;
 uniform vec3 uSize;
 uniform vec3 uEye;
@@ -96,6 +96,7 @@ uniform vec3 uFog;
 uniform vec2 uFogRange;
 uniform sampler2D uTex;
 uniform sampler2DShadow uShadowMap;
+uniform sampler2D uPatches;
 out vec4 fragColor;
 // How much sunlight reaches the fragment: one filtered (2×2) tap of the sun's depth map,
 // fading to full light at the map's edge.
@@ -112,10 +113,9 @@ float band(float x, float lo, float hi) {
     float w = max(fwidth(x), 1e-4);
     return clamp((x - lo) / w + 0.5, 0.0, 1.0) * clamp((hi - x) / w + 0.5, 0.0, 1.0);
 }
-// Patches metres wide across the world, in [0, 1], from the noise tile (0.8 .. 1.0).
+// Patches metres wide across the world, in [0, 1] (the baked map of patchPixels).
 float patches(vec2 world) {
-    float n = texture(uTex, world * 0.021).r * 0.6 + texture(uTex, world * 0.093 + 0.37).r * 0.4;
-    return smoothstep(0.86, 0.95, n);
+    return texture(uPatches, world * 0.021).r;
 }
 void main() {
     vec2 uv;
@@ -131,9 +131,9 @@ void main() {
     vec3 detail = texture(uTex, uv + uTexOffset).rgb;
     // A model part has its own colour (alpha 1) or a shade of the renderer's (alpha 0).
     vec3 base = mix(uColor.rgb * vColor.rgb, vColor.rgb, vColor.a) * detail;
-    if (uSurface == 1) {
+    if (SURFACE == 1) {
         base = mix(base, uAccent * detail, patches(vWorld.xz));
-    } else if (uSurface == 2) {
+    } else if (SURFACE == 2) {
         // Lines along the longer side: edges 0.35 m in, a centre dash of 3 m every 9 m.
         bool alongZ = uSize.z >= uSize.x;
         float along = alongZ ? metres.z : metres.x;
@@ -143,21 +143,21 @@ void main() {
                           band(across, -1.0, 0.08) * band(fract(along / 9.0), 0.0, 0.333));
         base = mix(base, uColor.rgb * 0.85 * detail, patches(vWorld.xz) * 0.6);
         base = mix(base, uAccent * (0.75 + 0.25 * detail), paint * 0.9 * an.y);
-    } else if (uSurface == 3) {
+    } else if (SURFACE == 3) {
         float stripe = band(fract((face.x + face.y) / 0.7), 0.0, 0.5);
         base = mix(base, uAccent, stripe);
-    } else if (uSurface == 4) {
+    } else if (SURFACE == 4) {
         float y = vLocal.y;
         base = mix(base, uAccent, band(y, 0.02, 0.2) + band(y, -0.22, -0.1));
-    } else if (uSurface == 5) {
+    } else if (SURFACE == 5) {
         // Wet and dark low down, grainy clods above.
         float clods = texture(uTex, uv * 3.1 + 0.5).r;
         base = mix(base, uAccent * detail, smoothstep(-0.05, -0.45, vLocal.y) * 0.8);
         base *= 0.7 + 1.5 * (clods - 0.8);
-    } else if (uSurface == 6) {
+    } else if (SURFACE == 6) {
         float r = length(vLocal.xz) * 2.0;
         base = mix(uAccent, base, smoothstep(0.15, 0.95, r));
-    } else if (uSurface == 7) {
+    } else if (SURFACE == 7) {
         float clusters = texture(uTex, uv * 2.3).r;
         base = mix(base, uAccent, smoothstep(0.86, 0.95, clusters) * 0.8);
         base *= 0.75 + 0.35 * clamp(vLocal.y + 0.5, 0.0, 1.0);
@@ -209,6 +209,11 @@ void main() {
     fragColor = vec4(vColor.rgb * shade, vColor.a * (1.0 - r * r));
 }
 )";
+
+// A mesh program's source for one surface kind.
+std::string meshSource(const char* body, int surface) {
+    return "#version 330 core\n#define SURFACE " + std::to_string(surface) + "\n" + body;
+}
 
 const std::string kNoTexture;
 constexpr int kParticleFloats = 10;  // position, colour, corner, seed
@@ -268,9 +273,11 @@ SceneRenderer::~SceneRenderer() {
         for (GpuMesh& m : model.meshes) drop(m);
     for (GLuint t : textures_)
         if (t) glDeleteTextures(1, &t);
+    if (patchTexture_) glDeleteTextures(1, &patchTexture_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &particleVbo_);
-    if (meshProgram_) glDeleteProgram(meshProgram_);
+    for (const MeshProgram& p : meshPrograms_)
+        if (p.id) glDeleteProgram(p.id);
     if (particleProgram_) glDeleteProgram(particleProgram_);
 }
 
@@ -289,22 +296,10 @@ bool SceneRenderer::prepare(std::string& error) {
 }
 
 bool SceneRenderer::build(std::string& error) {
-    meshProgram_ = buildProgram(kMeshVs, kMeshFs, error);
-    if (!meshProgram_) return false;
+    for (size_t i = 0; i < kSurfaceKinds; ++i)
+        if (!buildMeshProgram(meshPrograms_[i], static_cast<int>(i), error)) return false;
     particleProgram_ = buildProgram(kParticleVs, kParticleFs, error);
     if (!particleProgram_) return false;
-    auto loc = [&](const char* n) { return glGetUniformLocation(meshProgram_, n); };
-    uModel_ = loc("uModel"), uViewProj_ = loc("uViewProj"), uNormal_ = loc("uNormal");
-    uColor_ = loc("uColor"), uLightDir_ = loc("uLightDir"), uLightColor_ = loc("uLightColor");
-    uTexOffset_ = loc("uTexOffset"), uTiling_ = loc("uTiling"), uUnlit_ = loc("uUnlit");
-    uEye_ = loc("uEye"), uFog_ = loc("uFog"), uFogRange_ = loc("uFogRange"), uSize_ = loc("uSize");
-    uMeshUv_ = loc("uMeshUv"), uShadowOn_ = loc("uShadowOn");
-    uSurface_ = loc("uSurface"), uAccent_ = loc("uAccent");
-    uShadowMatrix_ = loc("uShadowMatrix");
-    glUseProgram(meshProgram_);
-    glUniform1i(loc("uTex"), 0);
-    glUniform1i(loc("uShadowMap"), 1);
-    glUseProgram(0);
     if (!shadowMap_.init(error)) return false;
     pViewProj_ = glGetUniformLocation(particleProgram_, "uViewProj");
 
@@ -332,6 +327,25 @@ bool SceneRenderer::build(std::string& error) {
         error = "the GL context refused the renderer's buffers";
         return false;
     }
+    return true;
+}
+
+bool SceneRenderer::buildMeshProgram(MeshProgram& p, int surface, std::string& error) {
+    p.id = buildProgram(meshSource(kMeshVs, surface).c_str(), meshSource(kMeshFs, surface).c_str(),
+                        error);
+    if (!p.id) return false;
+    auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
+    p.model = loc("uModel"), p.viewProj = loc("uViewProj"), p.normal = loc("uNormal");
+    p.color = loc("uColor"), p.lightDir = loc("uLightDir"), p.lightColor = loc("uLightColor");
+    p.texOffset = loc("uTexOffset"), p.tiling = loc("uTiling"), p.unlit = loc("uUnlit");
+    p.eye = loc("uEye"), p.fog = loc("uFog"), p.fogRange = loc("uFogRange"), p.size = loc("uSize");
+    p.meshUv = loc("uMeshUv"), p.shadowOn = loc("uShadowOn"), p.accent = loc("uAccent");
+    p.shadowMatrix = loc("uShadowMatrix");
+    glUseProgram(p.id);
+    glUniform1i(loc("uTex"), 0);
+    glUniform1i(loc("uShadowMap"), 1);
+    glUniform1i(loc("uPatches"), 2);
+    glUseProgram(0);
     return true;
 }
 
@@ -417,14 +431,20 @@ ModelMotion SceneRenderer::motionOf(const Object& o) {
 
 GLuint SceneRenderer::texture(Pattern pattern) {
     GLuint& t = textures_[static_cast<size_t>(pattern)];
-    if (t) return t;
-    const std::vector<uint8_t> pixels = patternPixels(pattern);
+    if (!t) t = repeatingTexture(patternPixels(pattern), kPatternSize);
+    return t;
+}
+
+GLuint SceneRenderer::repeatingTexture(const std::vector<uint8_t>& pixels, int size) {
+    GLuint t = 0;
     glGenTextures(1, &t);
     glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kPatternSize, kPatternSize, 0, GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // The nearer mip level only: blending two levels doubles what the software rasteriser
+    // fetches per pixel, for a difference the soft patterns do not show.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -529,18 +549,19 @@ void SceneRenderer::drawItem(const Item& item) {
                             : item.texture->empty() ? look.pattern
                                                     : texturePattern(*item.texture);
     const bool meshUv = look.tiling <= 0 || !item.texture->empty() || item.isModel;
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(item.model));
+    const MeshProgram& p = meshPrograms_[static_cast<size_t>(look.surface) % kSurfaceKinds];
+    if (&p != bound_) glUseProgram(p.id), bound_ = &p;
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix3fv(uNormal_, 1, GL_FALSE, glm::value_ptr(normal));
+    glUniformMatrix3fv(p.normal, 1, GL_FALSE, glm::value_ptr(normal));
     const Color& c = item.color;
-    glUniform4f(uColor_, look.base.r * c.r, look.base.g * c.g, look.base.b * c.b, c.a);
-    glUniform2f(uTexOffset_, item.textureOffset.x, item.textureOffset.y);
-    glUniform1f(uTiling_, look.tiling > 0 ? look.tiling : 1);
-    glUniform1i(uUnlit_, look.unlit ? 1 : 0);
-    glUniform1i(uMeshUv_, meshUv ? 1 : 0);
-    glUniform1i(uSurface_, static_cast<int>(look.surface));
-    glUniform3f(uAccent_, look.accent.r, look.accent.g, look.accent.b);
-    glUniform3f(uSize_, item.size.x, item.size.y, item.size.z);
+    glUniform4f(p.color, look.base.r * c.r, look.base.g * c.g, look.base.b * c.b, c.a);
+    glUniform2f(p.texOffset, item.textureOffset.x, item.textureOffset.y);
+    glUniform1f(p.tiling, look.tiling > 0 ? look.tiling : 1);
+    glUniform1i(p.unlit, look.unlit ? 1 : 0);
+    glUniform1i(p.meshUv, meshUv ? 1 : 0);
+    glUniform3f(p.accent, look.accent.r, look.accent.g, look.accent.b);
+    glUniform3f(p.size, item.size.x, item.size.y, item.size.z);
     glBindTexture(GL_TEXTURE_2D, texture(pattern));
     const GpuMesh& m = *item.mesh;
     glBindVertexArray(m.vao);
@@ -645,21 +666,27 @@ void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport,
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3f(uLightDir_, lightDir_.x, lightDir_.y, lightDir_.z);
-    glUniform3f(uLightColor_, lightColor_.r, lightColor_.g, lightColor_.b);
-    glUniform3f(uEye_, view.eye.x, view.eye.y, view.eye.z);
-    glUniform3f(uFog_, view.background.r, view.background.g, view.background.b);
     const float farClip = std::max(view.farClip, 10.0f);
-    glUniform2f(uFogRange_, std::min(120.0f, farClip * 0.3f), std::min(400.0f, farClip));
     // Map depth in [0, 1] from the sun's clip space in [-1, 1].
     const Mat4 toMap = glm::translate(Mat4(1), Vec3(0.5f)) * glm::scale(Mat4(1), Vec3(0.5f));
     const Mat4 shadowMatrix = toMap * shadowMap_.box().lightViewProj;
-    glUniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1i(uShadowOn_, 1);
+    for (const MeshProgram& p : meshPrograms_) {
+        glUseProgram(p.id);
+        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniform3f(p.lightDir, lightDir_.x, lightDir_.y, lightDir_.z);
+        glUniform3f(p.lightColor, lightColor_.r, lightColor_.g, lightColor_.b);
+        glUniform3f(p.eye, view.eye.x, view.eye.y, view.eye.z);
+        glUniform3f(p.fog, view.background.r, view.background.g, view.background.b);
+        glUniform2f(p.fogRange, std::min(120.0f, farClip * 0.3f), std::min(400.0f, farClip));
+        glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+        glUniform1i(p.shadowOn, 1);
+    }
+    bound_ = &meshPrograms_.back();
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
+    glActiveTexture(GL_TEXTURE2);
+    if (!patchTexture_) patchTexture_ = repeatingTexture(patchPixels(), kPatchSize);
+    glBindTexture(GL_TEXTURE_2D, patchTexture_);
     glActiveTexture(GL_TEXTURE0);
     for (const Item& item : opaque_) drawItem(item);
     for (const Item& item : transparent_) drawItem(item);

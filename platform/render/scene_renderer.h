@@ -102,10 +102,24 @@ private:
     void drawShadowMap(const View& view);
     void drawParticles(const ViewTransform& vt, const View& view);
     GLuint texture(Pattern pattern);
+    static GLuint repeatingTexture(const std::vector<uint8_t>& pixels, int size);
 
-    GLuint meshProgram_ = 0, particleProgram_ = 0;
+    // A mesh program for one surface kind and its uniform locations.
+    struct MeshProgram {
+        GLuint id = 0;
+        GLint model = -1, viewProj = -1, normal = -1, color = -1, lightDir = -1, lightColor = -1,
+              texOffset = -1, tiling = -1, unlit = -1, eye = -1, fog = -1, fogRange = -1, size = -1,
+              meshUv = -1, shadowOn = -1, shadowMatrix = -1, accent = -1;
+    };
+    static constexpr size_t kSurfaceKinds = 8;  // the Surface kinds of material_library.h
+    bool buildMeshProgram(MeshProgram& program, int surface, std::string& error);
+
+    std::array<MeshProgram, kSurfaceKinds> meshPrograms_{};
+    const MeshProgram* bound_ = nullptr;  // the mesh program in use while drawing
+    GLuint particleProgram_ = 0;
     std::array<GpuMesh, 5> meshes_{};
     std::array<GLuint, 6> textures_{};
+    GLuint patchTexture_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<Item> opaque_, transparent_;
     std::array<Vec4, 6> frustum_{};
@@ -121,11 +135,6 @@ private:
     int drawn_ = 0;
     bool prepared_ = false;
     std::string prepareError_;  // why prepare() failed; meshes are then not drawn
-    // Uniform locations of the mesh program.
-    GLint uModel_ = -1, uViewProj_ = -1, uNormal_ = -1, uColor_ = -1, uLightDir_ = -1,
-          uLightColor_ = -1, uTexOffset_ = -1, uTiling_ = -1, uUnlit_ = -1, uEye_ = -1, uFog_ = -1,
-          uFogRange_ = -1, uSize_ = -1, uMeshUv_ = -1, uShadowOn_ = -1, uShadowMatrix_ = -1,
-          uSurface_ = -1, uAccent_ = -1;
     GLint pViewProj_ = -1;
 };
 

@@ -87,6 +87,30 @@ TEST(MaterialLibrary, LooksAndPatterns) {
     }
 }
 
+TEST(MaterialLibrary, PatchMapShowsPatchesOnBareGroundAndRepeatsWithoutASeam) {
+    const auto px = patchPixels();
+    ASSERT_EQ(px.size(), size_t(kPatchSize * kPatchSize * 4));
+    EXPECT_EQ(px, patchPixels()) << "deterministic";
+    int bare = 0, strong = 0, worstSeam = 0, worstInside = 0;
+    auto at = [&](int x, int y) { return int(px[size_t((y * kPatchSize + x) * 4)]); };
+    for (int y = 0; y < kPatchSize; ++y) {
+        for (int x = 0; x < kPatchSize; ++x) {
+            bare += at(x, y) < 32;
+            strong += at(x, y) >= 192;
+        }
+        worstSeam = std::max({worstSeam, std::abs(at(kPatchSize - 1, y) - at(0, y)),
+                              std::abs(at(y, kPatchSize - 1) - at(y, 0))});
+        for (int x = 1; x < kPatchSize; ++x)
+            worstInside = std::max(worstInside, std::abs(at(x, y) - at(x - 1, y)));
+    }
+    const int all = kPatchSize * kPatchSize;
+    // Ground with patches here and there, not a wash of either.
+    EXPECT_GT(bare, all / 5);
+    EXPECT_GT(strong, all / 20);
+    EXPECT_LT(strong, all / 3);
+    EXPECT_LE(worstSeam, worstInside) << "the tile's edges meet as its inside does";
+}
+
 TEST(SoundSynth, EveryClipIsAudibleUnclippedAndLoopsCleanly) {
     for (std::string_view name : knownClips()) {
         SCOPED_TRACE(std::string(name));
