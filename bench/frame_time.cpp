@@ -1,5 +1,8 @@
 // Whole-run measurement of the windowed client: frame time at 1280x720 on the GamePlay
-// scene (median and p95 over 600 frames) and the start-up: the time from starting the
+// scene (median and p95 over 600 frames, the median of five runs) — against an older build when
+// ROADCREW_FRAME_BASELINE names its checkout (a folder with build/release/roadcrew and its
+// assets): the two then run in turns and ratio_to_baseline is the median of the turns'
+// ratios of median frame times — and the start-up: the time from starting the
 // process to its first presented splash frame, against the same time of a program that only
 // opens an SDL2 + OpenGL window and presents one cleared frame (bench_empty_window), both
 // started from here in the same run, taken in turns (ratio_to_empty is the median of the
@@ -8,6 +11,7 @@
 // Without a display it starts one Xvfb (Mesa's software renderer) for the whole run.
 //
 //   build/release/bench/bench_frame_time
+//   ROADCREW_FRAME_BASELINE=/path/to/older/checkout build/release/bench/bench_frame_time
 
 #include <benchmark/benchmark.h>
 #include <signal.h>
@@ -62,8 +66,11 @@ public:
             if (std::strchr(number, '\n')) break;
         }
         close(fds[0]);
-        if (got > 0)
-            setenv("DISPLAY", (":" + std::string(number, std::strcspn(number, "\n"))).c_str(), 1);
+        if (got > 0) {
+            std::string display = ":";
+            display.append(number, std::strcspn(number, "\n"));
+            setenv("DISPLAY", display.c_str(), 1);
+        }
     }
     ~VirtualDisplay() {
         if (pid_ > 0) {
@@ -93,11 +100,12 @@ double msSince(std::chrono::steady_clock::time_point t) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
 }
 
-// Runs a program and reads its lines; `untilLine` is when `marker` arrived.
-RunStats runProgram(const std::string& program, const std::string& args, const char* marker) {
+// Runs a program from `dir` and reads its lines; `untilLine` is when `marker` arrived.
+RunStats runProgram(const std::string& program, const std::string& args, const char* marker,
+                    const std::string& dir = sourceDir()) {
     needDisplay();
-    const std::string cmd = "cd '" + sourceDir() + "' && SDL_AUDIODRIVER=dummy exec '" + program +
-                            "' " + args + " 2>/dev/null";
+    const std::string cmd = "cd '" + dir + "' && SDL_AUDIODRIVER=dummy exec '" + program + "' " +
+                            args + " 2>/dev/null";
     RunStats s;
     const auto began = std::chrono::steady_clock::now();
     FILE* p = popen(cmd.c_str(), "r");
@@ -115,29 +123,50 @@ RunStats runProgram(const std::string& program, const std::string& args, const c
     return s;
 }
 
-RunStats runGame(const std::string& args) {
+// The game of this build, or of the checkout `dir` when it is given.
+RunStats runGame(const std::string& args, const std::string& dir = "") {
+    const std::string program = dir.empty() ? roadcrewPath() : dir + "/build/release/roadcrew";
     RunStats s = runProgram(
-        roadcrewPath(),
-        "--save /tmp/roadcrew_bench_frame_time.db --width 1280 --height 720 " + args, "frame time");
+        program, "--save /tmp/roadcrew_bench_frame_time.db --width 1280 --height 720 " + args,
+        "frame time", dir.empty() ? sourceDir() : dir);
     std::remove("/tmp/roadcrew_bench_frame_time.db");
     return s;
 }
-
-void GamePlayFrames(benchmark::State& state) {
-    RunStats s;
-    for (auto _ : state) s = runGame("--level 0 --frames 600");
-    if (!s.ok)
-        state.SkipWithError(
-            "roadcrew did not report its frame times (is it built with the client?)");
-    state.counters["median_ms"] = s.median;
-    state.counters["p95_ms"] = s.p95;
-}
-BENCHMARK(GamePlayFrames)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
+
+void GamePlayFrames(benchmark::State& state) {
+    const char* baseline = std::getenv("ROADCREW_FRAME_BASELINE");
+    std::vector<double> ours, p95, theirs, ratio;
+    for (auto _ : state) {
+        const RunStats s = runGame("--level 0 --frames 600");
+        if (!s.ok) {
+            state.SkipWithError(
+                "roadcrew did not report its frame times (is it built with the client?)");
+            return;
+        }
+        ours.push_back(s.median);
+        p95.push_back(s.p95);
+        if (!baseline || !*baseline) continue;
+        const RunStats b = runGame("--level 0 --frames 600", baseline);
+        if (!b.ok) {
+            state.SkipWithError("the baseline build did not report its frame times");
+            return;
+        }
+        theirs.push_back(b.median);
+        ratio.push_back(s.median / b.median);
+    }
+    state.counters["median_ms"] = median(ours);
+    state.counters["p95_ms"] = median(p95);
+    if (!ratio.empty()) {
+        state.counters["baseline_median_ms"] = median(theirs);
+        state.counters["ratio_to_baseline"] = median(ratio);
+    }
+}
+BENCHMARK(GamePlayFrames)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void SplashFirstFrame(benchmark::State& state) {
 #ifdef ROADCREW_EMPTY_WINDOW
