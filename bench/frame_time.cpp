@@ -104,8 +104,8 @@ double msSince(std::chrono::steady_clock::time_point t) {
 RunStats runProgram(const std::string& program, const std::string& args, const char* marker,
                     const std::string& dir = sourceDir()) {
     needDisplay();
-    const std::string cmd = "cd '" + dir + "' && SDL_AUDIODRIVER=dummy exec '" + program + "' " +
-                            args + " 2>/dev/null";
+    const std::string cmd =
+        "cd '" + dir + "' && SDL_AUDIODRIVER=dummy exec '" + program + "' " + args + " 2>/dev/null";
     RunStats s;
     const auto began = std::chrono::steady_clock::now();
     FILE* p = popen(cmd.c_str(), "r");
