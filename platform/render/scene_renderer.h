@@ -53,7 +53,6 @@ public:
     /// time it has something to draw; the client calls it behind its first frame, which shows only
     /// the splash's UI.
     bool prepare(std::string& error);
-    bool prepared() const { return prepared_; }
     /// Clears to the view's sky and draws the scene into the current framebuffer. A scene
     /// with nothing to draw only clears. With `cover`, the UI lays that opaque colour over
     /// the whole view (UiPainter::backdrop): the scene is only gone through, so its moving

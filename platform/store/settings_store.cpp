@@ -317,6 +317,11 @@ SettingsStore::OpenResult SettingsStore::prepareSchema(std::string& problem) {
     }
 
     if (version == 0 && tables == 0) {
+        // A new save holds nothing yet: it is made without waiting for the disk (a crash
+        // now leaves at worst a damaged empty file, moved aside at the next start). The
+        // switch to write-ahead logging that follows needs no wait either; the settings
+        // written later are synchronised as usual.
+        sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
         std::string script = fmt::format("BEGIN;{}COMMIT;", kCreateSchema);
         if (sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
             OpenResult r = fail("cannot be written");
