@@ -147,7 +147,7 @@ private:
     // --- naming things ----------------------------------------------------------------
 
     rc::Object& object(const std::string& path) {
-        PathResult r = paths_.resolve(engine(), path);
+        PathResult r = session_.paths().resolve(engine(), path);
         if (!r.object) fail(r.error);
         return *r.object;
     }
@@ -606,7 +606,6 @@ private:
     bool reverseHeld = false;  // the brake press under way began at a standstill
     long liftedAt_ = -100;     // frame the brake was last lifted to engage the reverse gear
     rc::Ref<rc::Joystick> stick_;
-    ObjectPathResolver paths_;
     struct DrawnAt {
         long frame = -1;
         long touches = 0;

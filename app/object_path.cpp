@@ -10,13 +10,18 @@ namespace app {
 
 namespace {
 
-void forEachObject(const rc::Engine& engine, const std::function<void(rc::Object&)>& fn) {
-    std::function<void(rc::Object&)> walk = [&](rc::Object& o) {
-        if (o.isDestroyed()) return;
-        fn(o);
-        for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
-    };
-    for (auto& r : engine.roots()) walk(*r);
+// Calls fn on `o` and every object below it that is not destroyed, parents first. A plain
+// template: the autopilot walks the whole scene for some names every frame.
+template <class Fn>
+void forEachBelow(rc::Object& o, Fn& fn) {
+    if (o.isDestroyed()) return;
+    fn(o);
+    for (size_t i = 0; i < o.childCount(); ++i) forEachBelow(*o.child(i), fn);
+}
+
+template <class Fn>
+void forEachObject(const rc::Engine& engine, Fn fn) {
+    for (auto& r : engine.roots()) forEachBelow(*r, fn);
 }
 
 bool parseIndex(std::string_view s, size_t& out) {
@@ -52,12 +57,10 @@ PathResult scopedComponent(rc::Object& below, std::string_view step, bool& typeF
     const auto dot = step.find('.');
     const std::string_view type = step.substr(0, dot);
     std::vector<rc::Component*> hits;
-    std::function<void(rc::Object&)> walk = [&](rc::Object& o) {
-        if (o.isDestroyed()) return;
+    auto visit = [&](rc::Object& o) {
         if (rc::Component* c = componentByName(o, type)) hits.push_back(c);
-        for (size_t i = 0; i < o.childCount(); ++i) walk(*o.child(i));
     };
-    walk(below);
+    forEachBelow(below, visit);
     typeFound = !hits.empty();
     if (hits.size() != 1)
         return {nullptr, std::to_string(hits.size()) + " objects below " + below.path() +
@@ -146,31 +149,10 @@ PathResult resolveHead(const rc::Engine& engine, std::string_view head,
             return {nullptr, "write button:Component.method, not " + std::string(head)};
         const std::string_view type = call.substr(0, dot), method = call.substr(dot + 1);
         std::vector<rc::Object*> hits;
-        forEachObject(engine, [&](rc::Object& o) {
-            if (!o.activeInHierarchy()) return;
-            for (auto& c : o.components()) {
-                const rc::FieldInfo* f = c->typeInfo().field("onClick");
-                if (!f || c->isDestroyed()) continue;
-                rc::Value v = f->get(*c);
-                auto list = v.as<rc::ValueList>();
-                if (!list) continue;
-                for (auto& e : *list) {
-                    auto b = e.as<rc::Binding>();
-                    if (!b || b->method != method) continue;
-                    rc::Component* t = b->target.get();
-                    if (!t || t->typeInfo().name != type) continue;
-                    std::string written;
-                    for (size_t i = 0; i < b->args.size(); ++i) {
-                        const rc::Value& a = b->args[i];
-                        const std::string* s = a.as<std::string>();
-                        written += (i ? "," : "") + (s ? *s : a.toString());
-                    }
-                    if (!args.empty() && written != args) continue;
-                    hits.push_back(&o);
-                    return;
-                }
-            }
-        });
+        for (rc::Object* o : resolver.clickable(engine)) {
+            if (!o->activeInHierarchy()) continue;
+            if (resolver.callsOnClick(*o, type, method, args)) hits.push_back(o);
+        }
         if (hits.size() == 1)
             r.object = hits[0];
         else
@@ -289,13 +271,66 @@ PathResult resolveObjectPath(const rc::Engine& engine, std::string_view path) {
     return once.resolve(engine, path);
 }
 
+void ObjectPathResolver::refresh(const rc::Engine& engine) {
+    if (engine_ == &engine && seenVersion_ == engine.structureVersion()) return;
+    byType_.clear();
+    clickable_.reset();
+    engine_ = &engine;
+    seenVersion_ = engine.structureVersion();
+}
+
+const rc::FieldInfo* ObjectPathResolver::onClickField(const rc::TypeInfo& type) {
+    for (const auto& [seen, field] : onClick_)
+        if (seen == &type) return field;
+    const rc::FieldInfo* field = type.field("onClick");
+    onClick_.emplace_back(&type, field);
+    return field;
+}
+
+const std::vector<rc::Object*>& ObjectPathResolver::clickable(const rc::Engine& engine) {
+    refresh(engine);
+    if (!clickable_) {
+        clickable_.emplace();
+        forEachObject(engine, [&](rc::Object& o) {
+            for (auto& c : o.components())
+                if (onClickField(c->typeInfo())) {
+                    clickable_->push_back(&o);
+                    return;
+                }
+        });
+    }
+    return *clickable_;
+}
+
+bool ObjectPathResolver::callsOnClick(const rc::Object& o, std::string_view type,
+                                      std::string_view method, std::string_view args) {
+    for (auto& c : o.components()) {
+        const rc::FieldInfo* f = onClickField(c->typeInfo());
+        if (!f || c->isDestroyed()) continue;
+        rc::Value v = f->get(*c);
+        auto list = v.as<rc::ValueList>();
+        if (!list) continue;
+        for (auto& e : *list) {
+            auto b = e.as<rc::Binding>();
+            if (!b || b->method != method) continue;
+            rc::Component* t = b->target.get();
+            if (!t || t->typeInfo().name != type) continue;
+            std::string written;
+            for (size_t i = 0; i < b->args.size(); ++i) {
+                const rc::Value& a = b->args[i];
+                const std::string* s = a.as<std::string>();
+                written += (i ? "," : "") + (s ? *s : a.toString());
+            }
+            if (!args.empty() && written != args) continue;
+            return true;
+        }
+    }
+    return false;
+}
+
 rc::Component* ObjectPathResolver::onlyComponent(const rc::Engine& engine,
                                                  std::string_view typeName, std::string& error) {
-    if (engine_ != &engine || seenVersion_ != engine.structureVersion()) {
-        byType_.clear();
-        engine_ = &engine;
-        seenVersion_ = engine.structureVersion();
-    }
+    refresh(engine);
     auto it = byType_.find(typeName);
     if (it == byType_.end()) {
         Found f;

@@ -19,8 +19,10 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -45,14 +47,29 @@ public:
     rc::Component* onlyComponent(const rc::Engine& engine, std::string_view typeName,
                                  std::string& error);
 
+    /// The objects carrying a component whose class has an onClick field, in hierarchy
+    /// order, active or not.
+    const std::vector<rc::Object*>& clickable(const rc::Engine& engine);
+    /// True when a component of `o` calls type.method on click (with those arguments when
+    /// `args` is not empty, written as "a,b").
+    bool callsOnClick(const rc::Object& o, std::string_view type, std::string_view method,
+                      std::string_view args);
+
 private:
     struct Found {
         rc::Component* component = nullptr;
         std::string error;
     };
+    /// Forgets what was found once objects or components came or went.
+    void refresh(const rc::Engine& engine);
+    /// The onClick field of a component class, or nullptr; looked up once per class.
+    const rc::FieldInfo* onClickField(const rc::TypeInfo& type);
+
     const rc::Engine* engine_ = nullptr;
     uint64_t seenVersion_ = 0;
     std::map<std::string, Found, std::less<>> byType_;
+    std::optional<std::vector<rc::Object*>> clickable_;
+    std::vector<std::pair<const rc::TypeInfo*, const rc::FieldInfo*>> onClick_;
 };
 
 /// The active objects with that tag (byTag) or name, in hierarchy order.

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "app/object_path.h"
 #include "platform/audio/audio_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/static_fields.h"
@@ -72,6 +73,11 @@ public:
     /// the scenario runner reports it as the failure of its command instead).
     void printLoadFailures(bool print) { printLoadFailures_ = print; }
 
+    /// Names of objects as the autopilot's steps resolve them, with what the scene-wide
+    /// searches found kept while no object or component comes or goes: a campaign plays
+    /// many short step lists on one session.
+    ObjectPathResolver& paths() { return paths_; }
+
 private:
     bool loadNow(const std::string& name, std::string& error);
 
@@ -79,6 +85,7 @@ private:
     std::optional<std::string> loadFailure_;
     bool printLoadFailures_ = true;
     bool loadingNow_ = false;  // loadNow reports its own failure through its error
+    ObjectPathResolver paths_;
 };
 
 }  // namespace app

@@ -61,5 +61,51 @@ TEST_F(ObjectPaths, KeptSearchesFollowObjectsAndComponentsComingAndGoing) {
         << "another engine is searched on its own";
 }
 
+// Button lookups keep the list of objects that carry buttons, but whether a button is active
+// and what it calls are read at each lookup; the list follows buttons coming and going.
+TEST_F(ObjectPaths, KeptButtonLookupsFollowTheScene) {
+    ObjectPathResolver kept;
+    rc::Object& target = buttonObject("Target");
+    rc::Button& aim = *target.getComponent<rc::Button>();
+    auto bind = [&](rc::Object& o, const char* method, rc::ValueList args) {
+        o.getComponent<rc::Button>()->onClick = {
+            rc::Binding{aim.refAs<rc::Component>(), method, std::move(args)}};
+    };
+    auto expectSame = [&](const char* path, const char* when) {
+        SCOPED_TRACE(std::string(when) + ": " + path);
+        const PathResult fresh = resolveObjectPath(engine, path);
+        const PathResult got = kept.resolve(engine, path);
+        EXPECT_EQ(got.object, fresh.object);
+        EXPECT_EQ(got.error, fresh.error);
+        return got;
+    };
+    EXPECT_EQ(expectSame("button:Button.Play", "none bound").error,
+              "0 active buttons call Button.Play");
+
+    rc::Object& play = buttonObject("Play");
+    bind(play, "Play", {});
+    EXPECT_EQ(expectSame("button:Button.Play", "one").object, &play);
+    play.setActive(false);
+    EXPECT_EQ(expectSame("button:Button.Play", "made inactive").object, nullptr);
+    play.setActive(true);
+    bind(play, "Stop", {});
+    EXPECT_EQ(expectSame("button:Button.Play", "bound elsewhere").object, nullptr);
+    EXPECT_EQ(expectSame("button:Button.Stop", "bound elsewhere").object, &play);
+
+    rc::Object& level = buttonObject("Level");
+    bind(level, "Pick", {rc::Value(3)});
+    EXPECT_EQ(expectSame("button:Button.Pick(3)", "a new button").object, &level);
+    bind(level, "Pick", {rc::Value(4)});
+    EXPECT_EQ(expectSame("button:Button.Pick(3)", "its argument changed").object, nullptr);
+    EXPECT_EQ(expectSame("button:Button.Pick(4)", "its argument changed").object, &level);
+
+    engine.destroy(level);
+    EXPECT_EQ(expectSame("button:Button.Pick(4)", "destroyed").object, nullptr);
+    engine.frame(0.02);
+    rc::Object& again = buttonObject("Again");
+    bind(again, "Pick", {rc::Value(4)});
+    EXPECT_EQ(expectSame("button:Button.Pick(4)", "made after a frame").object, &again);
+}
+
 }  // namespace
 }  // namespace app
