@@ -518,10 +518,12 @@ std::optional<std::string> encodeSceneDesc(const SceneDesc& scene) {
     return std::move(w.out);
 }
 
-std::unique_ptr<SceneDesc> decodeSceneDesc(const std::string& bytes, const Registry& registry,
-                                           std::string& why) {
+namespace {
+
+std::unique_ptr<SceneDesc> decodeBytes(const char* data, size_t size, const Registry& registry,
+                                       std::string& why) {
     auto scene = std::make_unique<SceneDesc>();
-    Reader r(bytes.data(), bytes.size(), &registry);
+    Reader r(data, size, &registry);
     r.scene(*scene);
     if (r.ok() && !r.atEnd()) r.fail("it has bytes past its end");
     if (r.ok()) r.fault = checkIndices(*scene);
@@ -530,6 +532,13 @@ std::unique_ptr<SceneDesc> decodeSceneDesc(const std::string& bytes, const Regis
         return nullptr;
     }
     return scene;
+}
+
+}  // namespace
+
+std::unique_ptr<SceneDesc> decodeSceneDesc(const std::string& bytes, const Registry& registry,
+                                           std::string& why) {
+    return decodeBytes(bytes.data(), bytes.size(), registry, why);
 }
 
 std::shared_ptr<const SceneDesc> findCompiledScene(
@@ -570,8 +579,8 @@ std::shared_ptr<const SceneDesc> findCompiledScene(
     }
     if (!r.ok()) return damaged(r.fault);
     std::string why;
-    std::unique_ptr<SceneDesc> scene = decodeSceneDesc(
-        std::string(r.at(), static_cast<size_t>(b.data() + body - r.at())), registry, why);
+    std::unique_ptr<SceneDesc> scene =
+        decodeBytes(r.at(), static_cast<size_t>(b.data() + body - r.at()), registry, why);
     if (!scene) return damaged(why);
     return scene;
 }

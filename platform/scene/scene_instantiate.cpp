@@ -43,6 +43,7 @@ std::vector<Object*> instantiateScene(Engine& engine, const SceneDesc& scene) {
             comps[i].push_back(&comp);
         }
     }
+    std::string error;
     for (size_t i = 0; i < scene.nodes.size(); ++i) {
         const NodeDesc& n = scene.nodes[i];
         for (size_t ci = 0; ci < n.components.size(); ++ci) {
@@ -50,7 +51,10 @@ std::vector<Object*> instantiateScene(Engine& engine, const SceneDesc& scene) {
             for (const FieldDesc& f : n.components[ci].fields) {
                 const FieldType& type = f.info->type;
                 const FieldKind kind = type.kind == FieldKind::List ? type.element : type.kind;
+                // A plain value is set straight from the description; references and
+                // bindings are built for this instance first.
                 Value v;
+                const Value* set = &v;
                 if (kind == FieldKind::ObjectRef || kind == FieldKind::ComponentRef) {
                     if (type.kind == FieldKind::List) {
                         ValueList list;
@@ -70,10 +74,9 @@ std::vector<Object*> instantiateScene(Engine& engine, const SceneDesc& scene) {
                         v = bindingValue(f.bindings.front(), comps);
                     }
                 } else {
-                    v = f.plain;
+                    set = &f.plain;
                 }
-                std::string error;
-                [[maybe_unused]] const bool ok = f.info->set(comp, v, error);
+                [[maybe_unused]] const bool ok = f.info->set(comp, *set, error);
                 assert(ok && "the parser converts every value to its field's type");
             }
         }

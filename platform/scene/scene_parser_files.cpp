@@ -3,8 +3,12 @@
 // Reading a scene's files: from disk (regular files only, up to a cap), through the
 // process's cache of parsed files, and ahead of expansion on the parse pool.
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
@@ -13,33 +17,37 @@ namespace rc {
 
 std::optional<std::string> readSceneFileFromDisk(const std::string& path) {
     // Every load reads each of its files again to see that a kept scene is still current,
-    // so this is plain stdio reads into one string, not a copy through a string stream.
-    // Only regular files are read, and no more than the cap: a device such as /dev/zero
-    // never ends, and a file that grows while it is read stops at the cap too.
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return std::nullopt;
+    // so this reads straight into one string sized from the file's length. Only regular
+    // files are read, and no more than the cap: a device such as /dev/zero never ends, and
+    // a file that grows while it is read stops at the cap too.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
     struct stat st {};
-    if (fstat(fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) {
-        std::fclose(f);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
         return std::nullopt;
     }
-    std::string text;
-    char chunk[16384];
+    // One byte past the length it has now, so the read that finds the end is the last.
+    std::string text(std::min(static_cast<size_t>(st.st_size), kMaxSceneFileBytes) + 1, '\0');
+    size_t have = 0;
     bool failed = false;
     for (;;) {
-        const size_t n = std::fread(chunk, 1, sizeof chunk, f);
-        text.append(chunk, n);
-        if (text.size() > kMaxSceneFileBytes) {
-            failed = true;
-            break;
+        if (have == text.size()) {
+            if (have > kMaxSceneFileBytes) {
+                failed = true;
+                break;
+            }
+            text.resize(std::min(2 * have, kMaxSceneFileBytes + 1));
         }
-        if (n < sizeof chunk) {
-            failed = std::ferror(f) != 0;
-            break;
-        }
+        const ssize_t n = ::read(fd, text.data() + have, text.size() - have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) failed = true;
+        if (n <= 0) break;
+        have += static_cast<size_t>(n);
     }
-    std::fclose(f);
+    ::close(fd);
     if (failed) return std::nullopt;
+    text.resize(have);
     return text;
 }
 
