@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 #include "game/level/ui_script.h"
 #include "platform/core/engine.h"
@@ -23,20 +24,39 @@ void timer::describe(rc::TypeBuilder<timer>& t) {
     t.field("counter", &timer::counter).field("countdown", &timer::countdown);
 }
 
-std::string timer::format(float seconds) {
+namespace {
+// The whole minutes and the remaining whole seconds a counter shows.
+std::pair<long long, long long> shownParts(float seconds) {
     // A counter set far beyond any mission (or to no number at all) still shows digits:
     // it is held to about 31 years, so the minutes always fit.
     constexpr double kShownLimit = 1e9;
     const double s = std::isnan(seconds)
                          ? 0.0
                          : std::clamp(static_cast<double>(seconds), -kShownLimit, kShownLimit);
-    const auto minutes = static_cast<long long>(s / 60.0);
-    const auto rest = static_cast<long long>(std::fmod(s, 60.0));
+    return {static_cast<long long>(s / 60.0), static_cast<long long>(std::fmod(s, 60.0))};
+}
+
+std::string formatParts(long long minutes, long long rest) {
     return twoDigits(minutes) + " : " + twoDigits(rest);
+}
+}  // namespace
+
+std::string timer::format(float seconds) {
+    const auto [minutes, rest] = shownParts(seconds);
+    return formatParts(minutes, rest);
 }
 
 void timer::show() {
-    if (rc::Text* text = countdown.get()) text->setText(format(counter));
+    rc::Text* text = countdown.get();
+    if (!text) return;
+    const auto [minutes, rest] = shownParts(counter);
+    if (!hasShown_ || minutes != shownMinutes_ || rest != shownSeconds_) {
+        shown_ = formatParts(minutes, rest);
+        shownMinutes_ = minutes;
+        shownSeconds_ = rest;
+        hasShown_ = true;
+    }
+    text->setText(shown_);
 }
 
 void timer::start() {

@@ -31,6 +31,13 @@ public:
 
 private:
     void show();
+
+    // The text shown last and the minutes and seconds it shows: it changes once a second,
+    // so it is built again only then.
+    std::string shown_;
+    long long shownMinutes_ = 0;
+    long long shownSeconds_ = 0;
+    bool hasShown_ = false;
 };
 
 }  // namespace game

@@ -105,6 +105,25 @@ TEST_F(CountdownTest, WaitsForOkThenShowsTheOvershootAndFails) {
     EXPECT_FLOAT_EQ(get<game::timer>("/Timer").counter, left);
 }
 
+// The clock follows the counter second by second, and a label written over in between is
+// set back on the next frame, as the countdown writes it every frame.
+TEST_F(CountdownTest, TheClockFollowsEverySecondAndIsWrittenEachFrame) {
+    game::timer& countdown = get<game::timer>("/Timer");
+    rc::Text& clock = get<rc::Text>("/Clock");
+    countdown.counter = 61.1f;
+    controller().TIMER = true;
+    frames(1);
+    EXPECT_EQ(clock.text(), "01 : 01");
+    frames(12);
+    EXPECT_EQ(clock.text(), "01 : 00");
+    clock.setText("written over");
+    frames(1);
+    EXPECT_EQ(clock.text(), "01 : 00");
+    countdown.counter = 5;  // set by a script: shown on the next frame
+    frames(1);
+    EXPECT_EQ(clock.text(), "00 : 04");
+}
+
 class HintTest : public GameFixture {};
 
 TEST_F(HintTest, FirstCloseHidesTheSecondHint) {
