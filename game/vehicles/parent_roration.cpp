@@ -1,8 +1,11 @@
 #include "game/vehicles/parent_roration.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "platform/core/engine.h"
+#include "platform/core/transform.h"
 
 namespace game {
 
@@ -23,7 +26,20 @@ void parentRoration::start() {
 }
 
 void parentRoration::apply() {
-    if (rc::Object* base = parent.get()) base->transform().setLocalEulerAngles({0, angle, 0});
+    rc::Object* base = parent.get();
+    if (!base) return;
+    rc::Transform& t = base->transform();
+    // The arm rests at 0 most of the time and update() writes it twice a frame; a write of
+    // the angle written last, to a rotation that still reads as it was written, would
+    // change nothing (and costs a sine and a cosine per axis).
+    if (wrote_ && std::bit_cast<uint32_t>(wroteAngle_) == std::bit_cast<uint32_t>(angle) &&
+        t.localRotation() == wroteRotation_ && t.localEulerAngles() == wroteEuler_)
+        return;
+    t.setLocalEulerAngles({0, angle, 0});
+    wrote_ = true;
+    wroteAngle_ = angle;
+    wroteRotation_ = t.localRotation();
+    wroteEuler_ = t.localEulerAngles();
 }
 
 void parentRoration::update() {

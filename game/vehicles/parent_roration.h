@@ -33,6 +33,13 @@ public:
 
 private:
     void apply();
+
+    // What apply() wrote last: writing the same angle again to a base whose rotation still
+    // reads as written changes nothing, and is skipped.
+    bool wrote_ = false;
+    float wroteAngle_ = 0;
+    rc::Quat wroteRotation_{1, 0, 0, 0};
+    rc::Vec3 wroteEuler_{0, 0, 0};
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 // The excavator's arm swing and its two bucket scripts, and the choice between them.
 
+#include <functional>
+
 #include "game/vehicles/enable_jaw_scr.h"
 #include "game/vehicles/excavator_jaw.h"
 #include "game/vehicles/mud_jaw.h"
@@ -79,6 +81,39 @@ TEST_F(ArmSwingTest, ReleasedAtTheStopReturnsAtTheSameRateAndOwnsTheWholeRotatio
     a.LeftTurn_Released();
     advance(0.6);
     EXPECT_EQ(a.angle, 0);
+}
+
+// At rest the arm keeps writing its base: whatever else turns the base in between, by
+// angles or by a rotation, is set back to (0, angle, 0) on the next frame.
+TEST_F(ArmSwingTest, AtRestTheBaseIsSetBackWhateverTurnedIt) {
+    struct Case {
+        const char* what;
+        std::function<void(rc::Transform&)> turn;
+    } cases[] = {
+        {"by angles",
+         [](rc::Transform& t) {
+             t.setLocalEulerAngles({0, 0, 30});
+         }},
+        {"by a rotation",
+         [](rc::Transform& t) {
+             t.setLocalRotation(rc::quatFromEuler({10, 0, 0}));
+         }},
+        {"by the same rotation without its angles",
+         [](rc::Transform& t) { t.setLocalRotation(t.localRotation()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshScene();
+        auto& a = arm(2);
+        frames(3);
+        rc::Transform& base = at("/Excavator/Base").transform();
+        const rc::Quat rest = base.localRotation();
+        c.turn(base);
+        frames(1);
+        EXPECT_EQ(a.angle, 0);
+        EXPECT_EQ(base.localRotation(), rest);
+        EXPECT_EQ(base.localEulerAngles(), rc::Vec3(0, 0, 0));
+    }
 }
 
 // A bucket with its load (0) and dust (1), the truck bed's volume, a rock bundle's volume,
