@@ -15,6 +15,8 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <string_view>
+#include <unordered_map>
 
 #include "platform/core/log.h"
 
@@ -241,20 +243,20 @@ public:
 // ---- reading ----
 
 /// Reads what Writer wrote; any read past the end or a value out of range stops it, and
-/// `fault` says what.
+/// `fault` says what. Items are decoded in place into the scene being built, and names are
+/// looked at where they lie in the buffer until a string has to be kept.
 class Reader {
 public:
     Reader(const char* data, size_t size, const Registry* registry)
         : p_(data), end_(data + size), registry_(registry) {}
     std::string fault;
-    bool ok() const { return fault.empty(); }
+    bool ok() const { return !bad_; }
     bool atEnd() const { return p_ == end_; }
     const char* at() const { return p_; }
 
     template <class T>
     T pod() {
         T v{};
-        if (!fault.empty()) return v;
         if (static_cast<size_t>(end_ - p_) < sizeof v) {
             fail("it ends early");
             return v;
@@ -268,19 +270,20 @@ public:
     /// A count of items that each take at least `least` bytes, checked against what is left.
     uint32_t count(size_t least) {
         const uint32_t n = u32();
-        if (ok() && n > static_cast<size_t>(end_ - p_) / least) {
+        if (n > static_cast<size_t>(end_ - p_) / least) {
             fail("a count runs past its end");
             return 0;
         }
         return n;
     }
-    std::string str() {
+    /// A string as it lies in the buffer; valid while the buffer is.
+    std::string_view view() {
         const uint32_t n = count(1);
-        if (!ok()) return {};
-        std::string s(p_, n);
+        const std::string_view s(p_, n);
         p_ += n;
         return s;
     }
+    std::string str() { return std::string(view()); }
     SourceLoc loc() {
         SourceLoc l;
         l.file = u32();
@@ -305,58 +308,47 @@ public:
             fail("lists nest too deep");
             return {};
         }
-        Value v;
         switch (pod<uint8_t>()) {
             case 0:
-                break;
+                return {};
             case 1:
-                v = Value(flag());
-                break;
+                return Value(flag());
             case 2:
-                v = Value(i32());
-                break;
+                return Value(i32());
             case 3:
-                v = Value(pod<float>());
-                break;
+                return Value(pod<float>());
             case 4:
-                v = Value(str());
-                break;
+                return Value(str());
             case 5:
-                v = Value(vec());
-                break;
+                return Value(vec());
             case 6: {
                 Color c;
                 c.r = pod<float>();
                 c.g = pod<float>();
                 c.b = pod<float>();
                 c.a = pod<float>();
-                v = Value(c);
-                break;
+                return Value(c);
             }
             case 10: {
                 ValueList list(count(1));
                 for (Value& item : list) item = value(depth + 1);
-                v = Value(std::move(list));
-                break;
+                return Value(std::move(list));
             }
             default:
                 fail("a value of unknown kind");
+                return {};
         }
-        return v;
     }
-    RefDesc ref() {
-        RefDesc r;
+    void ref(RefDesc& r) {
         r.target = str();
         r.component = str();
         r.loc = loc();
         r.scope = i32();
         r.node = i32();
         r.componentIndex = i32();
-        return r;
     }
-    BindingDesc binding() {
-        BindingDesc b;
-        b.target = ref();
+    void binding(BindingDesc& b) {
+        ref(b.target);
         b.method = str();
         b.args.resize(count(16));
         for (BindingArg& a : b.args) {
@@ -366,44 +358,41 @@ public:
         b.loc = loc();
         b.values.resize(count(1));
         for (Value& v : b.values) v = value();
-        return b;
     }
     std::vector<int> ints() {
         std::vector<int> v(count(4));
         for (int& i : v) i = i32();
         return v;
     }
-    ComponentDesc component() {
-        ComponentDesc c;
-        const std::string type = str();
-        if (!ok()) return c;
-        c.type = registry_->find(type);
+    void component(ComponentDesc& c) {
+        const std::string_view type = view();
+        if (!ok()) return;
+        c.type = typeNamed(type);
         if (!c.type) {
-            fail("it names component '" + type + "', which this game does not know");
-            return c;
+            fail("it names component '" + std::string(type) + "', which this game does not know");
+            return;
         }
         c.enabled = flag();
         c.loc = loc();
         c.fields.resize(count(4));
         for (FieldDesc& f : c.fields) {
-            const std::string field = str();
-            if (!ok()) return c;
+            const std::string_view field = view();
+            if (!ok()) return;
             f.info = c.type->field(field);
             if (!f.info) {
-                fail("it names field '" + type + "." + field + "', which this game does not know");
-                return c;
+                fail("it names field '" + std::string(type) + "." + std::string(field) +
+                     "', which this game does not know");
+                return;
             }
             f.loc = loc();
             f.plain = value();
             f.refs.resize(count(16));
-            for (RefDesc& r : f.refs) r = ref();
+            for (RefDesc& r : f.refs) ref(r);
             f.bindings.resize(count(16));
-            for (BindingDesc& b : f.bindings) b = binding();
+            for (BindingDesc& b : f.bindings) binding(b);
         }
-        return c;
     }
-    NodeDesc node() {
-        NodeDesc n;
+    void node(NodeDesc& n) {
         n.name = str();
         n.tag = str();
         n.active = flag();
@@ -420,12 +409,11 @@ public:
         n.components.resize(count(4));
         for (ComponentDesc& c : n.components) {
             if (!ok()) break;
-            c = component();
+            component(c);
         }
         n.path = str();
         n.parent = i32();
         n.kids = ints();
-        return n;
     }
     void scene(SceneDesc& s) {
         s.name = str();
@@ -434,21 +422,32 @@ public:
         s.nodes.resize(count(8));
         for (NodeDesc& n : s.nodes) {
             if (!ok()) return;
-            n = node();
+            node(n);
         }
         s.roots = ints();
         s.scopeParents = ints();
     }
 
-    void fail(std::string why) {
-        if (fault.empty()) fault = std::move(why);
+    /// Keeps the first fault; every read after it reads nothing.
+    [[gnu::cold, gnu::noinline]] void fail(std::string why) {
+        if (!bad_) fault = std::move(why);
+        bad_ = true;
         p_ = end_;
     }
 
 private:
+    // A scene names few component types many times over: each is looked up once.
+    const TypeInfo* typeNamed(std::string_view name) {
+        auto [at, fresh] = types_.try_emplace(name, nullptr);
+        if (fresh) at->second = registry_->find(name);
+        return at->second;
+    }
+
     const char* p_;
     const char* end_;
     const Registry* registry_;
+    bool bad_ = false;
+    std::unordered_map<std::string_view, const TypeInfo*> types_;
 };
 
 /// The indices a scene holds point inside it; a decoded scene that says otherwise is
@@ -526,7 +525,8 @@ std::unique_ptr<SceneDesc> decodeBytes(const char* data, size_t size, const Regi
     Reader r(data, size, &registry);
     r.scene(*scene);
     if (r.ok() && !r.atEnd()) r.fail("it has bytes past its end");
-    if (r.ok()) r.fault = checkIndices(*scene);
+    if (r.ok())
+        if (std::string bad = checkIndices(*scene); !bad.empty()) r.fail(std::move(bad));
     if (!r.ok()) {
         why = r.fault;
         return nullptr;
