@@ -9,7 +9,10 @@
 // The campaign (every mission through mission selection, menus and loads included) runs
 // both ways in one program: in this process on a fresh session each iteration, and as a
 // whole cold `roadcrew autopilot --campaign` process, timed from start to exit. Missions 0
-// and 5 run as whole cold processes too (MissionWholeProcess), timed the same way.
+// and 5 run as whole cold processes too (MissionWholeProcess), timed the same way. A whole
+// process runs two ways, the second argument: /0 with its compiled scenes already on disk
+// (a folder of the benchmark's own, filled by one untimed run first), /1 filling an empty
+// folder on every run, as a first start after an update does.
 //
 // MissionPhysicsShare/N plays mission N once with the physics timed and reports the
 // engine's own work in its fixed steps against Bullet's inside the same steps
@@ -18,11 +21,13 @@
 // dispatch with the hooks' work in it (dispatch_pct), both against Bullet's time.
 
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -93,32 +98,107 @@ void MissionPhysicsShare(benchmark::State& state) {
     state.counters["dispatch_pct"] = 100.0 * world.dispatch / inBullet;
 }
 
-// A whole `roadcrew autopilot --level N` process, timed from start to exit.
-void MissionWholeProcess(benchmark::State& state) {
-    const std::string cmd = std::string(ROADCREW_BINARY " autopilot --level ") +
-                            std::to_string(state.range(0)) + " 2>&1";
+// A folder of compiled scenes for whole-process runs, removed with the benchmark.
+class SceneCacheDir {
+public:
+    SceneCacheDir() {
+        char name[] = "/tmp/roadcrew-bench-cache-XXXXXX";
+        if (mkdtemp(name)) path_ = name;
+    }
+    ~SceneCacheDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    SceneCacheDir(const SceneCacheDir&) = delete;
+    SceneCacheDir& operator=(const SceneCacheDir&) = delete;
+
+    bool ok() const { return !path_.empty(); }
+    /// Empties the folder, as a process meets it after an update.
+    void empty() {
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(path_, ec))
+            std::filesystem::remove_all(entry.path(), ec);
+    }
+    /// `args` run by the shell with the compiled scenes in this folder.
+    std::string command(const std::string& args) const {
+        return "ROADCREW_SCENE_CACHE='" + path_ + "' " ROADCREW_BINARY " " + args + " 2>&1";
+    }
+
+private:
+    std::string path_;
+};
+
+// What a whole process printed that the benchmarks read.
+struct ProcessRun {
+    bool started = false;
+    double simulated = 0;
+    bool won = false;  // "autopilot: mission N succeeded"
+    int missionsWon = 0;
+    long peakMb = 0;
+};
+
+ProcessRun runProcess(const std::string& command) {
+    ProcessRun run;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return run;
+    run.started = true;
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) {
+        double s = 0;
+        int n = 0;
+        // "autopilot: S simulated seconds in W s (...)"
+        if (std::sscanf(line, "autopilot: %lf simulated", &s) == 1) run.simulated += s;
+        if (std::strstr(line, "succeeded")) run.won = true;
+        // "campaign: N of 25 missions won; S simulated seconds in W s (...), peak memory M MB"
+        if (std::sscanf(line, "campaign: %d of %*d missions won; %lf simulated", &n, &s) == 2) {
+            run.simulated += s;
+            run.missionsWon = n;
+            if (const char* m = std::strstr(line, "peak memory "))
+                std::sscanf(m, "peak memory %ld", &run.peakMb);
+        }
+    }
+    pclose(p);
+    return run;
+}
+
+// Times whole processes of `args`, each from its start to its exit; `filling` empties the
+// compiled scenes before each run (untimed), else one untimed run fills them first.
+template <class Check>
+void timeWholeProcesses(benchmark::State& state, const std::string& args, bool filling,
+                        Check check) {
+    SceneCacheDir cache;
+    if (!cache.ok()) {
+        state.SkipWithError("cannot make a folder for the compiled scenes");
+        return;
+    }
+    const std::string command = cache.command(args);
+    if (!filling) runProcess(command);
     double simulated = 0;
     for (auto _ : state) {
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) {
+        if (filling) {
+            state.PauseTiming();
+            cache.empty();
+            state.ResumeTiming();
+        }
+        const ProcessRun run = runProcess(command);
+        if (!run.started) {
             state.SkipWithError("cannot start roadcrew");
             return;
         }
-        char line[512];
-        bool won = false;
-        while (std::fgets(line, sizeof line, p)) {
-            double s = 0;
-            // "autopilot: S simulated seconds in W s (...)"
-            if (std::sscanf(line, "autopilot: %lf simulated", &s) == 1) simulated += s;
-            if (std::strstr(line, "succeeded")) won = true;
-        }
-        pclose(p);
-        if (!won) {
-            state.SkipWithError("the mission was not won");
+        if (const char* error = check(run)) {
+            state.SkipWithError(error);
             return;
         }
+        simulated += run.simulated;
     }
     state.counters["sim_x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+}
+
+// A whole `roadcrew autopilot --level N` process, timed from start to exit.
+void MissionWholeProcess(benchmark::State& state) {
+    timeWholeProcesses(
+        state, "autopilot --level " + std::to_string(state.range(0)), state.range(1) != 0,
+        [](const ProcessRun& run) { return run.won ? nullptr : "the mission was not won"; });
 }
 
 }  // namespace
@@ -138,40 +218,30 @@ void CampaignInProcess(benchmark::State& state) {
     state.counters["peak_MB"] = static_cast<double>(app::peakMemoryKb()) / 1024.0;
 }
 
-// The whole process: start, scene files parsed cold, every mission, exit.
+// The whole process: start, every mission, exit.
 void CampaignWholeProcess(benchmark::State& state) {
-    double simulated = 0;
     int won = 0;
     long peakMb = 0;
-    for (auto _ : state) {
-        FILE* p = popen(ROADCREW_BINARY " autopilot --campaign 2>&1", "r");
-        if (!p) {
-            state.SkipWithError("cannot start roadcrew");
-            return;
-        }
-        char line[512];
-        while (std::fgets(line, sizeof line, p)) {
-            double s = 0;
-            int n = 0;
-            long mb = 0;
-            // "campaign: N of 25 missions won; S simulated seconds in W s (...), peak memory M MB"
-            if (std::sscanf(line, "campaign: %d of %*d missions won; %lf simulated", &n, &s) == 2) {
-                simulated += s;
-                won = n;
-                if (const char* m = std::strstr(line, "peak memory "))
-                    std::sscanf(m, "peak memory %ld", &mb);
-                peakMb = std::max(peakMb, mb);
-            }
-        }
-        pclose(p);
-    }
-    state.counters["sim_x_realtime"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    timeWholeProcesses(state, "autopilot --campaign", state.range(0) != 0,
+                       [&](const ProcessRun& run) -> const char* {
+                           won = run.missionsWon;
+                           peakMb = std::max(peakMb, run.peakMb);
+                           return nullptr;
+                       });
     state.counters["missions_won"] = won;
     state.counters["peak_MB"] = static_cast<double>(peakMb);
 }
 
 BENCHMARK(AutopilotMission)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(MissionPhysicsShare)->DenseRange(0, 24)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(MissionWholeProcess)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(MissionWholeProcess)
+    ->ArgsProduct({{0, 5}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(CampaignInProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(CampaignWholeProcess)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(CampaignWholeProcess)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
