@@ -17,6 +17,8 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "app/autopilot.h"
 #include "app/object_path.h"
@@ -147,8 +149,19 @@ private:
     // --- naming things ----------------------------------------------------------------
 
     rc::Object& object(const std::string& path) {
+        // Only a frame or a finger runs the game's code, so a name asked for again before
+        // either, while nothing came or went, names the same object: a drive asks for its
+        // moving part twice a frame.
+        const DrawnAt now{loop_.frames(), touches_, engine().structureVersion(), &engine()};
+        if (!(now == namedAt_)) {
+            named_.clear();
+            namedAt_ = now;
+        }
+        for (const auto& [name, found] : named_)
+            if (name == path) return *found;
         PathResult r = session_.paths().resolve(engine(), path);
         if (!r.object) fail(r.error);
+        named_.emplace_back(path, r.object);
         return *r.object;
     }
     rc::Button& button(const std::string& path) {
@@ -615,6 +628,8 @@ private:
     };
     std::vector<rc::UiDrawItem> drawn_;
     DrawnAt drawnAt_;
+    std::vector<std::pair<std::string, rc::Object*>> named_;  // found since namedAt_
+    DrawnAt namedAt_;
     long touches_ = 0;  // pointer events delivered so far
 };
 

@@ -4,14 +4,14 @@
 // success dialog on a fresh in-memory save. As in the game between missions, a scene
 // loaded before is kept: after the first iteration a run's load reads its files back,
 // compares them and builds the objects. `roadcrew autopilot --level N` prints the figure of
-// a first run in a new process, scene files parsed from scratch.
+// a first run in a new process, its scene read compiled from disk or parsed from its files.
 //
 // The campaign (every mission through mission selection, menus and loads included) runs
 // both ways in one program: in this process on a fresh session each iteration, and as a
 // whole cold `roadcrew autopilot --campaign` process, timed from start to exit. Missions 0
 // and 5 run as whole cold processes too (MissionWholeProcess), timed the same way. A whole
-// process runs two ways, the second argument: /0 with its compiled scenes already on disk
-// (a folder of the benchmark's own, filled by one untimed run first), /1 filling an empty
+// process runs two ways, its last argument: /0 with its compiled scenes already on disk (a
+// folder of the benchmark's own, filled by one untimed run first), /1 filling an empty
 // folder on every run, as a first start after an update does.
 //
 // MissionPhysicsShare/N plays mission N once with the physics timed and reports the
