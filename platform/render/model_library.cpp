@@ -237,7 +237,9 @@ public:
             moved.mesh = {};
             append(moved.mesh, piece.mesh, xf, color);
             moved.pivot = Vec3(xf * Vec4(piece.pivot, 1));
-            moved.axis = glm::normalize(glm::mat3(xf) * piece.axis);
+            const Vec3 axis = glm::mat3(xf) * piece.axis;
+            moved.axis = glm::normalize(axis);
+            moved.slide = piece.slide * glm::length(axis);  // plates placed farther apart
             pieces->pieces.push_back(std::move(moved));
         }
     }
@@ -255,7 +257,9 @@ public:
             if (m["roll"]) piece.roll = number(m["roll"], "roll");
             if (m["spin"]) piece.spin = number(m["spin"], "spin");
             if (m["steer"]) piece.steer = number(m["steer"], "steer");
+            if (m["slide"]) piece.slide = number(m["slide"], "slide");
             if (piece.roll < 0) fail(m["roll"], "roll is a radius, 0 or more");
+            if (piece.slide < 0) fail(m["slide"], "slide is a period in metres, 0 or more");
             if (!m["parts"]) fail(m, "a moving piece needs its parts");
             parts(m["parts"], Mat4(1), piece.mesh, nullptr);
             model.pieces.push_back(std::move(piece));
@@ -315,7 +319,13 @@ Mat4 pieceMatrix(const ModelPiece& piece, const ModelMotion& motion) {
     float turn = 0;
     if (piece.roll > 0) turn += motion.driven / piece.roll;
     turn += 2 * kPi * piece.spin * motion.time;
-    Mat4 m = glm::translate(Mat4(1), piece.pivot);
+    Vec3 run(0);
+    if (piece.slide > 0) {
+        float along = std::fmod(motion.driven, piece.slide);
+        if (along < 0) along += piece.slide;  // backing up runs them the other way
+        run = piece.axis * along;
+    }
+    Mat4 m = glm::translate(Mat4(1), piece.pivot + run);
     if (piece.steer != 0)
         m = glm::rotate(m, glm::radians(motion.steer * piece.steer), Vec3(0, 1, 0));
     if (turn != 0) m = glm::rotate(m, std::fmod(turn, 2 * kPi), piece.axis);

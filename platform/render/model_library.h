@@ -19,6 +19,9 @@
 //   moving:                the pieces that turn
 //     - {pivot: [x, y, z], axis: [x, y, z], roll: RADIUS, spin: TURNS_PER_S, steer: SIGN,
 //        parts: [...]}    parts placed in the model's frame, like the still ones
+//     - {axis: [x, y, z], slide: PERIOD, parts: [...]}   parts that run along the axis with
+//        the distance driven and start again every PERIOD metres: the tread plates of a
+//        crawler's belt, evenly spaced PERIOD apart, seem to run round without end
 //   wheels:                shorthand: a moving wheel rolling with the drive
 //     - {wheel: [diameter, width], at: [x, y, z], steer: SIGN}
 // COLOR is "#rrggbb", or "paint" / [paint, SHADE]: the renderer's own colour (its material's
@@ -41,6 +44,7 @@ struct ModelPiece {
     float roll = 0;       ///< radius in metres as drawn: turns by the distance driven (0: not)
     float spin = 0;       ///< turns per second of time, whatever the drive
     float steer = 0;      ///< 1 turns with the steering, -1 against it (rear steering), 0 not
+    float slide = 0;      ///< metres: runs along the axis with the drive, wrapping (0: not)
 };
 
 struct Model {

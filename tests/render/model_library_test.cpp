@@ -142,6 +142,7 @@ TEST(ModelLibrary, FaultsNameTheFileTheLineAndWhatIsWrong) {
         {"part:\n  - {box: [1, 1, 1]}\n", "\"part\" is not parts, moving or wheels", 1},
         {"moving:\n  - {pivot: [0, 0, 0]}\n", "needs its parts", 2},
         {"moving:\n  - {roll: -1, parts: []}\n", "roll is a radius", 2},
+        {"moving:\n  - {slide: -0.5, parts: []}\n", "slide is a period", 2},
         {"moving:\n  - {axis: [0, 0, 0], parts: []}\n", "the axis has no length", 2},
         {"wheels:\n  - {at: [0, 0, 0]}\n", "a wheel is", 2},
         {"parts: [{box: [1, 1, 1]}\n", "", 2},  // broken YAML: where the reader gave up
@@ -209,6 +210,35 @@ TEST(ModelLibrary, PiecesRollWithTheDriveSteerAndSpin) {
     expectNear(moved(drum, {100, 1, 30}, {1, 0, 0}), {-1, 0, 0}, "spun half a turn");
     ModelPiece still;
     expectNear(moved(still, {5, 3, 20}, {1, 2, 3}), {1, 2, 3}, "a piece that does not move");
+}
+
+// Tread plates run along the belt with the distance driven and start again each period, so
+// a belt of plates a period apart seems to run without end, forward or backing up.
+TEST(ModelLibrary, TreadPlatesRunWithTheDriveAndStartAgainEachPeriod) {
+    ModelPiece plates;
+    plates.axis = {0, 0, 1};
+    plates.slide = 0.6f;
+    const Vec3 plate{0, 0.46f, -1.8f};
+    const struct {
+        float driven;
+        float along;  // where the plate has run to along the belt, from where it was built
+    } cases[] = {{0, 0},       {0.25f, 0.25f}, {0.85f, 0.25f},
+                 {6.1f, 0.1f}, {-0.1f, 0.5f},  {-1.3f, 0.5f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.driven);
+        const ModelMotion motion{c.driven, 3, 25};  // time and steering move no plates
+        expectNear(Vec3(pieceMatrix(plates, motion) * Vec4(plate, 1)), plate + Vec3(0, 0, c.along),
+                   "plate");
+    }
+    // Used in a model drawn twice as long, the plates lie twice as far apart and so run
+    // twice as far before they start again.
+    Files files;
+    files.texts["belt"] =
+        "moving:\n  - {axis: [0, 0, 1], slide: 0.6, parts: [{box: [1, 0.1, 0.1]}]}\n";
+    const Model m = parse("parts:\n  - {model: belt, scale: [1, 1, 2], turn: [0, 90, 0]}\n", files);
+    ASSERT_EQ(m.pieces.size(), 2u);
+    EXPECT_NEAR(m.pieces[1].slide, 1.2f, 1e-5);
+    expectNear(m.pieces[1].axis, {1, 0, 0}, "the belt turned with its model");
 }
 
 // Every model file reads, and every model a prefab or scene names has its file.
