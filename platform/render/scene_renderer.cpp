@@ -19,6 +19,7 @@
 #include "platform/render/gl_program.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/shadow_map.h"
+#include "platform/visual/dug_heap.h"
 #include "platform/visual/light.h"
 #include "platform/visual/mesh_renderer.h"
 #include "platform/visual/scenery_row.h"
@@ -455,18 +456,33 @@ void SceneRenderer::collect(const Object& o, const Vec3& eye, const Mat4* fix) {
     if (!o.activeInHierarchy()) return;
     const Transform& t = o.transform();
     Mat4 world = fix ? *fix * t.worldMatrix() : t.worldMatrix();
-    // A part whose look hinges elsewhere than its joint: it and everything under it are
-    // drawn moved from where they are by the same correction.
-    Mat4 childFix;
-    const Mat4* under = fix;
-    if (const auto* h = o.getComponent<VisualHinge>(); h && h->isActiveAndEnabled()) {
+    // A part whose look hinges elsewhere than its joint, or a heap drawn smaller as it is
+    // dug: it and everything under it are drawn moved from where they are by the same
+    // correction.
+    const VisualHinge* hinge = nullptr;
+    const DugHeap* heap = nullptr;
+    for (const auto& c : o.components()) {
+        if (c->isDestroyed()) continue;
+        const TypeInfo* type = &c->typeInfo();
+        if (type == &VisualHinge::type()) hinge = static_cast<const VisualHinge*>(c.get());
+        if (type == &DugHeap::type()) heap = static_cast<const DugHeap*>(c.get());
+    }
+    bool moved = false;
+    if (hinge && hinge->isActiveAndEnabled()) {
         Mat4 parent = o.parent() ? o.parent()->transform().worldMatrix() : Mat4(1);
         if (fix) parent = *fix * parent;
-        const Mat4 look =
-            parent * h->lookMatrix(t.localPosition(), t.localRotation(), t.localScale());
-        childFix = look * glm::inverse(t.worldMatrix());
+        world = parent * hinge->lookMatrix(t.localPosition(), t.localRotation(), t.localScale());
+        moved = true;
+    }
+    if (heap && heap->isActiveAndEnabled()) {
+        world = world * glm::scale(Mat4(1), heap->lookScale());
+        moved = true;
+    }
+    Mat4 childFix;
+    const Mat4* under = fix;
+    if (moved) {
+        childFix = world * glm::inverse(t.worldMatrix());
         under = &childFix;
-        world = look;
     }
     for (const auto& c : o.components()) {
         if (c->isDestroyed() || !c->isActiveAndEnabled()) continue;

@@ -1,6 +1,7 @@
 #include "platform/visual/visual_components.h"
 
 #include "platform/visual/camera.h"
+#include "platform/visual/dug_heap.h"
 #include "platform/visual/light.h"
 #include "platform/visual/mesh_renderer.h"
 #include "platform/visual/scenery_row.h"
@@ -14,6 +15,7 @@ void registerVisualComponents(Registry& registry) {
     registry.add<Light>();
     registry.add<SceneryRow>();
     registry.add<VisualHinge>();
+    registry.add<DugHeap>();
 }
 
 }  // namespace rc

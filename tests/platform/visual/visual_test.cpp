@@ -8,6 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/core/process_state.h"
 #include "platform/visual/camera.h"
+#include "platform/visual/dug_heap.h"
 #include "platform/visual/light.h"
 #include "platform/visual/mesh_renderer.h"
 #include "platform/visual/scenery_row.h"
@@ -148,6 +149,8 @@ TEST(VisualRegistry, ExposesEveryClassWithItsFields) {
         {"SceneryRow",
          {"mesh", "size", "material", "color", "from", "to", "spacing", "lift", "jitter",
           "sizeJitter", "seed"}},
+        {"VisualHinge", {"jointAxis", "hingeAxis", "pivot"}},
+        {"DugHeap", {"source", "component", "field", "carried", "loads", "smallest"}},
     };
     for (const Case& c : cases) {
         const TypeInfo* t = registry.find(c.type);
@@ -253,6 +256,82 @@ TEST(VisualHingeLook, TurnsTheLookAboutTheHingeByTheJointsAngle) {
     }
     // A joint turning about another axis than the one named leaves the look still.
     EXPECT_NEAR(h.jointAngle(quatFromEuler({20, 0, 0})), 0, 1e-4);
+}
+
+// A game script's stand-in: it counts the loads taken from a heap in a number field, as the
+// excavator's bucket does.
+class LoadCounter : public Behaviour<LoadCounter> {
+public:
+    static constexpr const char* kTypeName = "LoadCounter";
+    static void describe(TypeBuilder<LoadCounter>& t) {
+        t.field("num", &LoadCounter::num).field("label", &LoadCounter::label);
+    }
+    int num = 0;
+    std::string label = "bucket";
+};
+
+// The heap sinks a share at each load the game counts as taken, and one more while the full
+// bucket is on its way, never past empty; the look is all it changes.
+TEST_F(VisualTest, AHeapIsDrawnSmallerAsItsLoadsAreTaken) {
+    Object& bucket = engine.createObject("Bucket");
+    auto& counter = bucket.addComponent<LoadCounter>();
+    Object& load = engine.createObject("MudLoad", &bucket);
+    load.setActive(false);
+    Object& mound = engine.createObject("Mound");
+    auto& heap = mound.addComponent<DugHeap>();
+    heap.source = bucket.ref();
+    heap.component = "LoadCounter";
+    heap.field = "num";
+    heap.carried = load.ref();
+    heap.loads = 4;
+    heap.smallest = 0.2f;
+    struct Case {
+        int num;
+        bool inBucket;
+        float taken;
+        float height;
+    };
+    const Case cases[] = {
+        {0, false, 0, 1},    {0, true, 1, 0.8f}, {1, false, 1, 0.8f}, {2, true, 3, 0.4f},
+        {4, false, 4, 0.2f}, {4, true, 4, 0.2f},  // a fifth load cannot come off
+        {-1, false, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.num << (c.inBucket ? " and one in the bucket" : ""));
+        counter.num = c.num;
+        load.setActive(c.inBucket);
+        EXPECT_NEAR(heap.taken(), c.taken, 1e-5);
+        const Vec3 s = heap.lookScale();
+        EXPECT_NEAR(s.y, c.height, 1e-5);
+        EXPECT_NEAR(s.x, 0.5f + 0.5f * c.height, 1e-5) << "the foot narrows half as much";
+        EXPECT_EQ(s.x, s.z);
+        EXPECT_EQ(mound.transform().localScale(), Vec3(1, 1, 1)) << "only the look changes";
+    }
+    // Named wrongly, the heap is drawn whole and awake says what is missing and where.
+    struct Wrong {
+        const char* component;
+        const char* field;
+        const char* said;
+    };
+    for (const Wrong& w : {Wrong{"MudJaw", "num", "DugHeap.component \"MudJaw\""},
+                           Wrong{"LoadCounter", "count", "DugHeap.field \"count\""},
+                           Wrong{"LoadCounter", "label", "DugHeap.field \"label\""}}) {
+        SCOPED_TRACE(w.said);
+        Object& root = engine.createDormant("Level");
+        Object& slide = engine.createDormant("Slide", &root);
+        auto& bad = slide.addComponent<DugHeap>();
+        bad.source = bucket.ref();
+        bad.component = w.component;
+        bad.field = w.field;
+        counter.num = 2;
+        load.setActive(false);
+        testing::internal::CaptureStderr();
+        engine.wake(root);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("/Level/Slide"), std::string::npos) << err;
+        EXPECT_NE(err.find(w.said), std::string::npos) << err;
+        EXPECT_EQ(bad.lookScale(), Vec3(1, 1, 1));
+    }
 }
 
 }  // namespace
