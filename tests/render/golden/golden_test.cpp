@@ -1,7 +1,8 @@
-// Golden pictures of the game's look: the main menu over its site backdrop, and missions 1
-// and 6 at fixed steps of their autopilot plans, drawn in the 1280×720 window under Xvfb and
-// compared at half size with the pictures kept beside this file. A change that breaks the
-// look (a shader that stops compiling, a lost shadow, a prop drawn black) fails here.
+// Golden pictures of the game's look: the main menu over its site backdrop, the showcase's
+// first machine, and missions 1, 6 and 12 at fixed steps of their autopilot plans, drawn in
+// the 1280×720 window under Xvfb and compared at half size with the pictures kept beside
+// this file. A change that breaks the look (a shader that stops compiling, a lost shadow, a
+// prop drawn black) fails here.
 //
 // After a deliberate change of the look (new vehicles, new props), bless the new pictures:
 //
@@ -151,12 +152,33 @@ TEST_F(GoldenPictures, TheMainMenuOverItsBackdrop) {
     check(frame, "main_menu");
 }
 
+TEST_F(GoldenPictures, TheShowcaseShowsTheExcavator) {
+    std::string error;
+    ASSERT_TRUE(client_.session().launch(error)) << error;
+    ASSERT_TRUE(until([&] { return button("ClosePrivacy") != nullptr; }));
+    frames(60);
+    ASSERT_TRUE(tap("ClosePrivacy"));
+    ASSERT_TRUE(
+        until([&] { return client_.session().sceneName() == "Menu" && button("PlayBtn"); }, 900));
+    frames(30);
+    ASSERT_TRUE(tap("VehiclesBtn"));
+    ASSERT_TRUE(until([&] { return button("RightBtn") != nullptr; }));
+    frames(60);
+    Picture frame;
+    client_.redraw(&frame);
+    check(frame, "showcase_excavator");
+}
+
 TEST_F(GoldenPictures, MissionOneDrivesToThePatchAndTipsTheBed) {
     playAndCheck(0, {{8, "mission01_drive"}, {14, "mission01_tip"}});
 }
 
 TEST_F(GoldenPictures, MissionSixsExcavatorAtTheRocks) {
     playAndCheck(5, {{10, "mission06_excavator"}, {20, "mission06_loading"}});
+}
+
+TEST_F(GoldenPictures, MissionTwelvesMixerPoursIntoTheBrokenPatch) {
+    playAndCheck(11, {{7, "mission12_pouring"}});
 }
 
 }  // namespace
