@@ -4,6 +4,9 @@
 // Nothing moves but the scripts' counters, as in a mission's quiet stretches. Each frame
 // takes one fixed step; ns_per_object is the frame's time over the objects, and the
 // figures of the four sizes come from one run so they can be quoted as ratios.
+// step_ns_per_object is the fixed step's share of it (the physics world's own timing:
+// Bullet, the sync in and out, the pairs and their reports) and rest_ns_per_object the
+// rest of the frame (starts, updates, the scheduler, late updates, destruction).
 
 #include <benchmark/benchmark.h>
 
@@ -66,6 +69,8 @@ void BM_HeadlessFrameScaling(benchmark::State& state) {
     for (int i = 0; i < each; ++i)
         e.createObject("Script").addComponent<Ticker>().transform().setPosition(at(3, i, 0));
     for (int i = 0; i < 100; ++i) e.frame(rc::Time::kFixedDelta);  // the rocks come to rest
+    world.setTiming(true);
+    const rc::PhysicsWorld::Timing before = world.timing();
     double total = 0;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -76,6 +81,12 @@ void BM_HeadlessFrameScaling(benchmark::State& state) {
     state.counters["objects"] = objects;
     state.counters["frame_us"] = frame * 1e6;
     state.counters["ns_per_object"] = frame * 1e9 / objects;
+    const rc::PhysicsWorld::Timing& after = world.timing();
+    const double step = (after.backend - before.backend) + (after.sorting - before.sorting) +
+                        (after.dispatch - before.dispatch);
+    const double perFrame = step / static_cast<double>(state.iterations());
+    state.counters["step_ns_per_object"] = perFrame * 1e9 / objects;
+    state.counters["rest_ns_per_object"] = (frame - perFrame) * 1e9 / objects;
     int sleeping = 0;
     const auto& bullet = static_cast<const rc::BulletBackend&>(*world.backend());
     for (const rc::Rigidbody* r : rocks) sleeping += bullet.isAsleep(*r);
@@ -83,6 +94,35 @@ void BM_HeadlessFrameScaling(benchmark::State& state) {
     state.counters["contacts"] = static_cast<double>(world.contacts().size());
 }
 BENCHMARK(BM_HeadlessFrameScaling)
+    ->Arg(500)
+    ->Arg(2000)
+    ->Arg(8000)
+    ->Arg(32000)
+    ->Unit(benchmark::kMicrosecond);
+
+// Leaving a scene as it grows: the same four kinds of object, made and then cleared as a
+// scene change does (every onDisable and onDestroy, the name and tag index emptied).
+// ns_per_object is the clearing's time over the objects; like names are the rule in a
+// mission (rock fields, mud pieces), so a cost per object that grows with the scene shows.
+void BM_SceneClearScaling(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    rc::resetProcessState();
+    rc::Engine e;
+    const char* kinds[] = {"Kerb", "Rock", "Zone", "Script"};
+    double total = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 0; i < objects; ++i) e.createObject(kinds[i % 4]).addComponent<Ticker>();
+        state.ResumeTiming();
+        const auto t0 = std::chrono::steady_clock::now();
+        e.clearScene();
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    state.counters["objects"] = objects;
+    state.counters["ns_per_object"] =
+        total * 1e9 / static_cast<double>(state.iterations()) / objects;
+}
+BENCHMARK(BM_SceneClearScaling)
     ->Arg(500)
     ->Arg(2000)
     ->Arg(8000)

@@ -239,14 +239,16 @@ void Engine::teardown(Component& c) {
     if (c.awoken_) c.onDestroy();
 }
 
-void Engine::teardownTree(Object& obj) {
+void Engine::teardownTree(Object& obj, bool unindex) {
     auto kids = obj.children_;
-    for (auto& k : kids) teardownTree(*k);
+    for (auto& k : kids) teardownTree(*k, unindex);
     auto comps = obj.components_;
     for (auto& c : comps) teardown(*c);
     obj.activeInHierarchy_ = false;
-    indexName(obj, false);
-    indexTag(obj, false);
+    if (unindex) {
+        indexName(obj, false);
+        indexTag(obj, false);
+    }
     RC_ASSERT(objectCount_ > 0, "an object torn down was counted when it was made");
     --objectCount_;
 }
@@ -271,7 +273,7 @@ void Engine::flushDestroyed() {
             auto o = w.lock();
             if (!o) continue;
             if (o->parent_ && o->parent_->destroyed_) continue;  // its ancestor takes it down
-            teardownTree(*o);
+            teardownTree(*o, true);
             detach(*o);
         }
     }
@@ -303,7 +305,10 @@ void Engine::clearScene() {
     auto roots = std::move(roots_);
     roots_.clear();
     for (auto& r : roots) markDestroyed(*r);
-    for (auto& r : roots) teardownTree(*r);
+    // The index is emptied below as a whole: taking each object out of its name's and
+    // tag's list, most of them as long as the scene, made a scene change quadratic. Find
+    // passes over destroyed objects meanwhile.
+    for (auto& r : roots) teardownTree(*r, false);
     // Called from a hook, the caller's own object must outlive the call: free at frame end.
     if (inFrame_) graveyard_.insert(graveyard_.end(), roots.begin(), roots.end());
     byName_.clear();

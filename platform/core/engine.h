@@ -153,7 +153,9 @@ private:
     void listCompact(UpdateList& list, int Component::*slot);
     void joinLists(Component& c);
     void leaveLists(Component& c);
-    void teardownTree(Object& obj);
+    /// onDisable and onDestroy through the subtree, children first; `unindex` takes each
+    /// object out of the name and tag index (clearScene empties the index whole instead).
+    void teardownTree(Object& obj, bool unindex);
     void flushDestroyed();
 
     [[noreturn]] static void missingSystem(const char* name);

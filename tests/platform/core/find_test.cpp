@@ -177,6 +177,39 @@ TEST_F(Find, StructureVersionMovesWhenObjectsOrComponentsComeOrGo) {
     }
 }
 
+// A scene change empties the name and tag index as a whole rather than object by object:
+// the hooks that run while the scene goes find nothing of it, and the next scene's objects
+// of the same names and tags are found alone.
+TEST_F(Find, ClearedSceneIsNotFoundDuringOrAfterTheClear) {
+    std::vector<std::string> seen;
+    for (int i = 0; i < 3; ++i) {
+        Recorder& r = recorded("Rock");
+        r.object().setTag("snowyRock");
+        r.actions["onDisable"] = [&] {
+            seen.push_back(std::string(engine.find("Rock") ? "name " : "") +
+                           (engine.findWithTag("snowyRock") ? "tag " : "") +
+                           std::to_string(engine.findAllWithTag("snowyRock").size()));
+        };
+        recorded("Kerb", &r.object());
+    }
+    step();
+    engine.clearScene();
+    EXPECT_EQ(seen, (std::vector<std::string>{"0", "0", "0"}));
+    EXPECT_EQ(engine.find("Rock"), nullptr);
+    EXPECT_EQ(engine.find("Kerb"), nullptr);
+    EXPECT_TRUE(engine.findAllWithTag("snowyRock").empty());
+
+    Object& next = engine.createObject("Rock");
+    next.setTag("snowyRock");
+    EXPECT_EQ(engine.find("Rock"), &next);
+    EXPECT_EQ(engine.findAllWithTag("snowyRock"), (std::vector<Object*>{&next}));
+    next.setName("Pebble");
+    next.setTag("Untagged");
+    EXPECT_EQ(engine.find("Rock"), nullptr) << "renamed: out of its old name's list";
+    EXPECT_TRUE(engine.findAllWithTag("snowyRock").empty());
+    EXPECT_EQ(engine.find("Pebble"), &next);
+}
+
 TEST_F(Find, MessageReachesTheSubtreeButNotInactiveObjects) {
     Recorder& p = recorded("P");
     Recorder& c = recorded("C", &p.object());
