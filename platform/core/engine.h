@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/moved_objects.h"
 #include "platform/core/object.h"
 #include "platform/core/random.h"
 #include "platform/core/scheduler.h"
@@ -139,6 +140,9 @@ public:
     /// Changes whenever an object or a component is made or destroyed or an object moves
     /// under another parent, so tools may keep what they looked up until it changes.
     uint64_t structureVersion() const { return structureVersion_; }
+    /// The objects whose local pose changed since the physics last looked (off until the
+    /// physics turns it on).
+    MovedObjects& movedObjects() { return moved_; }
 
 private:
     friend class Object;
@@ -183,6 +187,7 @@ private:
     Time time_;
     Scheduler scheduler_;
     Random random_;
+    MovedObjects moved_;  // before the objects: outlives them
     std::vector<std::shared_ptr<Object>> roots_;
     std::unordered_map<std::string, std::vector<Object*>> byName_;
     std::unordered_map<std::string, std::vector<Object*>> byTag_;

@@ -293,6 +293,31 @@ public:
         return *this;
     }
 
+    /// A field read and written through the class's own accessors, for a class that must
+    /// see every write (a collider tells the physics its shape changed).
+    template <class G, class S>
+    TypeBuilder& field(std::string name, G (T::*getter)() const, void (T::*setter)(S)) {
+        using M = std::remove_cvref_t<G>;
+        FieldInfo f;
+        f.name = std::move(name);
+        f.type = FieldTraits<M>::type();
+        f.get = [getter](const Component& c) {
+            return FieldTraits<M>::to((static_cast<const T&>(c).*getter)());
+        };
+        f.set = [getter, setter](Component& c, const Value& v, std::string& error) {
+            error.clear();
+            M value = (static_cast<const T&>(c).*getter)();
+            if (FieldTraits<M>::from(v, value, error)) {
+                (static_cast<T&>(c).*setter)(std::move(value));
+                return true;
+            }
+            if (error.empty()) error = detail::mismatch(FieldTraits<M>::type(), v);
+            return false;
+        };
+        replaceOrAdd(info_.fields, std::move(f));
+        return *this;
+    }
+
     /// Marks the field added last as one the scene may leave unwired.
     TypeBuilder& optional() {
         if (!info_.fields.empty()) info_.fields.back().optional = true;

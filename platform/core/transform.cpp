@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
 
 namespace rc {
@@ -28,6 +29,10 @@ uint64_t Transform::nextVersion() {
 
 uint64_t Transform::lastVersion() {
     return lastHandedOut;
+}
+
+void Transform::noteMove() {
+    owner_->engine().movedObjects().note(*this);
 }
 
 uint64_t Transform::worldVersion() const {

@@ -83,8 +83,14 @@ public:
 private:
     friend class Object;
     friend class Engine;
+    friend class MovedObjects;
     static uint64_t nextVersion();
-    void touch() { version_ = nextVersion(); }
+    void touch() {
+        version_ = nextVersion();
+        if (!moveNoted_) noteMove();
+    }
+    /// Lists the object with its engine's moved objects (when that list is on).
+    void noteMove();
     void setRotationValue(Quat q) {
         if (q != localRotation_) touch();
         localRotation_ = q;
@@ -93,6 +99,7 @@ private:
     Object* owner_;
     mutable uint64_t version_ = nextVersion();
     mutable const Object* versionParent_ = nullptr;  // the parent worldVersion last saw
+    bool moveNoted_ = false;                         // listed with the moved objects
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 eulerHint_{0, 0, 0};  // the angles last set, valid while hasEulerHint_
