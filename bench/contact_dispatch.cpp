@@ -49,7 +49,7 @@ struct Scene {
             listeners.push_back(&rock.addComponent<StayCounter>());
             rc::Object& zone = engine.createObject(std::string("Zone").append(n));
             auto& zc = zone.addComponent<rc::BoxCollider>();
-            zc.isTrigger = true;
+            zc.setTrigger(true);
             listeners.push_back(&zone.addComponent<StayCounter>());
             world.forceOverlap(rc, zc);
         }

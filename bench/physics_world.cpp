@@ -39,8 +39,8 @@ rc::Object& boxAt(rc::Engine& e, const char* name, rc::Vec3 at, rc::Vec3 size, b
     rc::Object& o = e.createObject(name);
     o.transform().setPosition(at);
     auto& c = o.addComponent<rc::BoxCollider>();
-    c.size = size;
-    c.isTrigger = trigger;
+    c.setSize(size);
+    c.setTrigger(trigger);
     return o;
 }
 

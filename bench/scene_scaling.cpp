@@ -37,8 +37,8 @@ rc::Object& boxAt(rc::Engine& e, const std::string& name, rc::Vec3 at, rc::Vec3 
     rc::Object& o = e.createObject(name);
     o.transform().setPosition(at);
     auto& c = o.addComponent<rc::BoxCollider>();
-    c.size = size;
-    c.isTrigger = trigger;
+    c.setSize(size);
+    c.setTrigger(trigger);
     return o;
 }
 

@@ -8,9 +8,20 @@ namespace rc {
 class BoxCollider : public Behaviour<BoxCollider, Collider> {
 public:
     static constexpr const char* kTypeName = "BoxCollider";
-    static void describe(TypeBuilder<BoxCollider>& t) { t.field("size", &BoxCollider::size); }
+    static void describe(TypeBuilder<BoxCollider>& t) {
+        t.field("size", &BoxCollider::size, &BoxCollider::setSize);
+    }
 
-    Vec3 size{1, 1, 1};  ///< edge lengths in metres, before the object's scale
+    /// Edge lengths in metres, before the object's scale.
+    Vec3 size() const { return size_; }
+    void setSize(Vec3 size) {
+        if (size == size_) return;
+        size_ = size;
+        changed();
+    }
+
+private:
+    Vec3 size_{1, 1, 1};
 };
 
 }  // namespace rc

@@ -26,13 +26,19 @@ btDefaultCollisionConstructionInfo BulletBackend::Impl::poolSizes() {
 void BulletBackend::Impl::join(Collider& c) {
     auto& slot = entries[&c];
     if (slot) return;
+    if (!scene) {
+        scene = &c.engine();
+        scene->movedObjects().setOn(true);
+    }
     slot = std::make_unique<Entry>();
     slot->collider = &c;
     slot->serial = c.serial();
     slot->kind = shapeKindOf(c);
     slot->transform = &c.object().transform();
     order.push_back(slot.get());
+    onObject[&c.object()].push_back(slot.get());
     orderDirty = true;
+    markDirty(*slot);
 }
 
 void BulletBackend::Impl::leave(const Collider& c) {
@@ -41,8 +47,25 @@ void BulletBackend::Impl::leave(const Collider& c) {
     Entry* e = it->second.get();
     detach(*e);
     std::erase(order, e);
+    if (e->dirty) std::erase(dirty, e);
+    if (auto on = onObject.find(&c.object()); on != onObject.end()) {
+        std::erase(on->second, e);
+        if (on->second.empty()) onObject.erase(on);
+    }
     entries.erase(it);
     moved = true;
+}
+
+void BulletBackend::Impl::markUnder(Object& root) {
+    walk.clear();
+    walk.push_back(&root);
+    while (!walk.empty()) {
+        Object* o = walk.back();
+        walk.pop_back();
+        if (auto on = onObject.find(o); on != onObject.end())
+            for (Entry* e : on->second) markDirty(*e);
+        for (size_t i = 0; i < o->childCount(); ++i) walk.push_back(o->child(i));
+    }
 }
 
 void BulletBackend::Impl::detach(Entry& e) {
@@ -62,6 +85,7 @@ void BulletBackend::Impl::detach(Entry& e) {
             b->dirty = true;
         } else {
             --b->riders;
+            std::erase(riders, &e);
         }
     }
     e.body = nullptr;
@@ -69,12 +93,14 @@ void BulletBackend::Impl::detach(Entry& e) {
     e.child = -1;
     e.pos = Vec3(NAN);
     e.seenVersion = e.posedVersion = 0;
+    markDirty(e);  // to be put into Bullet again
     moved = true;
 }
 
 void BulletBackend::Impl::attach(Entry& e, Body* b) {
     Collider& c = *e.collider;
-    e.trigger = c.isTrigger;
+    e.trigger = c.isTrigger();
+    e.layer = c.layer();
     e.body = b;
     if (b && !e.trigger) {
         e.solidChild = true;
@@ -99,6 +125,10 @@ void BulletBackend::Impl::attach(Entry& e, Body* b) {
     int group, mask;
     if (b) {
         ++b->riders;
+        riders.insert(
+            std::upper_bound(riders.begin(), riders.end(), &e,
+                             [](const Entry* l, const Entry* r) { return l->serial < r->serial; }),
+            &e);
         group = kMoving | kTrigger;  // only triggers ride on a body on their own
         mask = kStatic | kMoving | kWalkerBody;
     } else if (e.trigger) {
@@ -131,7 +161,7 @@ void BulletBackend::Impl::placedStatic(Entry& e, const btVector3* before) {
 
 bool BulletBackend::Impl::placeOwn(Entry& e) {
     const Transform& t = e.collider->transform();
-    const Vec3 p = t.transformPoint(e.collider->center);
+    const Vec3 p = t.transformPoint(e.collider->center());
     const Quat q = t.rotation();
     if (p == e.pos && q == e.rot) return false;
     e.pos = p;
@@ -144,7 +174,8 @@ bool BulletBackend::Impl::placeOwn(Entry& e) {
 bool BulletBackend::Impl::localPose(Entry& e, const Body& b) {
     const Transform& t = e.collider->transform();
     const Quat inv = glm::inverse(b.object->transform().rotation());
-    const Vec3 p = inv * (t.transformPoint(e.collider->center) - b.object->transform().position());
+    const Vec3 p =
+        inv * (t.transformPoint(e.collider->center()) - b.object->transform().position());
     const Quat q = inv * t.rotation();
     if (samePartPose(p, q, e.pos, e.rot)) return false;
     e.pos = p;
@@ -174,68 +205,92 @@ void BulletBackend::Impl::refreshEntries() {
                   [](const Entry* l, const Entry* r) { return l->serial < r->serial; });
         orderDirty = false;
     }
+    if (scene) {
+        scene->movedObjects().take(movedObjects);
+        for (const std::weak_ptr<Object>& w : movedObjects)
+            if (auto o = w.lock()) markUnder(*o);
+    }
     const uint64_t made = Rigidbody::madeCount();
-    for (size_t i = 0; i < order.size(); ++i) {
-        // Most colliders are only checked here: fetch the next ones while this one is.
-        if (i + 8 < order.size()) __builtin_prefetch(order[i + 8]);
-        if (i + 4 < order.size()) {
-            __builtin_prefetch(order[i + 4]->collider);
-            __builtin_prefetch(order[i + 4]->transform);
+    const uint64_t structure = scene ? scene->structureVersion() : 0;
+    const bool all = structure != scannedStructure || made != scannedBodies;
+    scannedStructure = structure;
+    scannedBodies = made;
+    // Looked at in serial order, as a look at every entry would: the same Bullet calls in
+    // the same order. Entries taken off a body during the looks are listed for the next.
+    looking.swap(dirty);
+    dirty.clear();
+    for (Entry* e : looking) e->dirty = false;
+    if (all) {
+        looking = order;
+    } else {
+        std::sort(looking.begin(), looking.end(),
+                  [](const Entry* l, const Entry* r) { return l->serial < r->serial; });
+    }
+    for (size_t i = 0; i < looking.size(); ++i) {
+        // Fetch the next colliders while this one is looked at.
+        if (i + 4 < looking.size()) {
+            __builtin_prefetch(looking[i + 4]->collider);
+            __builtin_prefetch(looking[i + 4]->transform);
         }
-        Entry* e = order[i];
-        Collider& c = *e->collider;
-        const uint64_t version =
-            quiet && e->scanVersion ? e->scanVersion : e->transform->worldVersion();
-        e->scanVersion = version;
-        const bool placed = e->object || e->solidChild;
-        // The body a collider belongs to changes only with its chain of parents (seen in
-        // the world version), a new rigid body, or its body going away.
-        Body* b = e->body;
-        if (!placed || version != e->seenVersion || made != e->seenBodies ||
-            (b && (b->owner.expired() || b->rb->isDestroyed()))) {
-            Rigidbody* rb = c.attachedRigidbody();
-            if (!(b && rb == b->rb && !b->owner.expired() && !rb->isDestroyed()))
-                b = rb ? &bodyFor(*rb) : nullptr;
-            e->scale = c.transform().lossyScale();
-            e->seenVersion = version;
-            e->seenBodies = made;
+        look(*looking[i], made);
+    }
+    looking.clear();
+}
+
+void BulletBackend::Impl::look(Entry& entry, uint64_t made) {
+    Entry* e = &entry;
+    Collider& c = *e->collider;
+    const uint64_t version = e->transform->worldVersion();
+    const bool placed = e->object || e->solidChild;
+    // The body a collider belongs to changes only with its chain of parents (seen in
+    // the world version), a new rigid body, or its body going away.
+    Body* b = e->body;
+    if (!placed || version != e->seenVersion || made != e->seenBodies ||
+        (b && (b->owner.expired() || b->rb->isDestroyed()))) {
+        Rigidbody* rb = c.attachedRigidbody();
+        if (!(b && rb == b->rb && !b->owner.expired() && !rb->isDestroyed()))
+            b = rb ? &bodyFor(*rb) : nullptr;
+        e->scale = c.transform().lossyScale();
+        e->seenVersion = version;
+        e->seenBodies = made;
+    }
+    const bool sameShape = shapeKeyMatches(c, e->kind, e->scale, b != nullptr, e->key);
+    if (!placed || b != e->body || c.isTrigger() != e->trigger || c.layer() != e->layer ||
+        !sameShape) {
+        // A new layer goes in anew too: Bullet filters pairs by layer only as they form.
+        detach(*e);
+        if (!sameShape || !e->shape.shape) {
+            e->key = shapeKeyOf(c, e->kind, e->scale, b != nullptr);
+            e->shape = buildShape(e->key);
         }
-        const bool sameShape = shapeKeyMatches(c, e->kind, e->scale, b != nullptr, e->key);
-        if (!placed || b != e->body || c.isTrigger != e->trigger || !sameShape) {
-            detach(*e);
-            if (!sameShape || !e->shape.shape) {
-                e->key = shapeKeyOf(c, e->kind, e->scale, b != nullptr);
-                e->shape = buildShape(e->key);
+        attach(*e, b);
+        e->seenVersion = version;
+        e->seenBodies = made;
+    }
+    // A pose is worked out again only when the chain or the collider's center moved.
+    const bool posed = e->posedVersion == version && e->posedCenter == c.center();
+    if (e->solidChild) {
+        if (!posed && localPose(*e, *e->body) && e->child >= 0 && !e->body->dirty) {
+            e->body->compound->updateChildTransform(e->child, pose(e->pos, e->rot), true);
+            // A part moved (a bed tips, a blade lifts): the body wakes, and so
+            // does what rested on the part where it was.
+            if (e->body->inWorld) {
+                const btBroadphaseProxy* box = e->body->body->getBroadphaseHandle();
+                wakeAround(box->m_aabbMin, box->m_aabbMax);
             }
-            attach(*e, b);
-            e->seenVersion = version;
-            e->seenBodies = made;
-        }
-        // A pose is worked out again only when the chain or the collider's center moved.
-        const bool posed = e->posedVersion == version && e->posedCenter == c.center;
-        if (e->solidChild) {
-            if (!posed && localPose(*e, *e->body) && e->child >= 0 && !e->body->dirty) {
-                e->body->compound->updateChildTransform(e->child, pose(e->pos, e->rot), true);
-                // A part moved (a bed tips, a blade lifts): the body wakes, and so
-                // does what rested on the part where it was.
-                if (e->body->inWorld) {
-                    const btBroadphaseProxy* box = e->body->body->getBroadphaseHandle();
-                    wakeAround(box->m_aabbMin, box->m_aabbMax);
-                }
-                wake(*e->body);
-                moved = true;
-            }
-        } else if (!e->body && !posed && placeOwn(*e)) {
-            const btBroadphaseProxy* box = e->object->getBroadphaseHandle();
-            const btVector3 before[2] = {box->m_aabbMin, box->m_aabbMax};
-            world.updateSingleAabb(e->object.get());
-            placedStatic(*e, before);
+            wake(*e->body);
             moved = true;
         }
-        if (!e->body || e->solidChild) {
-            e->posedVersion = version;
-            e->posedCenter = c.center;
-        }
+    } else if (!e->body && !posed && placeOwn(*e)) {
+        const btBroadphaseProxy* box = e->object->getBroadphaseHandle();
+        const btVector3 before[2] = {box->m_aabbMin, box->m_aabbMax};
+        world.updateSingleAabb(e->object.get());
+        placedStatic(*e, before);
+        moved = true;
+    }
+    if (!e->body || e->solidChild) {
+        e->posedVersion = version;
+        e->posedCenter = c.center();
     }
 }
 
@@ -420,7 +475,7 @@ void BulletBackend::Impl::syncBodyIn(Body& b) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     const Transform& t = b.object->transform();
-    const uint64_t version = quiet && b.posedVersion ? b.posedVersion : t.worldVersion();
+    const uint64_t version = t.worldVersion();
     const bool same = version == b.posedVersion;
     b.posedVersion = version;
     const Vec3 p = same ? b.pos : t.position();
@@ -486,12 +541,6 @@ void BulletBackend::Impl::refreshBodies() {
 
 void BulletBackend::Impl::step(float dt) {
     const auto t0 = nowIf(timed);
-    const uint64_t poses = Transform::lastVersion();
-    const uint64_t structure =
-        order.empty() ? 0 : order.front()->collider->engine().structureVersion();
-    quiet = poses == scannedPoses && structure == scannedStructure;
-    scannedPoses = poses;
-    scannedStructure = structure;
     refreshEntries();
     refreshBodies();
     walkersIn();
@@ -508,8 +557,7 @@ void BulletBackend::Impl::step(float dt) {
     reportSpeeds();
     // Triggers riding on a body follow it to where it ended the step. One that did not
     // move sleeps: its pairs with what sleeps too keep their contacts.
-    for (Entry* e : order) {
-        if (!e->object || !e->body) continue;
+    for (Entry* e : riders) {
         const bool placed = placeOwn(*e);
         if (placed) world.updateSingleAabb(e->object.get());
         e->object->forceActivationState(placed ? ACTIVE_TAG : ISLAND_SLEEPING);
@@ -606,6 +654,9 @@ void BulletBackend::Impl::clear() {
     for (Body* b : bodyOrder) dropBody(*b);
     order.clear();
     entries.clear();
+    onObject.clear();
+    riders.clear();
+    dirty.clear();
     bodyOrder.clear();
     bodies.clear();
     awakeTriggers.clear();
@@ -627,6 +678,10 @@ void BulletBackend::collectImpacts(std::vector<Impact>& out) {
 }
 void BulletBackend::colliderJoined(Collider& collider) {
     impl_->join(collider);
+}
+void BulletBackend::colliderChanged(Collider& collider) {
+    if (auto it = impl_->entries.find(&collider); it != impl_->entries.end())
+        impl_->markDirty(*it->second);
 }
 void BulletBackend::colliderLeft(Collider& collider) {
     impl_->leave(collider);

@@ -3,8 +3,9 @@
 //
 // Each fixed step:
 //  1. the scene goes into Bullet: colliders that joined get shapes (scaled by their
-//     objects' lossy scale), colliders whose body, shape or trigger flag changed are rebuilt,
-//     static colliders, triggers and kinematic bodies take their objects' poses, a dynamic
+//     objects' lossy scale), colliders whose body, shape, trigger flag or layer changed are
+//     rebuilt, static colliders, triggers and kinematic bodies take their objects' poses
+//     (only colliders that changed, or sit under an object that moved, are looked at), a dynamic
 //     body moved or given a velocity by a script is teleported or pushed, the driving and
 //     walking controllers' inputs are applied;
 //  2. Bullet steps 0.02 s;
@@ -50,6 +51,7 @@ public:
     void collectPairs(std::vector<ColliderPair>& out) override;
     void collectImpacts(std::vector<Impact>& out) override;
     void colliderJoined(Collider& collider) override;
+    void colliderChanged(Collider& collider) override;
     void colliderLeft(Collider& collider) override;
     void sceneUnloading() override;
     bool movesBodies() const override { return true; }

@@ -33,6 +33,7 @@ namespace rc {
 
 class Component;
 class DrivingController;
+class Engine;
 class Object;
 class Rigidbody;
 class Transform;
@@ -113,14 +114,15 @@ struct Entry {
     int kind = -1;  // shapeKindOf the collider
     ShapeKey key;
     BuiltShape shape;
+    int layer = 0;  // the collider's layer when it was put into Bullet
     // What the last look at the collider saw; while these hold, its body, scale and pose
-    // are as they were and the look is skipped.
+    // are as they were.
     uint64_t seenVersion = 0;   // the collider's world version its body and scale were read at
     uint64_t seenBodies = 0;    // Rigidbody::madeCount() then
     Vec3 scale{1, 1, 1};        // its lossy scale then
     uint64_t posedVersion = 0;  // the world version e.pos / e.rot were computed at
     Vec3 posedCenter{NAN};      // and the collider's center then
-    uint64_t scanVersion = 0;   // its world version at the last step's look
+    bool dirty = false;         // listed to be looked at in the next step
     std::unique_ptr<btCollisionObject> object;  // statics and every trigger
     Vec3 pos{NAN};                              // last pose given to Bullet
     Quat rot{1, 0, 0, 0};
@@ -252,7 +254,7 @@ struct PairFilter : btOverlapFilterCallback {
     }
     static uint32_t layersOf(const btCollisionObject* o) {
         auto bit = [](const Entry* e) {
-            const int l = e->collider->layer;
+            const int l = e->layer;
             return l >= 0 && l < 32 ? uint32_t{1} << l : uint32_t{1};
         };
         if (o->getUserIndex() == kTagEntry)
@@ -302,19 +304,29 @@ struct BulletBackend::Impl {
     std::unordered_map<const Collider*, std::unique_ptr<Entry>> entries;
     std::vector<Entry*> order;  // by serial
     bool orderDirty = false;
+    // The entries of each object's colliders, to find what moved under a moved object.
+    std::unordered_map<const Object*, std::vector<Entry*>> onObject;
+    std::vector<Entry*> riders;  // triggers riding on a body on their own, by serial
     std::unordered_map<const Rigidbody*, std::unique_ptr<Body>> bodies;
     std::vector<Body*> bodyOrder;
     uint64_t nextOrder = 0;
     std::vector<std::unique_ptr<Walker>> walkers;
     bool moved = true;  // something moved from outside since the last detection
-    // Transform::lastVersion() and the engine's structure version before the last step's
-    // look at the colliders and bodies; while both hold, no world pose or parent changed
-    // since and every world version is the one that look read.
-    uint64_t scannedPoses = ~uint64_t{0};
-    uint64_t scannedStructure = ~uint64_t{0};
-    bool quiet = false;                 // this step: nothing moved since the last look
-    bool clearing = false;              // the scene is going: nothing is woken
-    std::vector<Entry*> awakeTriggers;  // triggers placed this step, awake for it
+    // Which colliders a step looks at. A collider's body, pose and shape change only when
+    // (a) a transform at or above it takes another local pose: the engine lists the moved
+    // objects and every entry under one is looked at; (b) a field of its shape changes:
+    // its setter tells the world; (c) it joins, or its entry was taken off its body; or
+    // (d) objects, components or parents change, or a rigid body is made: then every entry
+    // is looked at, as its body or its chain of parents may be another now.
+    Engine* scene = nullptr;      // the colliders' engine, from the first to join
+    std::vector<Entry*> dirty;    // entries to look at in the next step
+    std::vector<Entry*> looking;  // the step's share of them, by serial
+    std::vector<std::weak_ptr<Object>> movedObjects;  // taken from the engine
+    std::vector<Object*> walk;                        // the subtree being walked
+    uint64_t scannedStructure = ~uint64_t{0};  // the engine's structure version at the last look
+    uint64_t scannedBodies = ~uint64_t{0};     // Rigidbody::madeCount() then
+    bool clearing = false;                     // the scene is going: nothing is woken
+    std::vector<Entry*> awakeTriggers;         // triggers placed this step, awake for it
 
     bool timed = false;
     Timing timing;
@@ -347,8 +359,19 @@ struct BulletBackend::Impl {
     bool localPose(Entry& e, const Body& b);
     /// The body of `rb`, made on first use (or made again for a new one at a freed address).
     Body& bodyFor(Rigidbody& rb);
-    /// Before a step: each entry looked at again, rebuilt, moved or re-posed as it changed.
+    /// Lists the entry to be looked at in the next step.
+    void markDirty(Entry& e) {
+        if (e.dirty) return;
+        e.dirty = true;
+        dirty.push_back(&e);
+    }
+    /// Lists every entry on the object and its descendants.
+    void markUnder(Object& root);
+    /// Before a step: the entries that may have changed (all of them after a change of
+    /// structure) looked at again, in serial order.
     void refreshEntries();
+    /// One entry looked at again: rebuilt, moved onto another body or re-posed as it changed.
+    void look(Entry& e, uint64_t made);
 
     // ---- bodies ------------------------------------------------------------------------
 

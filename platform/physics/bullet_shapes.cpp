@@ -97,25 +97,26 @@ ShapeKey shapeKeyOf(const Collider& collider, int kind, Vec3 lossyScale, bool mo
     switch (kind) {
         case kBox:
             k.kind = kBox;
-            k.size = glm::abs(static_cast<const BoxCollider&>(collider).size);
+            k.size = glm::abs(static_cast<const BoxCollider&>(collider).size());
             break;
         case kSphere:
             k.kind = kSphere;
-            k.size = Vec3(std::fabs(static_cast<const SphereCollider&>(collider).radius));
+            k.size = Vec3(std::fabs(static_cast<const SphereCollider&>(collider).radius()));
             break;
         case kCapsule: {
             const auto& capsule = static_cast<const CapsuleCollider&>(collider);
             k.kind = kCapsule;
-            k.size = Vec3(std::fabs(capsule.radius), std::fabs(capsule.height), 0);
-            k.direction = capsule.direction < 0 || capsule.direction > 2 ? 1 : capsule.direction;
+            k.size = Vec3(std::fabs(capsule.radius()), std::fabs(capsule.height()), 0);
+            k.direction =
+                capsule.direction() < 0 || capsule.direction() > 2 ? 1 : capsule.direction();
             break;
         }
         case kMesh: {
             const auto& mesh = static_cast<const MeshCollider&>(collider);
             k.kind = kMesh;
-            k.size = glm::abs(mesh.size);
-            k.mesh = mesh.mesh;
-            k.hull = moving || mesh.convex;
+            k.size = glm::abs(mesh.size());
+            k.mesh = mesh.mesh();
+            k.hull = moving || mesh.convex();
             break;
         }
         default:
@@ -131,14 +132,15 @@ bool shapeKeyMatches(const Collider& collider, int kind, Vec3 lossyScale, bool m
     switch (kind) {
         case kBox:
             return key.kind == kBox &&
-                   key.size == glm::abs(static_cast<const BoxCollider&>(collider).size);
+                   key.size == glm::abs(static_cast<const BoxCollider&>(collider).size());
         case kSphere:
             return key.kind == kSphere &&
-                   key.size == Vec3(std::fabs(static_cast<const SphereCollider&>(collider).radius));
+                   key.size ==
+                       Vec3(std::fabs(static_cast<const SphereCollider&>(collider).radius()));
         case kMesh: {
             const auto& mesh = static_cast<const MeshCollider&>(collider);
-            return key.kind == kMesh && key.size == glm::abs(mesh.size) &&
-                   key.hull == (moving || mesh.convex) && key.mesh == mesh.mesh &&
+            return key.kind == kMesh && key.size == glm::abs(mesh.size()) &&
+                   key.hull == (moving || mesh.convex()) && key.mesh == mesh.mesh() &&
                    key.direction == 1;
         }
         case kBare:

@@ -8,13 +8,31 @@
 namespace rc {
 
 void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
-    t.field("radius", &CapsuleCollider::radius)
-        .field("height", &CapsuleCollider::height)
-        .field("direction", &CapsuleCollider::direction);
+    t.field("radius", &CapsuleCollider::radius, &CapsuleCollider::setRadius)
+        .field("height", &CapsuleCollider::height, &CapsuleCollider::setHeight)
+        .field("direction", &CapsuleCollider::direction, &CapsuleCollider::setDirection);
+}
+
+void CapsuleCollider::setRadius(float radius) {
+    if (radius == radius_) return;
+    radius_ = radius;
+    changed();
+}
+
+void CapsuleCollider::setHeight(float height) {
+    if (height == height_) return;
+    height_ = height;
+    changed();
+}
+
+void CapsuleCollider::setDirection(int direction) {
+    if (direction == direction_) return;
+    direction_ = direction;
+    changed();
 }
 
 Vec3 CapsuleCollider::axis() const {
-    switch (direction) {
+    switch (direction_) {
         case 0:
             return {1, 0, 0};
         case 2:
@@ -26,10 +44,10 @@ Vec3 CapsuleCollider::axis() const {
 
 void CapsuleCollider::awake() {
     Collider::awake();
-    if (direction < 0 || direction > 2) {
+    if (direction_ < 0 || direction_ > 2) {
         log(LogLevel::Warning, fmt::format("CapsuleCollider on '{}'", object().path()),
-            fmt::format("direction {} is not 0 (x), 1 (y) or 2 (z); using 1 (y)", direction));
-        direction = 1;
+            fmt::format("direction {} is not 0 (x), 1 (y) or 2 (z); using 1 (y)", direction_));
+        setDirection(1);
     }
 }
 

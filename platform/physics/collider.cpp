@@ -19,19 +19,42 @@ std::atomic<uint64_t> nextSerial{1};
 }
 
 void Collider::describe(TypeBuilder<Collider>& t) {
-    t.field("isTrigger", &Collider::isTrigger)
-        .field("center", &Collider::center)
-        .field("layer", &Collider::layer);
+    t.field("isTrigger", &Collider::isTrigger, &Collider::setTrigger)
+        .field("center", &Collider::center, &Collider::setCenter)
+        .field("layer", &Collider::layer, &Collider::setLayer);
 }
 
 Collider::Collider() : serial_(nextSerial++) {}
 
 Collider::Collider(const Collider& other)
     : Behaviour<Collider>(other),
-      isTrigger(other.isTrigger),
-      center(other.center),
-      layer(other.layer),
+      isTrigger_(other.isTrigger_),
+      center_(other.center_),
+      layer_(other.layer_),
       serial_(nextSerial++) {}
+
+void Collider::setTrigger(bool trigger) {
+    if (trigger == isTrigger_) return;
+    isTrigger_ = trigger;
+    changed();
+}
+
+void Collider::setCenter(Vec3 center) {
+    if (center == center_) return;
+    center_ = center;
+    changed();
+}
+
+void Collider::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    changed();
+}
+
+void Collider::changed() {
+    if (!joined_) return;  // not in the world: it is looked at afresh when it joins
+    if (PhysicsWorld* w = world()) w->colliderChanged(*this);
+}
 
 Rigidbody* Collider::attachedRigidbody() const {
     const uint64_t structure = object().engine().structureVersion();
@@ -50,18 +73,20 @@ PhysicsWorld* Collider::world() const {
 }
 
 void Collider::awake() {
-    if (layer < 0 || layer >= kLayerCount) {
+    if (layer_ < 0 || layer_ >= kLayerCount) {
         log(LogLevel::Warning, fmt::format("{} on '{}'", typeInfo().name, object().path()),
-            fmt::format("layer {} is outside 0..{}; using layer 0", layer, kLayerCount - 1));
-        layer = 0;
+            fmt::format("layer {} is outside 0..{}; using layer 0", layer_, kLayerCount - 1));
+        setLayer(0);
     }
 }
 
 void Collider::onEnable() {
+    joined_ = true;
     if (PhysicsWorld* w = world()) w->colliderJoined(*this);
 }
 
 void Collider::onDisable() {
+    joined_ = false;
     if (PhysicsWorld* w = world()) w->colliderGone(*this);
 }
 

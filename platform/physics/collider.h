@@ -30,9 +30,17 @@ public:
     /// A copy (instantiate) is a new party in contacts: it gets its own serial.
     Collider(const Collider& other);
 
-    bool isTrigger = false;  ///< reports overlaps (onTrigger*) instead of collisions
-    Vec3 center{0, 0, 0};    ///< metres, in the object's local space
-    int layer = 0;           ///< collision layer 0..31, filtered by the world's layer matrix
+    // The fields are written through setters so that the physics hears of every change
+    // and looks only at colliders that changed or moved.
+    /// Reports overlaps (onTrigger*) instead of collisions.
+    bool isTrigger() const { return isTrigger_; }
+    void setTrigger(bool trigger);
+    /// Metres, in the object's local space.
+    Vec3 center() const { return center_; }
+    void setCenter(Vec3 center);
+    /// Collision layer 0..31, filtered by the world's layer matrix.
+    int layer() const { return layer_; }
+    void setLayer(int layer);
 
     /// The rigid body on this collider's object or on its nearest ancestor, or nullptr.
     Rigidbody* attachedRigidbody() const;
@@ -47,8 +55,17 @@ public:
     void onDisable() override;
     void onDestroy() override;
 
+protected:
+    /// A field of the collider's shape took a new value: the physics looks at it again at
+    /// its next step.
+    void changed();
+
 private:
     PhysicsWorld* world() const;
+    bool isTrigger_ = false;
+    Vec3 center_{0, 0, 0};
+    int layer_ = 0;
+    bool joined_ = false;  // the world knows it (enabled, between onEnable and onDisable)
     uint64_t serial_;
     // attachedRigidbody as last found: good while the engine's structure version (objects
     // and components made or destroyed, parents changed) and the count of rigid bodies

@@ -38,6 +38,8 @@ public:
 
     /// A collider started taking part (enabled, its object activated).
     virtual void colliderJoined(Collider& /*collider*/) {}
+    /// A field of a taking-part collider's shape changed (size, center, trigger, layer...).
+    virtual void colliderChanged(Collider& /*collider*/) {}
     /// A collider stopped taking part or is being destroyed; forget every pointer to it.
     virtual void colliderLeft(Collider& /*collider*/) {}
     /// The scene is being discarded: drop everything.

@@ -23,7 +23,7 @@ Contact Contact::of(Collider& x, Collider& y) {
     c.b = xFirst ? &y : &x;
     c.keyA = c.a->serial();
     c.keyB = c.b->serial();
-    c.trigger = x.isTrigger || y.isTrigger;
+    c.trigger = x.isTrigger() || y.isTrigger();
     RC_ASSERT(c.keyA < c.keyB, "a contact pairs two different colliders");
     return c;
 }

@@ -10,9 +10,27 @@
 namespace rc {
 
 void MeshCollider::describe(TypeBuilder<MeshCollider>& t) {
-    t.field("mesh", &MeshCollider::mesh)
-        .field("size", &MeshCollider::size)
-        .field("convex", &MeshCollider::convex);
+    t.field("mesh", &MeshCollider::mesh, &MeshCollider::setMesh)
+        .field("size", &MeshCollider::size, &MeshCollider::setSize)
+        .field("convex", &MeshCollider::convex, &MeshCollider::setConvex);
+}
+
+void MeshCollider::setMesh(std::string mesh) {
+    if (mesh == mesh_) return;
+    mesh_ = std::move(mesh);
+    changed();
+}
+
+void MeshCollider::setSize(Vec3 size) {
+    if (size == size_) return;
+    size_ = size;
+    changed();
+}
+
+void MeshCollider::setConvex(bool convex) {
+    if (convex == convex_) return;
+    convex_ = convex;
+    changed();
 }
 
 void MeshCollider::awake() {
@@ -20,11 +38,11 @@ void MeshCollider::awake() {
     static constexpr std::array<std::string_view, 5> kKnown = {"box", "cylinder", "sphere", "plane",
                                                                "capsule"};
     for (std::string_view k : kKnown)
-        if (mesh == k) return;
+        if (mesh_ == k) return;
     log(LogLevel::Warning, fmt::format("MeshCollider on '{}'", object().path()),
         fmt::format("unknown mesh \"{}\" (box, cylinder, sphere, plane or capsule); using box",
-                    mesh));
-    mesh = "box";
+                    mesh_));
+    setMesh("box");
 }
 
 }  // namespace rc

@@ -13,12 +13,23 @@ public:
     static constexpr const char* kTypeName = "MeshCollider";
     static void describe(TypeBuilder<MeshCollider>& t);
 
-    std::string mesh = "box";  ///< primitive name, as MeshRenderer::mesh
-    Vec3 size{1, 1, 1};        ///< metres, before the object's scale
-    bool convex = false;       ///< treated as its convex hull (needed for a moving body)
+    /// Primitive name, as MeshRenderer::mesh.
+    const std::string& mesh() const { return mesh_; }
+    void setMesh(std::string mesh);
+    /// Metres, before the object's scale.
+    Vec3 size() const { return size_; }
+    void setSize(Vec3 size);
+    /// Treated as its convex hull (needed for a moving body).
+    bool convex() const { return convex_; }
+    void setConvex(bool convex);
 
     /// Reports a mesh name no primitive has (and a bad layer) with the object's path.
     void awake() override;
+
+private:
+    std::string mesh_ = "box";
+    Vec3 size_{1, 1, 1};
+    bool convex_ = false;
 };
 
 }  // namespace rc

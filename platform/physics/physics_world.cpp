@@ -69,7 +69,7 @@ bool PhysicsWorld::endOverlap(Object& a, Object& b, std::string* error) {
 
 bool PhysicsWorld::canPair(const Collider& a, const Collider& b) const {
     if (&a.object() == &b.object() || !a.participates() || !b.participates()) return false;
-    if (!layers_.collides(a.layer, b.layer)) return false;
+    if (!layers_.collides(a.layer(), b.layer())) return false;
     const Rigidbody* ra = a.attachedRigidbody();
     return !ra || ra != b.attachedRigidbody();
 }

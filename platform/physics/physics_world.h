@@ -99,6 +99,10 @@ public:
     // From Collider's lifecycle.
     /// The collider started taking part: the backend gets to know it.
     void colliderJoined(Collider& collider);
+    /// A field of the collider's shape changed: the backend looks at it at the next step.
+    void colliderChanged(Collider& collider) {
+        if (backend_) backend_->colliderChanged(collider);
+    }
     /// The collider stopped taking part: its pairs end, the other parties' exits are queued.
     void colliderGone(Collider& collider);
     /// The collider is being destroyed: its forced overlaps end too.

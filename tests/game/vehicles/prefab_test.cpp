@@ -34,7 +34,7 @@ protected:
         SCOPED_TRACE(path);
         rc::BoxCollider* box = at(path).getComponent<rc::BoxCollider>();
         ASSERT_NE(box, nullptr);
-        EXPECT_TRUE(box->isTrigger);
+        EXPECT_TRUE(box->isTrigger());
         EXPECT_TRUE(box->enabled());
         EXPECT_EQ(at(path).tag(), tag);
     }
@@ -51,7 +51,7 @@ TEST_F(PrefabTest, EveryVehicleDrivesWithItsOwnCameraAndBodyAndWaitsHeldStill) {
         EXPECT_FALSE(drive.enabled());
         EXPECT_EQ(drive.cameraConfig.get(), &get<rc::VehicleCamera>(root));
         EXPECT_TRUE(get<rc::Rigidbody>(root).isKinematic);
-        EXPECT_FALSE(get<rc::BoxCollider>(root).isTrigger);
+        EXPECT_FALSE(get<rc::BoxCollider>(root).isTrigger());
         EXPECT_NE(at(root).findChild("Cabin"), nullptr);
     }
 }
@@ -176,7 +176,7 @@ TEST_F(PrefabTest, TheRollerCrusherMixerAndCleanerCarryTheirWorkingParts) {
     engine().clearScene();
     place("StoneCrusher");
     EXPECT_NE(at("/StoneCrusher/Crusher_New").getComponent<rc::AudioSource>(), nullptr);
-    EXPECT_FALSE(get<rc::BoxCollider>("/StoneCrusher/Crusher_New").isTrigger);
+    EXPECT_FALSE(get<rc::BoxCollider>("/StoneCrusher/Crusher_New").isTrigger());
     auto& crusher = get<game::Crusher>("/StoneCrusher");
     crusher.setEffects(true);
     for (const char* fx :
@@ -242,17 +242,17 @@ objects:
         world.advance(1);
         const rc::BoxCollider& spot = world.get<rc::BoxCollider>("/TransportTruck/ParkingSpot");
         const rc::BoxCollider& body = world.get<rc::BoxCollider>("/TransportTruck/Body");
-        EXPECT_TRUE(spot.isTrigger);
-        EXPECT_TRUE(body.isTrigger);
+        EXPECT_TRUE(spot.isTrigger());
+        EXPECT_TRUE(body.isTrigger());
         EXPECT_EQ(world.at("/TransportTruck/Body").tag(), "Player");
         const float spotZ = world.at("/TransportTruck/ParkingSpot").transform().position().z;
         const float bodyZ = world.at("/TransportTruck/Body").transform().position().z;
-        EXPECT_GT(bodyZ - body.size.z / 2, spotZ + spot.size.z / 2)
+        EXPECT_GT(bodyZ - body.size().z / 2, spotZ + spot.size().z / 2)
             << "the cab's trigger reaches the deck spot";
 
         auto& drive = world.get<rc::DrivingController>(root);
         drive.throttleInput = 1;
-        const float spotBack = spotZ - spot.size.z / 2;
+        const float spotBack = spotZ - spot.size().z / 2;
         for (int f = 0; f < 600; ++f) {  // at most 10 s
             world.frames(1);
             const rc::Object& v = world.at(root);

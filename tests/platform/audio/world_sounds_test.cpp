@@ -297,12 +297,12 @@ protected:
     KnockTest() : WorldSoundsTest(true, true) {
         Object& g = engine.createObject("Ground");
         g.transform().setPosition({0, -0.5f, 0});
-        g.addComponent<BoxCollider>().size = {200, 1, 200};
+        g.addComponent<BoxCollider>().setSize({200, 1, 200});
     }
     Object& rock(Vec3 at, float mass) {
         Object& o = engine.createObject("Rock");
         o.transform().setPosition(at);
-        o.addComponent<BoxCollider>().size = {1, 1, 1};
+        o.addComponent<BoxCollider>().setSize({1, 1, 1});
         o.addComponent<Rigidbody>().mass = mass;
         return o;
     }

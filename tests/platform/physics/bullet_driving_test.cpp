@@ -160,16 +160,16 @@ TEST_F(BulletDriving, TheSameInputsGiveTheSameTrajectoryBitForBit) {
         useBulletPhysics(e.addSystem<PhysicsWorld>());
         Object& g = e.createObject("Ground");
         g.transform().setPosition({0, -0.5f, 0});
-        g.addComponent<BoxCollider>().size = {200, 1, 200};
+        g.addComponent<BoxCollider>().setSize({200, 1, 200});
         for (int i = 0; i < 5; ++i) {  // some loose rocks in its way
             Object& r = e.createObject("Rock");
             r.transform().setPosition({0.3f * static_cast<float>(i), 0.5f, 8 + 2.0f * i});
-            r.addComponent<BoxCollider>().size = {0.6f, 0.6f, 0.6f};
+            r.addComponent<BoxCollider>().setSize({0.6f, 0.6f, 0.6f});
             r.addComponent<Rigidbody>().mass = 50;
         }
         Object& v = e.createObject("Vehicle");
         v.transform().setPosition({0, 1.6f, 0});
-        v.addComponent<BoxCollider>().size = {2.6f, 2, 6};
+        v.addComponent<BoxCollider>().setSize({2.6f, 2, 6});
         v.addComponent<Rigidbody>().mass = 8000;
         auto& d = v.addComponent<DrivingController>();
         for (int s = 0; s < 250; ++s) {

@@ -30,7 +30,7 @@ protected:
     Object& ground() {
         Object& g = engine.createObject("Ground");
         g.transform().setPosition({0, -0.5f, 0});
-        g.addComponent<BoxCollider>().size = {2000, 1, 2000};
+        g.addComponent<BoxCollider>().setSize({2000, 1, 2000});
         return g;
     }
     /// A box collider object at `at`; a listener logs what it hears.
@@ -39,8 +39,8 @@ protected:
         Object& o = engine.createObject(std::move(name), parent);
         o.transform().setPosition(at);
         auto& c = o.addComponent<BoxCollider>();
-        c.size = size;
-        c.isTrigger = trigger;
+        c.setSize(size);
+        c.setTrigger(trigger);
         auto& l = o.addComponent<ContactLog>();
         l.log = &log;
         return o;

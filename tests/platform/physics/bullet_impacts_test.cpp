@@ -54,7 +54,7 @@ TEST_F(BulletImpacts, RestingBodiesAndTriggersStrikeNothing) {
     const std::vector<Impact> later = gather(2);
     for (const Impact& i : later) {
         EXPECT_LT(i.speed, 0.7f) << i.a->object().name() << " / " << i.b->object().name();
-        EXPECT_FALSE(i.a->isTrigger || i.b->isTrigger);
+        EXPECT_FALSE(i.a->isTrigger() || i.b->isTrigger());
     }
 }
 

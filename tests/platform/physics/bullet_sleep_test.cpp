@@ -220,11 +220,11 @@ TEST_F(BulletSleep, CollidersPlacedMovedOrTakenAwayWakeWhatRestsThere) {
          }},
         {"slab made thinner", 1.2f,
          [](Object& s, Rigidbody&) {
-             s.getComponent<BoxCollider>()->size = {2, 0.4f, 2};
+             s.getComponent<BoxCollider>()->setSize({2, 0.4f, 2});
          }},
         {"slab moved aside by its center", 0.5f,
          [](Object& s, Rigidbody&) {
-             s.getComponent<Collider>()->center = {2.5f, 0, 0};
+             s.getComponent<Collider>()->setCenter({2.5f, 0, 0});
          }},
         {"a block placed under it, lifting it", 1.6f,
          [this](Object& s, Rigidbody&) {

@@ -23,8 +23,8 @@ protected:
         w.transform().setPosition(at);
         w.addComponent<Rigidbody>().isKinematic = true;
         auto& c = w.addComponent<CapsuleCollider>();
-        c.radius = 0.3f;
-        c.height = 1.8f;
+        c.setRadius(0.3f);
+        c.setHeight(1.8f);
         return w.addComponent<WalkerController>();
     }
     static Vec3 at(const WalkerController& w) { return w.transform().position(); }

@@ -39,9 +39,9 @@ TEST_F(BulletTest, ShapesFallOntoTheGroundAndRestAtTheirScaledSize) {
         if (n.starts_with("sphere"))
             o.addComponent<SphereCollider>();
         else if (n.starts_with("capsule"))
-            o.addComponent<CapsuleCollider>().direction = 0;
+            o.addComponent<CapsuleCollider>().setDirection(0);
         else if (n.starts_with("convex"))
-            o.addComponent<MeshCollider>().mesh = "cylinder";
+            o.addComponent<MeshCollider>().setMesh("cylinder");
         else
             o.addComponent<BoxCollider>();
         body(o, 10);
@@ -224,22 +224,22 @@ TEST_F(BulletTest, AStillTriggerFollowsItsParentItsFieldsAndANewParent) {
          out},
         {"grown to reach the rock",
          [&] {
-             shape.size = {30, 1, 1};
+             shape.setSize({30, 1, 1});
          },
          in},
         {"shrunk back",
          [&] {
-             shape.size = {1, 1, 1};
+             shape.setSize({1, 1, 1});
          },
          out},
         {"its center put on the rock",
          [&] {
-             shape.center = {-10, 0, 0};
+             shape.setCenter({-10, 0, 0});
          },
          in},
         {"its center back",
          [&] {
-             shape.center = {0, 0, 0};
+             shape.setCenter({0, 0, 0});
          },
          out},
         {"its parent scaled up",
@@ -265,6 +265,112 @@ TEST_F(BulletTest, AStillTriggerFollowsItsParentItsFieldsAndANewParent) {
                                  [](const std::string& l) { return l.find("Stay") != l.npos; }),
                   log.end());
         EXPECT_EQ(take(), "");
+    }
+}
+
+// A crate rests on the edge of a still slab long enough to sleep; then one thing about the
+// slab (or the crate) changes, the way a script, the scene's field table or the hierarchy changes
+// it. Bullet must have it at the very next step: the crate starts to fall at once.
+TEST_F(BulletTest, EveryChangeUnderARestingCrateReachesBulletAtTheNextStep) {
+    ground();
+    world->layers().set(0, 5, false);
+    struct Scene {
+        Object* frame;
+        Object* slab;
+        Object* crate;
+        Object* elsewhere;
+    };
+    auto setField = [](Component& c, const char* field, const Value& v) {
+        std::string error;
+        EXPECT_TRUE(c.typeInfo().field(field)->set(c, v, error)) << error;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change;
+        bool falls;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Scene&) {}, false},
+        {"slab made a trigger",
+         [](Scene& s) { s.slab->getComponent<Collider>()->setTrigger(true); }, true},
+        {"slab made a trigger through its field table",
+         [&](Scene& s) { setField(*s.slab->getComponent<Collider>(), "isTrigger", true); }, true},
+        {"slab put on a layer the crate's does not pair with",
+         [](Scene& s) { s.slab->getComponent<Collider>()->setLayer(5); }, true},
+        {"slab's layer set through its field table",
+         [&](Scene& s) { setField(*s.slab->getComponent<Collider>(), "layer", 5); }, true},
+        {"crate put on a layer the slab's does not pair with",
+         [](Scene& s) { s.crate->getComponent<Collider>()->setLayer(5); }, true},
+        {"slab shrunk",
+         [](Scene& s) {
+             s.slab->getComponent<BoxCollider>()->setSize({0.1f, 0.2f, 0.1f});
+         },
+         true},
+        {"slab shrunk through its field table",
+         [&](Scene& s) {
+             setField(*s.slab->getComponent<BoxCollider>(), "size", Vec3(0.1f, 0.2f, 0.1f));
+         },
+         true},
+        {"slab's center moved away",
+         [](Scene& s) {
+             s.slab->getComponent<Collider>()->setCenter({3, 0, 0});
+         },
+         true},
+        {"slab's collider disabled",
+         [](Scene& s) { s.slab->getComponent<Collider>()->setEnabled(false); }, true},
+        {"slab deactivated", [](Scene& s) { s.slab->setActive(false); }, true},
+        {"slab's frame deactivated", [](Scene& s) { s.frame->setActive(false); }, true},
+        {"slab's collider destroyed",
+         [this](Scene& s) {
+             engine.destroy(*s.slab->getComponent<Collider>());
+             engine.frame(0);  // gone at the end of a frame (here one without a fixed step)
+         },
+         true},
+        {"slab moved away by a script",
+         [](Scene& s) {
+             s.slab->transform().setLocalPosition({3, 0, 0});
+         },
+         true},
+        {"slab's frame moved away",
+         [](Scene& s) {
+             s.frame->transform().setPosition(s.frame->transform().position() + Vec3(3, 0, 0));
+         },
+         true},
+        {"slab's frame scaled down",
+         [](Scene& s) {
+             s.frame->transform().setLocalScale({0.05f, 1, 0.05f});
+         },
+         true},
+        {"slab moved under another parent, keeping its local pose",
+         [](Scene& s) { s.slab->setParent(s.elsewhere, false); }, true},
+        {"a new solid added beside the slab",
+         [this](Scene& s) {
+             Object& extra = engine.createObject("Extra", s.frame);
+             extra.addComponent<BoxCollider>().setSize({1, 0.2f, 1});
+         },
+         false},
+    };
+    float x = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x += 20;
+        Scene s;
+        s.frame = &engine.createObject("Frame");
+        s.frame->transform().setPosition({x, 2, 0});
+        s.slab = &box("Slab", {x, 2, 0}, {2, 0.2f, 2}, false, s.frame);
+        s.crate = &box("Crate", {x + 0.7f, 2.6f, 0});  // over the slab's edge
+        Rigidbody& rb = body(*s.crate, 10);
+        s.elsewhere = &engine.createObject("Elsewhere");
+        s.elsewhere->transform().setPosition({x, 20, 0});
+        seconds(1.5f);
+        ASSERT_TRUE(bullet->isAsleep(rb));
+        ASSERT_NEAR(s.crate->transform().position().y, 2.6f, 0.02f);
+        c.change(s);
+        steps(1);
+        EXPECT_EQ(rb.velocity.y < -0.1f, c.falls) << "velocity " << rb.velocity.y;
+        seconds(0.5f);
+        EXPECT_EQ(s.crate->transform().position().y < 2.3f, c.falls);
+        engine.destroy(*s.crate);
     }
 }
 
@@ -323,7 +429,7 @@ TEST_F(BulletTest, LayersThatDoNotPairNeitherReportNorPush) {
     ground();
     world->layers().set(0, 5, false);
     Object& ghost = box("Ghost", {0, 2, 0});
-    ghost.getComponent<Collider>()->layer = 5;
+    ghost.getComponent<Collider>()->setLayer(5);
     body(ghost, 1);
     seconds(1.5f);
     EXPECT_LT(ghost.transform().position().y, -1.0f);  // fell through the ground

@@ -113,16 +113,16 @@ TEST(Colliders, ACopyKeepsTheSettingsButIsANewParty) {
     Engine engine;
     Object& rock = engine.createObject("Rock");
     auto& c = rock.addComponent<CapsuleCollider>();
-    c.isTrigger = true;
-    c.radius = 0.25f;
-    c.direction = 2;
-    c.layer = 5;
+    c.setTrigger(true);
+    c.setRadius(0.25f);
+    c.setDirection(2);
+    c.setLayer(5);
     Object& copy = engine.instantiate(rock);
     auto* cc = copy.getComponent<CapsuleCollider>();
     ASSERT_NE(cc, nullptr);
-    EXPECT_TRUE(cc->isTrigger);
-    EXPECT_EQ(cc->radius, 0.25f);
-    EXPECT_EQ(cc->layer, 5);
+    EXPECT_TRUE(cc->isTrigger());
+    EXPECT_EQ(cc->radius(), 0.25f);
+    EXPECT_EQ(cc->layer(), 5);
     EXPECT_EQ(cc->axis(), Vec3(0, 0, 1));
     EXPECT_GT(cc->serial(), c.serial());
 }
@@ -136,14 +136,14 @@ TEST(Colliders, BadSceneValuesAreReportedWithThePathAndReplaced) {
         const char* message;
     };
     const Case cases[] = {
-        {"layer", [](Object& o) { o.addComponent<BoxCollider>().layer = 40; },
-         [](Object& o) { return o.getComponent<BoxCollider>()->layer == 0; },
+        {"layer", [](Object& o) { o.addComponent<BoxCollider>().setLayer(40); },
+         [](Object& o) { return o.getComponent<BoxCollider>()->layer() == 0; },
          "BoxCollider on '/Level/Piece': layer 40 is outside 0..31"},
-        {"capsule axis", [](Object& o) { o.addComponent<CapsuleCollider>().direction = 3; },
-         [](Object& o) { return o.getComponent<CapsuleCollider>()->direction == 1; },
+        {"capsule axis", [](Object& o) { o.addComponent<CapsuleCollider>().setDirection(3); },
+         [](Object& o) { return o.getComponent<CapsuleCollider>()->direction() == 1; },
          "CapsuleCollider on '/Level/Piece': direction 3"},
-        {"mesh", [](Object& o) { o.addComponent<MeshCollider>().mesh = "teapot"; },
-         [](Object& o) { return o.getComponent<MeshCollider>()->mesh == "box"; },
+        {"mesh", [](Object& o) { o.addComponent<MeshCollider>().setMesh("teapot"); },
+         [](Object& o) { return o.getComponent<MeshCollider>()->mesh() == "box"; },
          "MeshCollider on '/Level/Piece': unknown mesh \"teapot\""},
         {"mass", [](Object& o) { o.addComponent<Rigidbody>().mass = -2; },
          [](Object& o) { return o.getComponent<Rigidbody>()->mass == 1; },

@@ -26,9 +26,9 @@ protected:
             const bool trigger = std::isupper(static_cast<unsigned char>(text[i]));
             Collider& x = at(text[i]);
             Collider& y = at(text[i + 1]);
-            x.isTrigger = trigger;
+            x.setTrigger(trigger);
             out.push_back(Contact::of(x, y));
-            x.isTrigger = false;
+            x.setTrigger(false);
         }
         return out;
     }

@@ -85,7 +85,7 @@ TEST_F(Contacts, ChangingTriggerMidContactEndsOneKindAndStartsTheOther) {
     force(rock, roller);
     steps(1);
     take();
-    col(roller).isTrigger = true;
+    col(roller).setTrigger(true);
     steps(1);
     EXPECT_EQ(take(),
               "Rock:CollisionExit:Roller Roller:CollisionExit:Rock "
@@ -280,8 +280,8 @@ TEST_F(Contacts, CollidersUnderOneBodyNeverPair) {
 TEST_F(Contacts, LayersSwitchedOffInTheMatrixNeverPair) {
     Object& walker = part("Walker");
     Object& rock = part("Rock");
-    col(walker).layer = 8;
-    col(rock).layer = 9;
+    col(walker).setLayer(8);
+    col(rock).setLayer(9);
     world->layers().set(9, 8, false);
     force(walker, rock);
     steps(2);
@@ -514,7 +514,7 @@ TEST_F(Contacts, EveryComponentWithAHookHearsInItsOrderAmongOnesWithout) {
     Object& zone = engine.createObject("Zone");
     zone.addComponent<Hookless>();
     zone.addComponent<EnterOnly>().log = &log;
-    zone.addComponent<BoxCollider>().isTrigger = true;
+    zone.addComponent<BoxCollider>().setTrigger(true);
     zone.addComponent<Hookless>();
     listen(zone);
     Object& copy = engine.instantiate(zone);

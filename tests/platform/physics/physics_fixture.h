@@ -57,7 +57,7 @@ protected:
     /// An object with a box collider and a listener.
     Object& part(std::string name, Object* parent = nullptr, bool trigger = false) {
         Object& o = engine.createObject(std::move(name), parent);
-        o.addComponent<BoxCollider>().isTrigger = trigger;
+        o.addComponent<BoxCollider>().setTrigger(trigger);
         listen(o);
         return o;
     }
