@@ -595,11 +595,23 @@ void BulletBackend::Impl::collect(std::vector<ColliderPair>& out) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
         const bool sensor = !o0->hasContactResponse() || !o1->hasContactResponse();
         const float limit = sensor ? 0.0f : kTouch;
+        if (o0->getUserIndex() == kTagEntry && o1->getUserIndex() == kTagEntry) {
+            // One collider on each side: the pair counts once if any point touches.
+            for (int j = 0; j < points; ++j) {
+                if (m->getContactPoint(j).getDistance() > limit) continue;
+                out.push_back({static_cast<const Entry*>(o0->getUserPointer())->collider,
+                               static_cast<const Entry*>(o1->getUserPointer())->collider});
+                break;
+            }
+            continue;
+        }
         Collider* last0 = nullptr;
         Collider* last1 = nullptr;
-        for (int j = 0; j < m->getNumContacts(); ++j) {
+        for (int j = 0; j < points; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (pt.getDistance() > limit) continue;
             Collider* c0 = colliderOf(o0, pt.m_index0);

@@ -45,9 +45,13 @@ void ContactDispatcher::dispatch(const Contact& contact, ContactPhase phase) {
 
 void ContactDispatcher::dispatchTo(Collider& receiver, Collider& other, bool trigger,
                                    ContactPhase phase) {
-    if (abandoned_ || !pairHolds(receiver, other, phase)) return;
+    if (abandoned_) return;
+    Object& own = receiver.object();
     Object* ancestor = bodyAncestor(receiver);
-    toObject(receiver.object(), receiver, other, trigger, phase);
+    // Most sides of most pairs have no one to hear them (ground, rocks, walls).
+    if (own.contactHearers().empty() && (!ancestor || ancestor->contactHearers().empty())) return;
+    if (!pairHolds(receiver, other, phase)) return;
+    toObject(own, receiver, other, trigger, phase);
     if (ancestor && !abandoned_) toObject(*ancestor, receiver, other, trigger, phase);
 }
 

@@ -77,6 +77,13 @@ void ContactSet::replace(std::vector<Contact>& next, ContactChanges& changes) {
               "the contacts stay in key order, each pair once");
 }
 
+bool ContactSet::keep(ContactChanges& changes) const {
+    if (!lastInput_) return false;
+    changes.clear();
+    changes.stayed = contacts_;
+    return true;
+}
+
 void ContactSet::remove(const Collider& c, std::vector<Contact>& removed) {
     lastInput_.reset();  // the set is no longer what that input made
     auto keep = std::stable_partition(contacts_.begin(), contacts_.end(),

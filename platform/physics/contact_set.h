@@ -46,6 +46,10 @@ public:
     /// difference. A pair whose trigger kind changed exits as the old kind and enters as the
     /// new one. `next` comes back holding the old set's storage, for reuse.
     void replace(std::vector<Contact>& next, ContactChanges& changes);
+    /// When the set is what the last replace made (nothing was removed since), fills
+    /// `changes` as a replace with that same input would (every pair stays) and returns
+    /// true; else returns false and leaves `changes` alone.
+    bool keep(ContactChanges& changes) const;
     /// Takes out every pair of `c`, appending them to `removed`.
     void remove(const Collider& c, std::vector<Contact>& removed);
     void clear() {

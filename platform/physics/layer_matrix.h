@@ -17,7 +17,10 @@ public:
         if (!valid(a) || !valid(b)) return;
         setBit(a, b, collide);
         setBit(b, a, collide);
+        ++version_;
     }
+    /// Grows with every set(): what was filtered through the table holds while it stays.
+    uint64_t version() const { return version_; }
     /// True if colliders on `a` and `b` may pair; layers outside 0..31 pair with everything.
     bool collides(int a, int b) const {
         if (!valid(a) || !valid(b)) return true;
@@ -31,6 +34,7 @@ private:
         r = on ? (r | (uint32_t{1} << col)) : (r & ~(uint32_t{1} << col));
     }
     std::array<uint32_t, kLayers> rows_;
+    uint64_t version_ = 0;
 };
 
 }  // namespace rc

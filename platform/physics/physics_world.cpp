@@ -23,12 +23,14 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::forceOverlap(Collider& a, Collider& b) {
     if (&a == &b || isForced(a, b)) return;
     forced_.push_back({&a, &b});
+    ++pairing_;
 }
 
 void PhysicsWorld::endOverlap(Collider& a, Collider& b) {
     std::erase_if(forced_, [&](const ForcedPair& p) {
         return (p.a == &a && p.b == &b) || (p.a == &b && p.b == &a);
     });
+    ++pairing_;
 }
 
 bool PhysicsWorld::isForced(const Collider& a, const Collider& b) const {
@@ -112,12 +114,15 @@ void PhysicsWorld::step(float dt) {
         if (impactReports_) backend_->collectImpacts(impacts_);
     }
     sortStart_ = nowIf(timed_);
-    next_.clear();
-    for (const ColliderPair& p : found_)
-        if (p.a && p.b && canPair(*p.a, *p.b)) next_.push_back(Contact::of(*p.a, *p.b));
-    for (const ForcedPair& p : forced_)
-        if (canPair(*p.a, *p.b)) next_.push_back(Contact::of(*p.a, *p.b));
-    contacts_.replace(next_, changes_);
+    if (!sameAsFiltered() || !contacts_.keep(changes_)) {
+        next_.clear();
+        for (const ColliderPair& p : found_)
+            if (p.a && p.b && canPair(*p.a, *p.b)) next_.push_back(Contact::of(*p.a, *p.b));
+        for (const ForcedPair& p : forced_)
+            if (canPair(*p.a, *p.b)) next_.push_back(Contact::of(*p.a, *p.b));
+        contacts_.replace(next_, changes_);
+        noteFiltered();
+    }
     dispatchStart_ = nowIf(timed_);
 
     // changes_ is not touched by hooks: a collider that drops out mid-dispatch only edits
@@ -134,6 +139,25 @@ void PhysicsWorld::step(float dt) {
         if (dispatcher_.abandoned()) return;
         dispatcher_.dispatch(c, ContactPhase::Stay);
     }
+}
+
+bool PhysicsWorld::sameAsFiltered() const {
+    if (pairing_ != filteredPairing_ || layers_.version() != filteredLayers_) return false;
+    if (engine_ && engine_->structureVersion() != filteredStructure_) return false;
+    if (Rigidbody::madeCount() != filteredBodies_) return false;
+    return found_.size() == filteredFound_.size() &&
+           std::equal(found_.begin(), found_.end(), filteredFound_.begin(),
+                      [](const ColliderPair& l, const ColliderPair& r) {
+                          return l.a == r.a && l.b == r.b;
+                      });
+}
+
+void PhysicsWorld::noteFiltered() {
+    filteredFound_.assign(found_.begin(), found_.end());
+    filteredPairing_ = pairing_;
+    filteredLayers_ = layers_.version();
+    filteredStructure_ = engine_ ? engine_->structureVersion() : 0;
+    filteredBodies_ = Rigidbody::madeCount();
 }
 
 void PhysicsWorld::deliverPendingExits() {
@@ -156,15 +180,19 @@ void PhysicsWorld::sceneUnloading() {
     forced_.clear();
     pendingExits_.clear();
     impacts_.clear();
+    ++pairing_;
 }
 
 // ---- from the colliders ----------------------------------------------------------------
 
 void PhysicsWorld::colliderJoined(Collider& collider) {
+    ++pairing_;
+    if (!engine_) engine_ = &collider.engine();
     if (backend_) backend_->colliderJoined(collider);
 }
 
 void PhysicsWorld::colliderGone(Collider& collider) {
+    ++pairing_;
     if (backend_) backend_->colliderLeft(collider);
     // Exits owed to this collider are void: a side that stopped taking part hears nothing.
     std::erase_if(pendingExits_,
@@ -185,6 +213,7 @@ void PhysicsWorld::colliderGone(Collider& collider) {
 }
 
 void PhysicsWorld::colliderDestroyed(Collider& collider) {
+    ++pairing_;
     if (backend_) backend_->colliderLeft(collider);
     std::erase_if(forced_,
                   [&](const ForcedPair& p) { return p.a == &collider || p.b == &collider; });

@@ -101,6 +101,7 @@ public:
     void colliderJoined(Collider& collider);
     /// A field of the collider's shape changed: the backend looks at it at the next step.
     void colliderChanged(Collider& collider) {
+        ++pairing_;
         if (backend_) backend_->colliderChanged(collider);
     }
     /// The collider stopped taking part: its pairs end, the other parties' exits are queued.
@@ -131,8 +132,24 @@ private:
     ContactDispatcher dispatcher_;
     std::vector<ForcedPair> forced_;
     std::vector<PendingExit> pendingExits_;
+    /// Whether this step's found pairs, filtered, would give what the last filtering gave:
+    /// the same pairs in the same order, and nothing the filter reads changed since.
+    bool sameAsFiltered() const;
+    void noteFiltered();
+
     // Reused every step.
     std::vector<ColliderPair> found_;
+    // What the last filtering saw. The filter (canPair) and the pairs' kinds read whether
+    // colliders take part, their layers and trigger flags (pairing_ counts their changes:
+    // joins, leaves, field changes, forced overlaps), the layer matrix, and the bodies
+    // colliders belong to (the engine's structure and the rigid bodies made).
+    std::vector<ColliderPair> filteredFound_;
+    uint64_t pairing_ = 0;
+    uint64_t filteredPairing_ = ~uint64_t{0};
+    uint64_t filteredLayers_ = 0;
+    uint64_t filteredStructure_ = 0;
+    uint64_t filteredBodies_ = 0;
+    const Engine* engine_ = nullptr;  // the colliders' engine, from the first to join
     std::vector<Contact> next_;
     std::vector<Contact> removed_;
     ContactChanges changes_;

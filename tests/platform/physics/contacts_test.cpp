@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -289,6 +290,49 @@ TEST_F(Contacts, LayersSwitchedOffInTheMatrixNeverPair) {
     world->layers().set(8, 9, true);
     steps(1);
     EXPECT_EQ(take(), "Walker:CollisionEnter:Rock Rock:CollisionEnter:Walker");
+}
+
+// A step whose pairs come as the last step's did reuses what the filter made of them; any
+// change to what may pair must still show at the next step.
+TEST_F(Contacts, EveryChangeToWhetherAPairCountsShowsAtTheNextStep) {
+    Object& frame = engine.createObject("Frame");
+    Object& walker = part("Walker", &frame);
+    Object& rock = part("Rock", &frame);
+    world->layers().set(0, 3, false);
+    force(walker, rock);
+    steps(2);
+    const std::string collide = "Walker:CollisionEnter:Rock Rock:CollisionEnter:Walker";
+    const std::string part = "Walker:CollisionExit:Rock Rock:CollisionExit:Walker";
+    ASSERT_EQ(take().rfind(collide, 0), 0u);
+    Rigidbody* shared = nullptr;
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"the matrix stops pairing their layer", [&] { world->layers().set(0, 0, false); }, part},
+        {"the matrix pairs it again", [&] { world->layers().set(0, 0, true); }, collide},
+        {"one put on a layer that does not pair", [&] { col(rock).setLayer(3); }, part},
+        {"back on its layer", [&] { col(rock).setLayer(0); }, collide},
+        {"one made a trigger", [&] { col(rock).setTrigger(true); },
+         part + " Walker:TriggerEnter:Rock Rock:TriggerEnter:Walker"},
+        {"solid again", [&] { col(rock).setTrigger(false); },
+         "Walker:TriggerExit:Rock Rock:TriggerExit:Walker " + collide},
+        {"their parent given a body", [&] { shared = &frame.addComponent<Rigidbody>(); }, part},
+        {"that body destroyed", [&] { engine.destroy(*shared); }, collide},
+        {"the overlap ended", [&] { unforce(walker, rock); }, part},
+        {"forced again", [&] { force(walker, rock); }, collide},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        steps(1);
+        log.erase(std::remove_if(log.begin(), log.end(),
+                                 [](const std::string& l) { return l.find("Stay") != l.npos; }),
+                  log.end());
+        EXPECT_EQ(take(), c.expected);
+    }
 }
 
 TEST_F(Contacts, NothingIsReportedWhileTheTimeScaleIsZero) {
