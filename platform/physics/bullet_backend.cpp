@@ -37,6 +37,7 @@ void BulletBackend::Impl::join(Collider& c) {
     slot->transform = &c.object().transform();
     order.push_back(slot.get());
     onObject[&c.object()].push_back(slot.get());
+    under.clear();
     orderDirty = true;
     markDirty(*slot);
 }
@@ -52,20 +53,43 @@ void BulletBackend::Impl::leave(const Collider& c) {
         std::erase(on->second, e);
         if (on->second.empty()) onObject.erase(on);
     }
+    under.clear();
     entries.erase(it);
     moved = true;
 }
 
 void BulletBackend::Impl::markUnder(Object& root) {
-    walk.clear();
-    walk.push_back(&root);
-    while (!walk.empty()) {
-        Object* o = walk.back();
-        walk.pop_back();
-        if (auto on = onObject.find(o); on != onObject.end())
-            for (Entry* e : on->second) markDirty(*e);
-        for (size_t i = 0; i < o->childCount(); ++i) walk.push_back(o->child(i));
+    const uint64_t structure = root.engine().structureVersion();
+    if (structure != underStructure) {
+        under.clear();
+        underStructure = structure;
     }
+    auto [found, fresh] = under.try_emplace(&root);
+    std::vector<Entry*>& list = found->second;
+    if (fresh) {
+        walk.clear();
+        walk.push_back(&root);
+        while (!walk.empty()) {
+            Object* o = walk.back();
+            walk.pop_back();
+            if (auto on = onObject.find(o); on != onObject.end())
+                list.insert(list.end(), on->second.begin(), on->second.end());
+            for (size_t i = 0; i < o->childCount(); ++i) walk.push_back(o->child(i));
+        }
+    }
+    // A body's own object moving (the step's pose written back, a script placing it) moves
+    // its parts with it: their poses relative to the body stay, so they need no look unless
+    // the object's scale changed too.
+    Body* moving = nullptr;
+    if (Rigidbody* rb = rigidbodyOn(root)) {
+        if (auto b = bodies.find(rb); b != bodies.end()) {
+            const Vec3 scale = root.transform().localScale();
+            if (scale == b->second->scaleSeen) moving = b->second.get();
+            b->second->scaleSeen = scale;
+        }
+    }
+    for (Entry* e : list)
+        if (!(moving && e->body == moving)) markDirty(*e);
 }
 
 void BulletBackend::Impl::detach(Entry& e) {
@@ -466,9 +490,14 @@ void BulletBackend::Impl::stillVehicle(Body& b, float dt) {
 void BulletBackend::Impl::settle() {
     for (Body* b : bodyOrder)
         if (b->kinematic && b->inWorld && b->body->getActivationState() == ACTIVE_TAG)
-            b->body->forceActivationState(ISLAND_SLEEPING);
-    for (Entry* e : awakeTriggers) e->object->forceActivationState(ISLAND_SLEEPING);
+            sleepNow(*b->body);
+    for (Entry* e : awakeTriggers) sleepNow(*e->object);
     awakeTriggers.clear();
+}
+
+void BulletBackend::Impl::sleepNow(btCollisionObject& o) {
+    if (o.isActive()) o.setUserIndex2(stepNumber);
+    o.forceActivationState(ISLAND_SLEEPING);
 }
 
 void BulletBackend::Impl::syncBodyIn(Body& b) {
@@ -541,6 +570,7 @@ void BulletBackend::Impl::refreshBodies() {
 
 void BulletBackend::Impl::step(float dt) {
     const auto t0 = nowIf(timed);
+    ++stepNumber;
     refreshEntries();
     refreshBodies();
     walkersIn();
@@ -560,14 +590,19 @@ void BulletBackend::Impl::step(float dt) {
     for (Entry* e : riders) {
         const bool placed = placeOwn(*e);
         if (placed) world.updateSingleAabb(e->object.get());
-        e->object->forceActivationState(placed ? ACTIVE_TAG : ISLAND_SLEEPING);
+        if (placed)
+            e->object->forceActivationState(ACTIVE_TAG);
+        else
+            sleepNow(*e->object);
     }
     const auto t3 = nowIf(timed);
     world.performDiscreteCollisionDetection();
     moved = false;
     if (timed) {
+        stepEnd = Clock::now();  // where the pairs' time starts too (collect follows)
         timing.syncIn += std::chrono::duration<double>(t1 - t0).count();
-        timing.bullet += std::chrono::duration<double>(t2 - t1).count() + since(t3);
+        timing.bullet += std::chrono::duration<double>(t2 - t1).count() +
+                         std::chrono::duration<double>(stepEnd - t3).count();
         timing.syncOut += std::chrono::duration<double>(t3 - t2).count();
         ++timing.steps;
     }
@@ -589,40 +624,60 @@ Collider* BulletBackend::Impl::colliderOf(const btCollisionObject* o, int index)
 }
 
 void BulletBackend::Impl::collect(std::vector<ColliderPair>& out) {
-    const auto t0 = nowIf(timed);
+    const size_t base = out.size();
     const int n = dispatcher.getNumManifolds();
+    seenNext.clear();
     for (int i = 0; i < n; ++i) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        const int points = m->getNumContacts();
-        if (points == 0) continue;
-        const bool sensor = !o0->hasContactResponse() || !o1->hasContactResponse();
-        const float limit = sensor ? 0.0f : kTouch;
-        if (o0->getUserIndex() == kTagEntry && o1->getUserIndex() == kTagEntry) {
-            // One collider on each side: the pair counts once if any point touches.
-            for (int j = 0; j < points; ++j) {
-                if (m->getContactPoint(j).getDistance() > limit) continue;
-                out.push_back({static_cast<const Entry*>(o0->getUserPointer())->collider,
-                               static_cast<const Entry*>(o1->getUserPointer())->collider});
-                break;
-            }
-            continue;
+        const bool asleep = !o0->isActive() && !o1->isActive() &&
+                            o0->getUserIndex2() != stepNumber && o1->getUserIndex2() != stepNumber;
+        const size_t first = out.size();
+        const auto slot = static_cast<size_t>(i);
+        if (asleep && slot < seen.size() && seen[slot].asleep && seen[slot].manifold == m &&
+            seen[slot].o0 == o0 && seen[slot].o1 == o1) {
+            const ManifoldSeen& was = seen[slot];
+            for (size_t k = was.first; k < was.first + was.count; ++k) out.push_back(seenPairs[k]);
+        } else {
+            pairsOf(*m, out);
         }
-        Collider* last0 = nullptr;
-        Collider* last1 = nullptr;
-        for (int j = 0; j < points; ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() > limit) continue;
-            Collider* c0 = colliderOf(o0, pt.m_index0);
-            Collider* c1 = colliderOf(o1, pt.m_index1);
-            if (!c0 || !c1 || (c0 == last0 && c1 == last1)) continue;
-            out.push_back({c0, c1});
-            last0 = c0;
-            last1 = c1;
-        }
+        seenNext.push_back({m, o0, o1, first - base, out.size() - first, asleep});
     }
-    if (timed) timing.pairs += since(t0);
+    seen.swap(seenNext);
+    seenPairs.assign(out.begin() + static_cast<std::ptrdiff_t>(base), out.end());
+    if (timed) timing.pairs += since(stepEnd);
+}
+
+void BulletBackend::Impl::pairsOf(const btPersistentManifold& m, std::vector<ColliderPair>& out) {
+    const btCollisionObject* o0 = m.getBody0();
+    const btCollisionObject* o1 = m.getBody1();
+    const int points = m.getNumContacts();
+    if (points == 0) return;
+    const bool sensor = !o0->hasContactResponse() || !o1->hasContactResponse();
+    const float limit = sensor ? 0.0f : kTouch;
+    if (o0->getUserIndex() == kTagEntry && o1->getUserIndex() == kTagEntry) {
+        // One collider on each side: the pair counts once if any point touches.
+        for (int j = 0; j < points; ++j) {
+            if (m.getContactPoint(j).getDistance() > limit) continue;
+            out.push_back({static_cast<const Entry*>(o0->getUserPointer())->collider,
+                           static_cast<const Entry*>(o1->getUserPointer())->collider});
+            break;
+        }
+        return;
+    }
+    Collider* last0 = nullptr;
+    Collider* last1 = nullptr;
+    for (int j = 0; j < points; ++j) {
+        const btManifoldPoint& pt = m.getContactPoint(j);
+        if (pt.getDistance() > limit) continue;
+        Collider* c0 = colliderOf(o0, pt.m_index0);
+        Collider* c1 = colliderOf(o1, pt.m_index1);
+        if (!c0 || !c1 || (c0 == last0 && c1 == last1)) continue;
+        out.push_back({c0, c1});
+        last0 = c0;
+        last1 = c1;
+    }
 }
 
 // A contact point is fresh until the solver has pushed on it once. Each step refreshes
@@ -667,6 +722,9 @@ void BulletBackend::Impl::clear() {
     order.clear();
     entries.clear();
     onObject.clear();
+    under.clear();
+    seen.clear();
+    seenPairs.clear();
     riders.clear();
     dirty.clear();
     bodyOrder.clear();

@@ -149,6 +149,7 @@ struct Body {
     Vec3 pos{NAN};
     Quat rot{1, 0, 0, 0};
     uint64_t posedVersion = 0;  // the object's world version pos / rot were read at
+    Vec3 scaleSeen{NAN};        // the object's local scale when it last moved
     Vec3 vel{0}, angVel{0};
     bool restWritten = false;  // asleep, and its resting pose written back since
     std::unique_ptr<Vehicle> vehicle;
@@ -306,6 +307,11 @@ struct BulletBackend::Impl {
     bool orderDirty = false;
     // The entries of each object's colliders, to find what moved under a moved object.
     std::unordered_map<const Object*, std::vector<Entry*>> onObject;
+    // The entries on and under each moved object as last walked, so that a vehicle moving
+    // every step is not walked part by part every step: good while no collider joined or
+    // left and the engine's structure (objects, components, parents) is what it was then.
+    std::unordered_map<const Object*, std::vector<Entry*>> under;
+    uint64_t underStructure = ~uint64_t{0};
     std::vector<Entry*> riders;  // triggers riding on a body on their own, by serial
     std::unordered_map<const Rigidbody*, std::unique_ptr<Body>> bodies;
     std::vector<Body*> bodyOrder;
@@ -328,8 +334,27 @@ struct BulletBackend::Impl {
     bool clearing = false;                     // the scene is going: nothing is woken
     std::vector<Entry*> awakeTriggers;         // triggers placed this step, awake for it
 
+    // The pairs each manifold gave at the last collect. A manifold changes only in a
+    // detection pass in which one of its objects is active; one whose objects both slept at
+    // the last collect and sleep now, and were not put to sleep by hand in this step (an
+    // object woken for a step and sent back: a placed trigger, a moved kinematic body, a
+    // rider), was not touched since and gives what it gave. Kept by the manifold's index.
+    struct ManifoldSeen {
+        const btPersistentManifold* manifold;
+        const btCollisionObject* o0;
+        const btCollisionObject* o1;
+        size_t first, count;  // its pairs in seenPairs
+        bool asleep;          // both objects slept then
+    };
+    std::vector<ManifoldSeen> seen, seenNext;
+    std::vector<ColliderPair> seenPairs;
+    // Counts the steps; an object put to sleep by hand keeps the number of the step it was
+    // in its user index 2, so that its manifolds are read again.
+    int stepNumber = 0;
+
     bool timed = false;
     Timing timing;
+    Clock::time_point stepEnd;  // when the last timed step ended
 
     // ---- entries -----------------------------------------------------------------------
 
@@ -420,6 +445,8 @@ struct BulletBackend::Impl {
 
     /// After a step: kinematic bodies and placed triggers go back to sleep.
     void settle();
+    /// Sends an object to sleep, noting the step if it was awake (see ManifoldSeen).
+    void sleepNow(btCollisionObject& o);
     /// A script's pose and velocities onto the Bullet body (teleport, push or follow).
     void syncBodyIn(Body& b);
     /// A dynamic body's pose and velocities back onto its object after the step.
@@ -459,6 +486,8 @@ struct BulletBackend::Impl {
     Collider* colliderOf(const btCollisionObject* o, int index) const;
     /// The touching pairs from the manifolds, in manifold order.
     void collect(std::vector<ColliderPair>& out);
+    /// The touching pairs of one manifold.
+    void pairsOf(const btPersistentManifold& m, std::vector<ColliderPair>& out);
     /// Appends the impacts of the step just taken (ContactBackend::collectImpacts).
     void collectImpacts(std::vector<Impact>& out);
     /// The scene is going: everything leaves the world, nothing is woken.

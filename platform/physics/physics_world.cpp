@@ -93,6 +93,7 @@ void PhysicsWorld::fixedStep(float dt) {
         return;
     }
     const auto t0 = Clock::now();
+    sortStart_ = dispatchStart_ = t0;  // as they stand when the step ends early
     step(dt);
     timing_.dispatch += seconds(dispatchStart_, Clock::now());
     timing_.backend += seconds(t0, sortStart_);
@@ -101,7 +102,6 @@ void PhysicsWorld::fixedStep(float dt) {
 }
 
 void PhysicsWorld::step(float dt) {
-    sortStart_ = dispatchStart_ = nowIf(timed_);
     dispatcher_.resume();
     deliverPendingExits();
     if (dispatcher_.abandoned()) return;
