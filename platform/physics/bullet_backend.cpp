@@ -116,7 +116,7 @@ void BulletBackend::Impl::detach(Entry& e) {
     e.solidChild = false;
     e.child = -1;
     e.pos = Vec3(NAN);
-    e.seenVersion = e.posedVersion = 0;
+    e.seenVersion = e.posedVersion = e.riddenVersion = 0;
     markDirty(e);  // to be put into Bullet again
     moved = true;
 }
@@ -456,6 +456,10 @@ bool BulletBackend::Impl::reachMeets(const Body& b, const btVector3& lo, const b
 }
 
 bool BulletBackend::Impl::awakeInReach(const Body& b) {
+    // Only an awake body counts: with none in the world the search would find nothing.
+    if (std::none_of(bodyOrder.begin(), bodyOrder.end(),
+                     [&](const Body* o) { return o != &b && o->inWorld && o->body->isActive(); }))
+        return false;
     const btBroadphaseProxy* box = b.body->getBroadphaseHandle();
     const float r = b.vehicle->reach;
     const btVector3 grow(r, r, r);
@@ -588,7 +592,12 @@ void BulletBackend::Impl::step(float dt) {
     // Triggers riding on a body follow it to where it ended the step. One that did not
     // move sleeps: its pairs with what sleeps too keep their contacts.
     for (Entry* e : riders) {
-        const bool placed = placeOwn(*e);
+        // Worked out again only when its chain or its center moved since it was placed.
+        const uint64_t version = e->transform->worldVersion();
+        const bool still = version == e->riddenVersion && e->collider->center() == e->riddenCenter;
+        e->riddenVersion = version;
+        e->riddenCenter = e->collider->center();
+        const bool placed = !still && placeOwn(*e);
         if (placed) world.updateSingleAabb(e->object.get());
         if (placed)
             e->object->forceActivationState(ACTIVE_TAG);

@@ -117,12 +117,14 @@ struct Entry {
     int layer = 0;  // the collider's layer when it was put into Bullet
     // What the last look at the collider saw; while these hold, its body, scale and pose
     // are as they were.
-    uint64_t seenVersion = 0;   // the collider's world version its body and scale were read at
-    uint64_t seenBodies = 0;    // Rigidbody::madeCount() then
-    Vec3 scale{1, 1, 1};        // its lossy scale then
-    uint64_t posedVersion = 0;  // the world version e.pos / e.rot were computed at
-    Vec3 posedCenter{NAN};      // and the collider's center then
-    bool dirty = false;         // listed to be looked at in the next step
+    uint64_t seenVersion = 0;    // the collider's world version its body and scale were read at
+    uint64_t seenBodies = 0;     // Rigidbody::madeCount() then
+    Vec3 scale{1, 1, 1};         // its lossy scale then
+    uint64_t posedVersion = 0;   // the world version e.pos / e.rot were computed at
+    Vec3 posedCenter{NAN};       // and the collider's center then
+    bool dirty = false;          // listed to be looked at in the next step
+    uint64_t riddenVersion = 0;  // a rider's world version when it last followed its body
+    Vec3 riddenCenter{NAN};      // and its collider's center then
     std::unique_ptr<btCollisionObject> object;  // statics and every trigger
     Vec3 pos{NAN};                              // last pose given to Bullet
     Quat rot{1, 0, 0, 0};

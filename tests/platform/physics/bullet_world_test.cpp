@@ -374,6 +374,58 @@ TEST_F(BulletTest, EveryChangeUnderARestingCrateReachesBulletAtTheNextStep) {
     }
 }
 
+// A trigger riding on a resting body is placed again only when its chain or its center
+// moved; each such change still shows at the next step.
+TEST_F(BulletTest, ATriggerRidingOnARestingBodyFollowsItsCenterAndItsPlace) {
+    ground();
+    Object& truck = box("Truck", {0, 1, 0}, {2, 2, 4});
+    Rigidbody& rb = body(truck, 1000);
+    Object& sensor = box("Sensor", {0, 1, 0}, {1, 1, 1}, true, &truck);
+    box("Post", {5, 1, 0}, {1, 2, 1});
+    seconds(1.5f);
+    ASSERT_TRUE(bullet->isAsleep(rb));
+    log.clear();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        const char* heard;  // by the sensor at the next step
+    };
+    const Case cases[] = {
+        {"still", [] {}, ""},
+        {"center put in the post",
+         [&] {
+             sensor.getComponent<Collider>()->setCenter({5, 0, 0});
+         },
+         "TriggerEnter"},
+        {"center back",
+         [&] {
+             sensor.getComponent<Collider>()->setCenter({0, 0, 0});
+         },
+         "TriggerExit"},
+        {"moved into the post by a script",
+         [&] {
+             sensor.transform().setLocalPosition({5, 0, 0});
+         },
+         "TriggerEnter"},
+        {"moved back",
+         [&] {
+             sensor.transform().setLocalPosition({0, 0, 0});
+         },
+         "TriggerExit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        steps(1);
+        std::string heard;
+        for (const std::string& l : log)
+            if (l.rfind("Sensor:", 0) == 0 && l.find("Stay") == l.npos)
+                heard += l.substr(7, l.rfind(':') - 7);
+        EXPECT_EQ(heard, c.heard);
+        log.clear();
+    }
+}
+
 TEST_F(BulletTest, AStillColliderJoinsABodyGivenToItsParentAndStaysWhenTheBodyGoes) {
     ground();
     Object& frame = engine.createObject("Frame");
