@@ -37,6 +37,12 @@ Object* bodyAncestor(const Collider& c) {
 }
 }  // namespace
 
+bool ContactDispatcher::mayHear(const Collider& receiver) {
+    const Object* ancestor = bodyAncestor(receiver);
+    return !receiver.object().contactHearers().empty() ||
+           (ancestor && !ancestor->contactHearers().empty());
+}
+
 void ContactDispatcher::dispatch(const Contact& contact, ContactPhase phase) {
     dispatchTo(*contact.a, *contact.b, contact.trigger, phase);
     if (abandoned_) return;
@@ -48,7 +54,7 @@ void ContactDispatcher::dispatchTo(Collider& receiver, Collider& other, bool tri
     if (abandoned_) return;
     Object& own = receiver.object();
     Object* ancestor = bodyAncestor(receiver);
-    // Most sides of most pairs have no one to hear them (ground, rocks, walls).
+    // Most sides of most pairs have no one to hear them (ground, rocks, walls): as mayHear.
     if (own.contactHearers().empty() && (!ancestor || ancestor->contactHearers().empty())) return;
     if (!pairHolds(receiver, other, phase)) return;
     toObject(own, receiver, other, trigger, phase);

@@ -31,6 +31,11 @@ public:
     /// Reports to `receiver`'s side only, with `other` as the other collider.
     void dispatchTo(Collider& receiver, Collider& other, bool trigger, ContactPhase phase);
 
+    /// Whether a report to `receiver`'s side would reach anyone: its object or the object of
+    /// the body it belongs to has a component with a contact hook. Holds while the engine's
+    /// structure stays as it is.
+    static bool mayHear(const Collider& receiver);
+
     /// Stops every delivery in progress: the scene was discarded from inside a hook.
     void abandon() { abandoned_ = true; }
     bool abandoned() const { return abandoned_; }

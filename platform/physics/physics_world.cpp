@@ -114,7 +114,9 @@ void PhysicsWorld::step(float dt) {
         if (impactReports_) backend_->collectImpacts(impacts_);
     }
     sortStart_ = nowIf(timed_);
-    if (!sameAsFiltered() || !contacts_.keep(changes_)) {
+    const bool kept = sameAsFiltered() && contacts_.keep(changes_);
+    if (!kept) {
+        hearingValid_ = false;
         next_.clear();
         for (const ColliderPair& p : found_)
             if (p.a && p.b && canPair(*p.a, *p.b)) next_.push_back(Contact::of(*p.a, *p.b));
@@ -135,9 +137,27 @@ void PhysicsWorld::step(float dt) {
         if (dispatcher_.abandoned()) return;
         dispatcher_.dispatch(c, ContactPhase::Enter);
     }
-    for (const Contact& c : changes_.stayed) {
+    // A kept set's stays go only to the sides that may hear them, as worked out when the set
+    // or the structure last changed; a hook that changes the structure ends that.
+    const std::vector<Contact>& stays = changes_.stayed;
+    if (kept && engine_ && (!hearingValid_ || hearingStructure_ != engine_->structureVersion())) {
+        hearing_.resize(stays.size());
+        for (size_t i = 0; i < stays.size(); ++i)
+            hearing_[i] = static_cast<uint8_t>(ContactDispatcher::mayHear(*stays[i].a) |
+                                               ContactDispatcher::mayHear(*stays[i].b) << 1);
+        hearingValid_ = true;
+        hearingStructure_ = engine_->structureVersion();
+    }
+    for (size_t i = 0; i < stays.size(); ++i) {
         if (dispatcher_.abandoned()) return;
-        dispatcher_.dispatch(c, ContactPhase::Stay);
+        const Contact& c = stays[i];
+        if (!kept || !hearingValid_ || hearingStructure_ != engine_->structureVersion()) {
+            dispatcher_.dispatch(c, ContactPhase::Stay);
+            continue;
+        }
+        if (hearing_[i] & 1u) dispatcher_.dispatchTo(*c.a, *c.b, c.trigger, ContactPhase::Stay);
+        if (dispatcher_.abandoned()) return;
+        if (hearing_[i] & 2u) dispatcher_.dispatchTo(*c.b, *c.a, c.trigger, ContactPhase::Stay);
     }
 }
 

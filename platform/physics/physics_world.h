@@ -150,6 +150,11 @@ private:
     uint64_t filteredStructure_ = 0;
     uint64_t filteredBodies_ = 0;
     const Engine* engine_ = nullptr;  // the colliders' engine, from the first to join
+    // For each pair of a kept set, which sides may hear a report (bit 0: a, bit 1: b), and
+    // the engine's structure version they were worked out at; cleared with a new set.
+    std::vector<uint8_t> hearing_;
+    bool hearingValid_ = false;
+    uint64_t hearingStructure_ = 0;
     std::vector<Contact> next_;
     std::vector<Contact> removed_;
     ContactChanges changes_;

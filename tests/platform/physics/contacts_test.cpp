@@ -335,6 +335,29 @@ TEST_F(Contacts, EveryChangeToWhetherAPairCountsShowsAtTheNextStep) {
     }
 }
 
+// Stays of a set that did not change go only to the sides that have someone to hear; a
+// hook that gives a quiet side a listener is heard from by that side in the same step.
+TEST_F(Contacts, AListenerAddedByAHookHearsTheStaysLeftInItsStep) {
+    Object& adder = part("Adder");
+    Object& post = engine.createObject("Post");
+    post.addComponent<BoxCollider>();
+    Object& quiet = engine.createObject("Quiet");
+    quiet.addComponent<BoxCollider>();
+    Object& wall = engine.createObject("Wall");
+    wall.addComponent<BoxCollider>();
+    world->forceOverlap(col(adder), col(post));
+    world->forceOverlap(col(quiet), col(wall));
+    steps(2);  // the enters, then a step with nothing changed
+    ASSERT_EQ(take(), "Adder:CollisionEnter:Post Adder:CollisionStay:Post");
+    logOf(adder).actions["CollisionStay"] = [&](Collider&) {
+        if (!quiet.getComponent<ContactLog>()) listen(quiet);
+    };
+    steps(1);
+    EXPECT_EQ(take(), "Adder:CollisionStay:Post Quiet:CollisionStay:Wall");
+    steps(1);
+    EXPECT_EQ(take(), "Adder:CollisionStay:Post Quiet:CollisionStay:Wall");
+}
+
 TEST_F(Contacts, NothingIsReportedWhileTheTimeScaleIsZero) {
     Object& truck = part("Truck");
     Object& zone = part("Zone", nullptr, true);
