@@ -415,10 +415,14 @@ void Engine::indexName(Object& obj, bool add) {
 
 void Engine::indexTag(Object& obj, bool add) {
     auto& list = byTag_[obj.tag_];
-    if (add)
+    if (add) {
         list.push_back(&obj);
-    else
-        std::erase(list, &obj);
+        return;
+    }
+    // Nearly every object is "Untagged" and one taken out is most often among the newest
+    // (a scene object given its tag as it is made), so look from the back.
+    auto it = std::find(list.rbegin(), list.rend(), &obj);
+    if (it != list.rend()) list.erase(std::next(it).base());
 }
 
 Object* Engine::find(std::string_view name) const {

@@ -13,9 +13,12 @@ namespace rc {
 
 namespace {
 
-// Every driving controller under `o`, in scene order, live or not.
+// Every driving controller under `o`, in scene order, live or not. A press walks the whole
+// scene after each change of structure, so the walk makes no lists of its own.
 void collectAll(const Object& o, std::vector<DrivingController*>& out) {
-    for (DrivingController* dc : o.getComponents<DrivingController>()) out.push_back(dc);
+    for (const auto& c : o.components())
+        if (auto* dc = componentCast<DrivingController>(c.get()); dc && !c->isDestroyed())
+            out.push_back(dc);
     for (size_t i = 0; i < o.childCount(); ++i) collectAll(*o.child(i), out);
 }
 

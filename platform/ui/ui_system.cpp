@@ -38,12 +38,6 @@ const T* asType(const Component& c) {
     return nullptr;
 }
 
-const Button* liveButtonOn(const Object& o) {
-    for (const auto& c : o.components())
-        if (auto* b = asType<Button>(*c); b && b->live()) return b;
-    return nullptr;
-}
-
 Scrollbar* grabbableScrollbarOn(const Object& o) {
     for (auto* bar : o.getComponents<Scrollbar>())
         if (isLive(*bar) && bar->interactable) return bar;
@@ -65,24 +59,60 @@ std::vector<size_t> hierarchyKey(const Object& o) {
     return key;
 }
 
+/// What a component is to the draw list: one walk up its class's chain of bases answers
+/// what asType() would for each widget class.
+struct WidgetKind {
+    bool button = false, image = false, text = false, scrollbar = false;
+};
+WidgetKind widgetKind(const Component& c) {
+    static const TypeInfo* const button = &Button::type();
+    static const TypeInfo* const image = &Image::type();
+    static const TypeInfo* const text = &Text::type();
+    static const TypeInfo* const scrollbar = &Scrollbar::type();
+    WidgetKind k;
+    for (const TypeInfo* t = &c.typeInfo(); t; t = t->base) {
+        k.button |= t == button;
+        k.image |= t == image;
+        k.text |= t == text;
+        k.scrollbar |= t == scrollbar;
+    }
+    return k;
+}
+
 void visit(const Object& o, const UiFrame& f, const Button* button, std::vector<UiDrawItem>& out) {
-    if (const Button* own = liveButtonOn(o)) button = own;
+    const auto components = o.components();
+    // The object's own live button comes first, wherever it stands among its components;
+    // the kinds found on the way are kept for the graphics below.
+    constexpr size_t kKept = 16;
+    WidgetKind kinds[kKept];
+    const Button* own = nullptr;
+    for (size_t i = 0; i < components.size(); ++i) {
+        const Component& c = *components[i];
+        const WidgetKind k = widgetKind(c);
+        if (i < kKept) kinds[i] = k;
+        if (!own && k.button && static_cast<const Button&>(c).live())
+            own = static_cast<const Button*>(&c);
+    }
+    if (own) button = own;
     if (!f.screen.empty()) {
         const float scale = std::abs(f.scale.y);
-        for (const auto& c : o.components()) {
-            if (!isLive(*c)) continue;
+        for (size_t i = 0; i < components.size(); ++i) {
+            const Component& c = *components[i];
+            const WidgetKind k = i < kKept ? kinds[i] : widgetKind(c);
+            if (!(k.image || k.text || k.scrollbar) || !isLive(c)) continue;
             UiDrawItem item;
-            if (auto* img = asType<Image>(*c)) {
+            if (k.image) {
+                const auto* img = static_cast<const Image*>(&c);
                 item.image = img;
                 item.hitTarget = img->raycastTarget;
-            } else if (auto* txt = asType<Text>(*c)) {
+            } else if (k.text) {
+                const auto* txt = static_cast<const Text*>(&c);
                 item.text = txt;
                 item.hitTarget = txt->raycastTarget;
-            } else if (auto* bar = asType<Scrollbar>(*c)) {
+            } else {
+                const auto* bar = static_cast<const Scrollbar*>(&c);
                 item.scrollbar = bar;
                 item.hitTarget = bar->interactable;  // its handle can be dragged
-            } else {
-                continue;
             }
             item.button = button;
             item.canvas = f.canvas;
@@ -154,31 +184,43 @@ ScrollRect* UiSystem::scrollRectFor(const Object& hit) const {
 }
 
 std::vector<const Canvas*> UiSystem::canvases() const {
+    std::vector<const Canvas*> out;
+    canvases(out);
+    return out;
+}
+
+void UiSystem::canvases(std::vector<const Canvas*>& out) const {
     prune();
-    struct Entry {
-        const Canvas* canvas;
-        std::vector<size_t> key;
-    };
-    std::vector<Entry> list;
+    // A canvas's place in the hierarchy changes only with the structure; its order and
+    // liveness are read on every call.
+    if (keysVersion_ != engine_.structureVersion()) {
+        keys_.clear();
+        keysVersion_ = engine_.structureVersion();
+    }
+    // (canvas, index of its key in keys_)
+    std::vector<std::pair<const Canvas*, size_t>>& list = sortScratch_;
+    list.clear();
     for (const auto& r : canvases_) {
         const Canvas* c = r.get();
         if (!c || !isLive(*c) || !c->isRootCanvas()) continue;
-        list.push_back({c, hierarchyKey(c->object())});
+        size_t k = 0;
+        while (k < keys_.size() && keys_[k].canvas != c) ++k;
+        if (k == keys_.size()) keys_.push_back({c, hierarchyKey(c->object())});
+        list.emplace_back(c, k);
     }
-    std::stable_sort(list.begin(), list.end(), [](const Entry& a, const Entry& b) {
-        if (a.canvas->sortingOrder != b.canvas->sortingOrder)
-            return a.canvas->sortingOrder < b.canvas->sortingOrder;
-        return a.key < b.key;
+    std::stable_sort(list.begin(), list.end(), [this](const auto& a, const auto& b) {
+        if (a.first->sortingOrder != b.first->sortingOrder)
+            return a.first->sortingOrder < b.first->sortingOrder;
+        return keys_[a.second].key < keys_[b.second].key;
     });
-    std::vector<const Canvas*> out;
-    out.reserve(list.size());
-    for (auto& e : list) out.push_back(e.canvas);
-    return out;
+    out.clear();
+    for (const auto& e : list) out.push_back(e.first);
 }
 
 void UiSystem::drawList(std::vector<UiDrawItem>& out) const {
     out.clear();
-    for (const Canvas* c : canvases()) {
+    canvases(drawnCanvases_);
+    for (const Canvas* c : drawnCanvases_) {
         const UiFrame f = canvasFrame(*c);
         if (!f.canvas || f.scale.x == 0 || f.scale.y == 0) continue;
         visit(c->object(), f, nullptr, out);

@@ -66,6 +66,7 @@ public:
 
     /// The live root canvases, back to front.
     std::vector<const Canvas*> canvases() const;
+    void canvases(std::vector<const Canvas*>& out) const;
 
     /// The button a pointer at `point` would reach, or nullptr (nothing there, or blocked).
     Button* buttonAt(Vec2 point) const;
@@ -123,6 +124,16 @@ private:
     Engine& engine_;
     Vec2 screen_;
     mutable std::vector<Ref<Canvas>> canvases_;
+    // Each root canvas's sibling indices from the scene root down (its hierarchy order),
+    // good while the engine's structure stays at keysVersion_.
+    struct CanvasKey {
+        const Canvas* canvas;
+        std::vector<size_t> key;
+    };
+    mutable std::vector<CanvasKey> keys_;
+    mutable uint64_t keysVersion_ = ~uint64_t{0};
+    mutable std::vector<std::pair<const Canvas*, size_t>> sortScratch_;
+    mutable std::vector<const Canvas*> drawnCanvases_;
     std::map<int, Ref<Button>> held_;
 
     // What a pointer went down on besides a button: a scrollbar handle or a scroll view

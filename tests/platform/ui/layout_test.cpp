@@ -195,5 +195,29 @@ TEST_F(UiScene, DrawListIsBackToFront) {
                                           top.getComponent<Canvas>()}));
 }
 
+// Canvases of equal order are drawn in hierarchy order, read again once the hierarchy
+// changes; a change of order alone takes effect at once.
+TEST_F(UiScene, CanvasOrderFollowsChangesOfHierarchyAndOrder) {
+    Object& a = canvas("A");
+    Object& b = canvas("B");
+    const Canvas* ca = a.getComponent<Canvas>();
+    Canvas* cb = b.getComponent<Canvas>();
+    using List = std::vector<const Canvas*>;
+    EXPECT_EQ(ui->canvases(), (List{ca, cb}));
+
+    Object& holder = engine.createObject("Holder");  // a root after B
+    a.setParent(&holder);
+    EXPECT_EQ(ui->canvases(), (List{cb, ca})) << "A now lies under a root made after B";
+
+    cb->sortingOrder = 1;
+    EXPECT_EQ(ui->canvases(), (List{ca, cb})) << "a higher order draws later";
+
+    Object& c = canvas("C", 1);
+    EXPECT_EQ(ui->canvases(), (List{ca, cb, c.getComponent<Canvas>()}));
+    b.setParent(&c);
+    EXPECT_EQ(ui->canvases(), (List{ca, c.getComponent<Canvas>()}))
+        << "B under C is no longer a root canvas";
+}
+
 }  // namespace
 }  // namespace rc::test
