@@ -380,7 +380,7 @@ private:
     }
 
     void drive(const std::vector<std::string>& a) {
-        rc::DrivingController* first = rc::DriveButton::drivenVehicle(engine());
+        rc::DrivingController* first = rc::DriveButton::drivenVehicle(engine(), drivers_);
         if (!first) fail("no vehicle is being driven");
         rc::Ref<rc::DrivingController> vehicle = first->refAs<rc::DrivingController>();
         const MoveArgs m = moveArgs(a);
@@ -619,6 +619,7 @@ private:
     bool reverseHeld = false;  // the brake press under way began at a standstill
     long liftedAt_ = -100;     // frame the brake was last lifted to engage the reverse gear
     rc::Ref<rc::Joystick> stick_;
+    rc::SceneDrivers drivers_;  // the scene's driving controllers, kept between drives
     struct DrawnAt {
         long frame = -1;
         long touches = 0;

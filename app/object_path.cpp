@@ -161,7 +161,7 @@ PathResult resolveHead(const rc::Engine& engine, std::string_view head,
         return r;
     }
     if (head.starts_with("/")) {
-        r.object = engine.findPath(head);
+        r.object = resolver.atPath(engine, head);
         if (!r.object) r.error = "no object at " + std::string(head);
         return r;
     }
@@ -274,9 +274,18 @@ PathResult resolveObjectPath(const rc::Engine& engine, std::string_view path) {
 void ObjectPathResolver::refresh(const rc::Engine& engine) {
     if (engine_ == &engine && seenVersion_ == engine.structureVersion()) return;
     byType_.clear();
+    atPath_.clear();
     clickable_.reset();
     engine_ = &engine;
     seenVersion_ = engine.structureVersion();
+}
+
+rc::Object* ObjectPathResolver::atPath(const rc::Engine& engine, std::string_view path) {
+    refresh(engine);
+    if (auto it = atPath_.find(path); it != atPath_.end()) return it->second;
+    rc::Object* found = engine.findPath(path);
+    if (found) atPath_.emplace(std::string(path), found);
+    return found;
 }
 
 const rc::FieldInfo* ObjectPathResolver::onClickField(const rc::TypeInfo& type) {

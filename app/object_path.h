@@ -47,6 +47,11 @@ public:
     rc::Component* onlyComponent(const rc::Engine& engine, std::string_view typeName,
                                  std::string& error);
 
+    /// The object at a hierarchy path ("/A/B"), as the engine's findPath finds it. What was
+    /// found is kept until objects or components come or go (an object's name is given as
+    /// it is made); nothing found is not kept.
+    rc::Object* atPath(const rc::Engine& engine, std::string_view path);
+
     /// The objects carrying a component whose class has an onClick field, in hierarchy
     /// order, active or not.
     const std::vector<rc::Object*>& clickable(const rc::Engine& engine);
@@ -68,6 +73,7 @@ private:
     const rc::Engine* engine_ = nullptr;
     uint64_t seenVersion_ = 0;
     std::map<std::string, Found, std::less<>> byType_;
+    std::map<std::string, rc::Object*, std::less<>> atPath_;
     std::optional<std::vector<rc::Object*>> clickable_;
     std::vector<std::pair<const rc::TypeInfo*, const rc::FieldInfo*>> onClick_;
 };

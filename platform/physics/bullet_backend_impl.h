@@ -168,7 +168,7 @@ public:
         : world_(world), chassis_(chassis) {}
     void* castRay(const btVector3& from, const btVector3& to,
                   btVehicleRaycasterResult& result) override {
-        const RayHit hit = castClosest(*world_.getBroadphase(), from, to, *this);
+        const RayHit hit = nearby_.castClosest(*world_.getBroadphase(), from, to, *this);
         if (!hit.object) return nullptr;
         result.m_hitPointInWorld = from.lerp(to, hit.fraction);
         result.m_hitNormalInWorld = hit.normal;
@@ -185,6 +185,7 @@ private:
 
     btDynamicsWorld& world_;
     const btCollisionObject& chassis_;
+    NearbyRays nearby_;
 };
 
 /// A raycast vehicle whose wheels rest while its chassis sleeps: the rays would find what

@@ -1,6 +1,7 @@
 #include "platform/physics/bullet_rays.h"
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionWorld.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCompoundShape.h>
@@ -117,31 +118,123 @@ bool rayTestShape(const btVector3& from, const btVector3& to, const btCollisionS
     return true;
 }
 
+namespace {
+
+/// A ray's walk through the broadphase, set up as btCollisionWorld::rayTest sets it up.
+struct Visit : btBroadphaseRayCallback {
+    Visit(const btVector3& f, const btVector3& t, const RayFilter& accept)
+        : from(f), to(t), filter(accept) {
+        btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i) {
+            m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        if (hit.fraction == 0) return false;
+        if (!filter.accepts(*proxy)) return true;
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        rayTestShape(from, to, *o->getCollisionShape(), o->getWorldTransform(), *o, hit);
+        return true;
+    }
+    btVector3 from, to;
+    const RayFilter& filter;
+    RayHit hit;
+};
+
+// A gathered box reaches this far past the rays it is gathered for, so the other wheels'
+// rays and the next ones usually fall inside it.
+constexpr float kGatherReach = 0.75f;
+// A ray is answered from the gathered leaves only while it stays this far inside their box:
+// a leaf the ray's own test passes then surely overlaps the box, rounding included.
+constexpr float kInside = 0.05f;
+
+}  // namespace
+
 RayHit castClosest(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
                    const RayFilter& filter) {
-    struct Visit : btBroadphaseRayCallback {
-        Visit(const btVector3& f, const btVector3& t, const RayFilter& accept)
-            : from(f), to(t), filter(accept) {
-            // As btCollisionWorld::rayTest sets up its broadphase walk.
-            btVector3 dir = (to - from).normalized();
-            for (int i = 0; i < 3; ++i) {
-                m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
-                m_signs[i] = m_rayDirectionInverse[i] < 0;
-            }
-            m_lambda_max = dir.dot(to - from);
-        }
-        bool process(const btBroadphaseProxy* proxy) override {
-            if (hit.fraction == 0) return false;
-            if (!filter.accepts(*proxy)) return true;
-            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            rayTestShape(from, to, *o->getCollisionShape(), o->getWorldTransform(), *o, hit);
-            return true;
-        }
-        btVector3 from, to;
-        const RayFilter& filter;
-        RayHit hit;
-    } visit(from, to, filter);
+    Visit visit(from, to, filter);
     broadphase.rayTest(from, to, visit);
+    return visit.hit;
+}
+
+NearbyRays::Stamp NearbyRays::stampOf(const btDbvtBroadphase& b) {
+    // Within one pass (m_pid) a proxy made raises m_gid, one moved in the dynamic set
+    // raises m_updates_call, one moved out of the fixed set or removed lowers a set's
+    // count of leaves; only a pass rebuilds or reorders the trees.
+    return Stamp{
+        &b, b.m_pid, b.m_gid, b.m_updates_call, b.m_sets[0].m_leaves, b.m_sets[1].m_leaves};
+}
+
+void NearbyRays::gather(const btDbvtBroadphase& b, const btVector3& lo, const btVector3& hi) {
+    boxMin_ = lo - btVector3(kGatherReach, kGatherReach, kGatherReach);
+    boxMax_ = hi + btVector3(kGatherReach, kGatherReach, kGatherReach);
+    const btDbvtVolume box = btDbvtVolume::FromMM(boxMin_, boxMax_);
+    leaves_.clear();
+    // The dynamic set, then the fixed one, each depth first taking the second child before
+    // the first, as the broadphase's ray walk does: a leaf any ray inside the box reaches
+    // comes in the walk's order. A parent's box holds its children's, so a leaf a ray's
+    // test passes has every parent passing it too.
+    std::vector<const btDbvtNode*>& stack = stack_;
+    for (const btDbvt& tree : b.m_sets) {
+        if (!tree.m_root) continue;
+        stack.assign(1, tree.m_root);
+        while (!stack.empty()) {
+            const btDbvtNode* node = stack.back();
+            stack.pop_back();
+            if (!Intersect(node->volume, box)) continue;
+            if (node->isinternal()) {
+                stack.push_back(node->childs[0]);
+                stack.push_back(node->childs[1]);
+            } else {
+                leaves_.push_back(node);
+            }
+        }
+    }
+    stamp_ = stampOf(b);
+}
+
+RayHit NearbyRays::castClosest(btBroadphaseInterface& broadphase, const btVector3& from,
+                               const btVector3& to, const RayFilter& filter) {
+    auto* dbvt = dynamic_cast<btDbvtBroadphase*>(&broadphase);
+    if (!dbvt) return rc::castClosest(broadphase, from, to, filter);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    if (!(stampOf(*dbvt) == stamp_)) {
+        // Changed since: gather around this ray and the ones cast since the last change,
+        // which is about where the rays until the next change will fall.
+        btVector3 wideLo = lo, wideHi = hi;
+        if (haveRays_) {
+            wideLo.setMin(raysMin_);
+            wideHi.setMax(raysMax_);
+        }
+        gather(*dbvt, wideLo, wideHi);
+        raysMin_ = lo;
+        raysMax_ = hi;
+    } else {
+        raysMin_.setMin(lo);
+        raysMax_.setMax(hi);
+        const btVector3 innerMin = boxMin_ + btVector3(kInside, kInside, kInside);
+        const btVector3 innerMax = boxMax_ - btVector3(kInside, kInside, kInside);
+        const bool fits = lo.x() >= innerMin.x() && lo.y() >= innerMin.y() &&
+                          lo.z() >= innerMin.z() && hi.x() <= innerMax.x() &&
+                          hi.y() <= innerMax.y() && hi.z() <= innerMax.z();
+        if (!fits) gather(*dbvt, raysMin_, raysMax_);
+    }
+    haveRays_ = true;
+
+    Visit visit(from, to, filter);
+    for (const btDbvtNode* leaf : leaves_) {
+        // The broadphase's own test of a node against the ray.
+        const btVector3 bounds[2] = {leaf->volume.Mins() - btVector3(0, 0, 0),
+                                     leaf->volume.Maxs() - btVector3(0, 0, 0)};
+        btScalar tmin = 1.f;
+        if (btRayAabb2(from, visit.m_rayDirectionInverse, visit.m_signs, bounds, tmin, 0.f,
+                       visit.m_lambda_max))
+            visit.process(static_cast<const btBroadphaseProxy*>(leaf->data));
+    }
     return visit.hit;
 }
 

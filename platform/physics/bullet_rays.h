@@ -11,7 +11,11 @@
 
 #include <LinearMath/btTransform.h>
 
+#include <vector>
+
 class btBroadphaseInterface;
+struct btDbvtBroadphase;
+struct btDbvtNode;
 class btBroadphaseProxy;
 class btCollisionObject;
 class btCollisionShape;
@@ -40,5 +44,37 @@ public:
 /// The nearest hit among the objects along the ray that `filter` accepts.
 RayHit castClosest(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
                    const RayFilter& filter);
+
+/// castClosest for the rays of one vehicle's wheels, which all fall near each other between
+/// two changes of the broadphase: the broadphase's leaves around the rays are gathered once
+/// (in the order its own walk meets them) and each ray tests only those, so it reaches the
+/// same objects in the same order and finds the same hit. The leaves are gathered again
+/// whenever a proxy was made, moved or removed or the broadphase ran a pass since, and when
+/// a ray leaves the box they were gathered in. Another kind of broadphase is walked as
+/// castClosest does.
+class NearbyRays {
+public:
+    RayHit castClosest(btBroadphaseInterface& broadphase, const btVector3& from,
+                       const btVector3& to, const RayFilter& filter);
+
+private:
+    // What tells a btDbvtBroadphase unchanged: each change to its trees moves one of these.
+    struct Stamp {
+        const btDbvtBroadphase* broadphase = nullptr;
+        int pass = 0, made = 0;
+        unsigned moves = 0;
+        int dynamicLeaves = 0, fixedLeaves = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp stampOf(const btDbvtBroadphase& broadphase);
+    void gather(const btDbvtBroadphase& broadphase, const btVector3& lo, const btVector3& hi);
+
+    Stamp stamp_;
+    btVector3 boxMin_{0, 0, 0}, boxMax_{0, 0, 0};    // the leaves overlap this box
+    btVector3 raysMin_{0, 0, 0}, raysMax_{0, 0, 0};  // the rays cast since the last change
+    bool haveRays_ = false;
+    std::vector<const btDbvtNode*> leaves_;  // in the order the broadphase's walk meets them
+    std::vector<const btDbvtNode*> stack_;
+};
 
 }  // namespace rc

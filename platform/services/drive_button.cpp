@@ -1,6 +1,9 @@
 #include "platform/services/drive_button.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -43,7 +46,50 @@ DrivingController* choose(const std::vector<DrivingController*>& all) {
     return first;
 }
 
+/// Sibling indices from the scene root down: the scene order of objects.
+std::vector<size_t> hierarchyKey(const Object& o) {
+    std::vector<size_t> key;
+    for (const Object* p = &o; p; p = p->parent()) key.push_back(p->siblingIndex());
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
 }  // namespace
+
+const std::vector<DrivingController*>& SceneDrivers::of(const Engine& engine) {
+    if (engine_ != &engine || made_ != DrivingController::madeCount()) {
+        list_.clear();
+        for (const auto& root : engine.roots()) collectAll(*root, list_);
+        kept_.clear();
+        for (DrivingController* dc : list_) kept_.push_back(dc->refAs<DrivingController>());
+        engine_ = &engine;
+        made_ = DrivingController::madeCount();
+        structure_ = engine.structureVersion();
+        return list_;
+    }
+    if (structure_ == engine.structureVersion()) return list_;
+    // No controller was made since: the same ones less those destroyed, in the order their
+    // objects stand in now (a parent before its children, then by sibling; one object's
+    // controllers keep their order).
+    std::erase_if(kept_, [](const Ref<DrivingController>& r) {
+        const DrivingController* dc = r.get();
+        return !dc || dc->isDestroyed() || dc->object().isDestroyed();
+    });
+    std::vector<std::pair<std::vector<size_t>, size_t>> order;
+    for (size_t i = 0; i < kept_.size(); ++i)
+        order.emplace_back(hierarchyKey(kept_[i].get()->object()), i);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Ref<DrivingController>> sorted;
+    list_.clear();
+    for (const auto& [key, i] : order) {
+        sorted.push_back(kept_[i]);
+        list_.push_back(kept_[i].get());
+    }
+    kept_ = std::move(sorted);
+    structure_ = engine.structureVersion();
+    return list_;
+}
 
 DrivingController* DriveButton::drivenVehicle(const Engine& engine) {
     std::vector<DrivingController*> all;
@@ -51,14 +97,12 @@ DrivingController* DriveButton::drivenVehicle(const Engine& engine) {
     return choose(all);
 }
 
+DrivingController* DriveButton::drivenVehicle(const Engine& engine, SceneDrivers& kept) {
+    return choose(kept.of(engine));
+}
+
 DrivingController* DriveButton::vehicleForPress() {
-    const Engine& e = object().engine();
-    if (controllersVersion_ != e.structureVersion()) {
-        controllers_.clear();
-        for (const auto& root : e.roots()) collectAll(*root, controllers_);
-        controllersVersion_ = e.structureVersion();
-    }
-    return choose(controllers_);
+    return choose(drivers_.of(object().engine()));
 }
 
 DriveButton::Input DriveButton::parsed() {

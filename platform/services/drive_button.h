@@ -31,6 +31,21 @@ namespace rc {
 class DrivingController;
 class Engine;
 
+/// Every driving controller of an engine's scene in scene order, live or not, kept between
+/// calls: the scene is walked again only when a controller was made since, and the kept
+/// ones are put in hierarchy order again when objects came, went or moved.
+class SceneDrivers {
+public:
+    const std::vector<DrivingController*>& of(const Engine& engine);
+
+private:
+    const Engine* engine_ = nullptr;
+    uint64_t made_ = ~uint64_t{0};       // DrivingController::madeCount() at the last walk
+    uint64_t structure_ = ~uint64_t{0};  // the engine's structure when last put in order
+    std::vector<Ref<DrivingController>> kept_;
+    std::vector<DrivingController*> list_;
+};
+
 class DriveButton : public Behaviour<DriveButton> {
 public:
     static constexpr const char* kTypeName = "DriveButton";
@@ -53,16 +68,17 @@ public:
 
     /// The vehicle the player drives now, by the rule above; nullptr when none.
     static DrivingController* drivenVehicle(const Engine& engine);
+    /// The same, from controllers kept between calls.
+    static DrivingController* drivenVehicle(const Engine& engine, SceneDrivers& kept);
 
 private:
     enum class Input { Throttle, Brake, Left, Right, Unknown };
     Input parsed();
-    /// drivenVehicle, from the scene's controllers gathered again only when objects or
-    /// components came or went (a press would otherwise search the whole scene).
+    /// drivenVehicle, from the scene's controllers kept between presses (a press would
+    /// otherwise search the whole scene).
     DrivingController* vehicleForPress();
 
-    std::vector<DrivingController*> controllers_;
-    uint64_t controllersVersion_ = ~uint64_t{0};
+    SceneDrivers drivers_;
 
     Ref<DrivingController> driven_;
     bool held_ = false;

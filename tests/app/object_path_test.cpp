@@ -61,6 +61,45 @@ TEST_F(ObjectPaths, KeptSearchesFollowObjectsAndComponentsComingAndGoing) {
         << "another engine is searched on its own";
 }
 
+// Hierarchy paths answer as a fresh search would while the objects along them are made,
+// destroyed, moved under another parent or turned off.
+TEST_F(ObjectPaths, KeptHierarchyPathsFollowTheHierarchy) {
+    ObjectPathResolver kept;
+    auto expectSame = [&](const char* path, const char* when) {
+        SCOPED_TRACE(std::string(when) + ": " + path);
+        const PathResult fresh = resolveObjectPath(engine, path);
+        const PathResult got = kept.resolve(engine, path);
+        EXPECT_EQ(got.object, fresh.object);
+        EXPECT_EQ(got.error, fresh.error);
+        return got;
+    };
+    EXPECT_EQ(expectSame("/Canvas/Ok", "nothing yet").error, "no object at /Canvas/Ok");
+    rc::Object& canvas = engine.createObject("Canvas");
+    rc::Object& ok = engine.createObject("Ok", &canvas);
+    EXPECT_EQ(expectSame("/Canvas/Ok", "made").object, &ok);
+    engine.frame(0.02);
+    ok.setActive(false);
+    EXPECT_EQ(expectSame("/Canvas/Ok", "inactive objects count").object, &ok);
+
+    rc::Object& other = engine.createObject("Other");
+    ok.setParent(&other);
+    EXPECT_EQ(expectSame("/Canvas/Ok", "moved away").object, nullptr);
+    EXPECT_EQ(expectSame("/Other/Ok", "moved away").object, &ok);
+
+    engine.destroy(ok);
+    EXPECT_EQ(expectSame("/Other/Ok", "destroyed").object, nullptr);
+    engine.frame(0.02);
+    rc::Object& again = engine.createObject("Ok", &other);
+    EXPECT_EQ(expectSame("/Other/Ok", "made again").object, &again);
+
+    // Two roots of one name: the first that has the rest of the path.
+    rc::Object& second = engine.createObject("Canvas");
+    rc::Object& deep = engine.createObject("Deep", &second);
+    EXPECT_EQ(expectSame("/Canvas/Deep", "in the second root").object, &deep);
+    engine.createObject("Deep", &canvas);
+    EXPECT_NE(expectSame("/Canvas/Deep", "one in the first root too").object, &deep);
+}
+
 // Button lookups keep the list of objects that carry buttons, but whether a button is active
 // and what it calls are read at each lookup; the list follows buttons coming and going.
 TEST_F(ObjectPaths, KeptButtonLookupsFollowTheScene) {

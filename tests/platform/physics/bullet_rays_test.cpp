@@ -4,7 +4,9 @@
 // by no more than its tolerance (its cast stops once within about a centimetre; on glancing
 // rays and at edges it is looser still, so those are checked only against the geometry);
 // the same misses (starting inside, running alongside, stopping short); the same nearest
-// object through Bullet's broadphase in a small world.
+// object through Bullet's broadphase in a small world; a vehicle's rays answered from the
+// leaves gathered around them find what the broadphase's own walk finds, ties included,
+// while objects move, come and go between and within the broadphase's passes.
 
 #include "platform/physics/bullet_rays.h"
 
@@ -359,6 +361,104 @@ TEST(WheelRayTests, TheNearestObjectThroughTheBroadphaseIsBulletsOneAndFiltersHo
             }
         }
     }
+    EXPECT_GT(hits, 500);
+}
+
+// Rays answered from gathered leaves against the broadphase's own walk, hit for hit. The
+// ground is a grid of tiles whose tops meet edge to edge, so rays down a seam or a corner
+// hit two or four tiles at the same fraction and only the walk's order picks the one named.
+TEST(WheelRayTests, RaysFromGatheredLeavesFindWhatTheBroadphaseWalkFinds) {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher(&config);
+    btDbvtBroadphase broadphase;
+    btCollisionWorld world(&dispatcher, &broadphase, &config);
+    btBoxShape tileShape({0.5f, 0.25f, 0.5f});
+    btBoxShape crateShape({0.4f, 0.4f, 0.4f});
+    btSphereShape rockShape(0.3f);
+    std::vector<std::unique_ptr<btCollisionObject>> tiles, movers;
+    for (int i = -6; i <= 6; ++i) {
+        for (int j = -6; j <= 6; ++j) {
+            auto o = std::make_unique<btCollisionObject>();
+            o->setCollisionShape(&tileShape);
+            o->setWorldTransform(posed(btVector3(i, -0.25f, j)));
+            world.addCollisionObject(o.get());
+            tiles.push_back(std::move(o));
+        }
+    }
+    auto addMover = [&](btCollisionShape& shape, btVector3 at) {
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(&shape);
+        o->setWorldTransform(posed(at, 0.3f));
+        world.addCollisionObject(o.get());
+        movers.push_back(std::move(o));
+    };
+    for (int k = 0; k < 6; ++k) {
+        btCollisionShape& shape = k % 2 ? static_cast<btCollisionShape&>(crateShape) : rockShape;
+        addMover(shape, btVector3(k - 3, 0.4f, 1));
+    }
+    world.updateAabbs();
+
+    struct Solids : RayFilter {
+        bool accepts(const btBroadphaseProxy& p) const override {
+            return static_cast<const btCollisionObject*>(p.m_clientObject)->hasContactResponse();
+        }
+    } filter;
+    auto move = [&](btCollisionObject& o, btVector3 to) {
+        o.setWorldTransform(posed(to, 0.3f));
+        world.updateSingleAabb(&o);
+    };
+    NearbyRays vehicles[3];
+    int ties = 0, hits = 0;
+    for (int step = 0; step < 60; ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        // Movers drift, one teleports, and now and then one is removed or one added; a pass
+        // of the broadphase runs on most steps, not all.
+        for (size_t k = 0; k < movers.size(); ++k) {
+            if ((step + static_cast<int>(k)) % 4 == 0) continue;  // some rest: they go fixed
+            const float t = 0.1f * step + static_cast<float>(k);
+            move(*movers[k], btVector3(3 * std::sin(t), 0.35f, 3 * std::cos(1.3f * t)));
+        }
+        if (step % 7 == 3) move(*movers[step % movers.size()], btVector3(-5, 0.4f, 5));
+        if (step % 11 == 5) {
+            world.removeCollisionObject(movers.back().get());
+            movers.pop_back();
+        }
+        if (step % 9 == 4) addMover(crateShape, btVector3(0.5f, 0.4f, 0.5f));
+        if (step % 5 != 2) world.performDiscreteCollisionDetection();
+
+        for (int v = 0; v < 3; ++v) {
+            // Four wheels about a centre that wanders over the seams; the last vehicle's
+            // fourth wheel is far off, out of the box gathered for the other three.
+            const btVector3 centre(0.5f * ((step + 3 * v) % 9 - 4), 0,
+                                   0.5f * ((2 * step + v) % 7 - 3));
+            for (int w = 0; w < 4; ++w) {
+                btVector3 top =
+                    centre + btVector3(w % 2 ? 1.0f : -1.0f, 0.6f, w < 2 ? 1.5f : -1.5f);
+                if (v == 2 && w == 3) top += btVector3(4, 0, -4);
+                const btVector3 bottom = top - btVector3(0, 0.9f, 0);
+                if (v == 1 && w == 2 && !movers.empty())
+                    move(*movers[0], top - btVector3(0, 0.5f, 0));
+                SCOPED_TRACE(testing::Message() << "vehicle " << v << " wheel " << w);
+                const RayHit want = castClosest(broadphase, top, bottom, filter);
+                const RayHit got = vehicles[v].castClosest(broadphase, top, bottom, filter);
+                ASSERT_EQ(got.object, want.object);
+                EXPECT_EQ(got.fraction, want.fraction);
+                EXPECT_EQ(got.normal, want.normal);
+                if (!want.object) continue;
+                ++hits;
+                int level = 0;  // objects hit exactly as near as the one named
+                for (const auto& t : tiles) {
+                    RayHit own;
+                    if (rayTestShape(top, bottom, *t->getCollisionShape(), t->getWorldTransform(),
+                                     *t, own) &&
+                        own.fraction == want.fraction)
+                        ++level;
+                }
+                ties += level > 1;
+            }
+        }
+    }
+    EXPECT_GT(ties, 20) << "the rays should meet tiles edge to edge";
     EXPECT_GT(hits, 500);
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -176,6 +177,49 @@ TEST_F(DriveButtons, APressSeesVehiclesMadeOrDestroyedSinceTheLastOne) {
     button("throttle").press();
     EXPECT_FLOAT_EQ(driven->throttleInput, 1);
     button("throttle").release();
+}
+
+// The kept controllers stay the scene's, in scene order, as vehicles are made, carried
+// under other objects (which changes their order), turned off and destroyed.
+TEST_F(DriveButtons, KeptControllersFollowTheSceneInSceneOrder) {
+    SceneDrivers kept;
+    auto names = [](const std::vector<DrivingController*>& list) {
+        std::vector<std::string> out;
+        for (const DrivingController* dc : list) out.push_back(dc->object().name());
+        return out;
+    };
+    auto expectAsWalked = [&](const char* when) {
+        SCOPED_TRACE(when);
+        SceneDrivers fresh;
+        const auto got = names(kept.of(engine));
+        EXPECT_EQ(got, names(fresh.of(engine)));
+        return got;
+    };
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(expectAsWalked("at the start"), (Names{"DumpTruck", "Bulldozer"}));
+
+    Object& trailer = engine.createObject("Trailer");
+    parked->object().setParent(&trailer);
+    EXPECT_EQ(expectAsWalked("the truck carried by a later root"),
+              (Names{"Bulldozer", "DumpTruck"}));
+    driven->object().setActive(false);
+    EXPECT_EQ(expectAsWalked("an inactive one stays listed"), (Names{"Bulldozer", "DumpTruck"}));
+
+    DrivingController& roller = makeVehicle("Roller");
+    roller.object().setParent(&driven->object());
+    roller.object().addComponent<DrivingController>();
+    EXPECT_EQ(expectAsWalked("one under the bulldozer, with two controllers"),
+              (Names{"Bulldozer", "Roller", "Roller", "DumpTruck"}));
+    driven->object().setParent(&trailer);
+    EXPECT_EQ(expectAsWalked("the bulldozer and its child carried after the truck"),
+              (Names{"DumpTruck", "Bulldozer", "Roller", "Roller"}));
+
+    engine.destroy(roller);
+    EXPECT_EQ(expectAsWalked("one of the roller's destroyed"),
+              (Names{"DumpTruck", "Bulldozer", "Roller"}));
+    engine.destroy(parked->object());
+    engine.frame(0);
+    EXPECT_EQ(expectAsWalked("the truck gone"), (Names{"Bulldozer", "Roller"}));
 }
 
 TEST_F(DriveButtons, AnInactiveVehicleIsNotDriven) {
