@@ -18,7 +18,13 @@
 // engine's own work in its fixed steps against Bullet's inside the same steps
 // (engine_share_pct: the scene into Bullet, poses back, pairs out of the manifolds and
 // their filtering and diff; the hooks' own work is not the engine's), and the reports'
-// dispatch with the hooks' work in it (dispatch_pct), both against Bullet's time.
+// dispatch with the hooks' work in it (dispatch_pct), both against Bullet's time. Bullet's
+// time is its step and the detection at the step's final poses, whose first part is the
+// new boxes of the triggers that ride on moved bodies (Bullet would work them out there
+// itself). The engine's work per step is split into sync_in_us (the scene into Bullet),
+// sync_out_us (poses back, riders placed), pairs_us (pairs out of the manifolds),
+// sorting_us (filter and diff) and rest_us (the step's other bookkeeping); the clock the
+// steps read costs a few nanoseconds a read (platform/physics/step_clock.h).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -96,6 +102,13 @@ void MissionPhysicsShare(benchmark::State& state) {
     state.counters["engine_us"] = engine / static_cast<double>(world.steps) * 1e6;
     state.counters["engine_share_pct"] = 100.0 * engine / inBullet;
     state.counters["dispatch_pct"] = 100.0 * world.dispatch / inBullet;
+    const double perStep = 1e6 / static_cast<double>(world.steps);
+    state.counters["sync_in_us"] = bullet.syncIn * perStep;
+    state.counters["sync_out_us"] = bullet.syncOut * perStep;
+    state.counters["pairs_us"] = bullet.pairs * perStep;
+    state.counters["sorting_us"] = world.sorting * perStep;
+    state.counters["rest_us"] =
+        (world.backend - bullet.syncIn - bullet.bullet - bullet.syncOut - bullet.pairs) * perStep;
 }
 
 // A folder of compiled scenes for whole-process runs, removed with the benchmark.

@@ -573,16 +573,16 @@ void BulletBackend::Impl::refreshBodies() {
 }
 
 void BulletBackend::Impl::step(float dt) {
-    const auto t0 = nowIf(timed);
+    const stepclock::Ticks t0 = stepclock::nowIf(timed);
     ++stepNumber;
     refreshEntries();
     refreshBodies();
     walkersIn();
-    const auto t1 = nowIf(timed);
+    const stepclock::Ticks t1 = stepclock::nowIf(timed);
     world.skipNextDetection = !moved;
     world.stepSimulation(dt, 0);
+    const stepclock::Ticks t2 = stepclock::nowIf(timed);
     settle();
-    const auto t2 = nowIf(timed);
     for (Body* b : bodyOrder) {
         stillVehicle(*b, dt);
         syncBodyOut(*b);
@@ -591,28 +591,31 @@ void BulletBackend::Impl::step(float dt) {
     reportSpeeds();
     // Triggers riding on a body follow it to where it ended the step. One that did not
     // move sleeps: its pairs with what sleeps too keep their contacts.
+    placedRiders.clear();
     for (Entry* e : riders) {
         // Worked out again only when its chain or its center moved since it was placed.
         const uint64_t version = e->transform->worldVersion();
         const bool still = version == e->riddenVersion && e->collider->center() == e->riddenCenter;
         e->riddenVersion = version;
         e->riddenCenter = e->collider->center();
-        const bool placed = !still && placeOwn(*e);
-        if (placed) world.updateSingleAabb(e->object.get());
-        if (placed)
+        if (!still && placeOwn(*e)) {
             e->object->forceActivationState(ACTIVE_TAG);
-        else
+            placedRiders.push_back(e->object.get());
+        } else {
             sleepNow(*e->object);
+        }
     }
-    const auto t3 = nowIf(timed);
+    const stepclock::Ticks t3 = stepclock::nowIf(timed);
+    // The moved riders' boxes, in rider order, are the first part of the detection: Bullet
+    // would work them out itself, and nothing else touches its broadphase in between.
+    for (btCollisionObject* o : placedRiders) world.updateSingleAabb(o);
     world.performDiscreteCollisionDetection();
     moved = false;
     if (timed) {
-        stepEnd = Clock::now();  // where the pairs' time starts too (collect follows)
-        timing.syncIn += std::chrono::duration<double>(t1 - t0).count();
-        timing.bullet += std::chrono::duration<double>(t2 - t1).count() +
-                         std::chrono::duration<double>(stepEnd - t3).count();
-        timing.syncOut += std::chrono::duration<double>(t3 - t2).count();
+        stepEnd = stepclock::now();  // where the pairs' time starts too (collect follows)
+        timing.syncIn += stepclock::seconds(t0, t1);
+        timing.bullet += stepclock::seconds(t1, t2) + stepclock::seconds(t3, stepEnd);
+        timing.syncOut += stepclock::seconds(t2, t3);
         ++timing.steps;
     }
 }
@@ -655,7 +658,7 @@ void BulletBackend::Impl::collect(std::vector<ColliderPair>& out) {
     }
     seen.swap(seenNext);
     seenPairs.assign(out.begin() + static_cast<std::ptrdiff_t>(base), out.end());
-    if (timed) timing.pairs += since(stepEnd);
+    if (timed) timing.pairs += stepclock::seconds(stepEnd, stepclock::now());
 }
 
 void BulletBackend::Impl::pairsOf(const btPersistentManifold& m, std::vector<ColliderPair>& out) {
@@ -782,6 +785,7 @@ void BulletBackend::setGravity(Vec3 g) {
 }
 
 void BulletBackend::setTiming(bool on) {
+    if (on) stepclock::secondsPerTick();  // measured now, outside the timed steps
     impl_->timed = on;
 }
 const BulletBackend::Timing& BulletBackend::timing() const {

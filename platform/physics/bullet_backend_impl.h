@@ -17,7 +17,6 @@
 #include <BulletDynamics/Character/btKinematicCharacterController.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
 #include <cmath>
 #include <memory>
 #include <unordered_map>
@@ -28,6 +27,7 @@
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/step_clock.h"
 
 namespace rc {
 
@@ -90,15 +90,6 @@ inline bool samePartPose(Vec3 p, Quat q, Vec3 oldP, Quat oldQ) {
                v.w < kStillPartTurn;
     };
     return below(same) || below(flipped);
-}
-
-using Clock = std::chrono::steady_clock;
-inline double since(Clock::time_point t) {
-    return std::chrono::duration<double>(Clock::now() - t).count();
-}
-/// Now, when the steps are timed; reading the clock is not free at every step.
-inline Clock::time_point nowIf(bool timed) {
-    return timed ? Clock::now() : Clock::time_point{};
 }
 
 struct Body;
@@ -336,6 +327,7 @@ struct BulletBackend::Impl {
     uint64_t scannedBodies = ~uint64_t{0};     // Rigidbody::madeCount() then
     bool clearing = false;                     // the scene is going: nothing is woken
     std::vector<Entry*> awakeTriggers;         // triggers placed this step, awake for it
+    std::vector<btCollisionObject*> placedRiders;  // riders moved after this step, in order
 
     // The pairs each manifold gave at the last collect. A manifold changes only in a
     // detection pass in which one of its objects is active; one whose objects both slept at
@@ -357,7 +349,7 @@ struct BulletBackend::Impl {
 
     bool timed = false;
     Timing timing;
-    Clock::time_point stepEnd;  // when the last timed step ended
+    stepclock::Ticks stepEnd = 0;  // when the last timed step ended
 
     // ---- entries -----------------------------------------------------------------------
 

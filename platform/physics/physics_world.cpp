@@ -1,7 +1,6 @@
 #include "platform/physics/physics_world.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/core/object.h"
 #include "platform/physics/collider.h"
@@ -76,28 +75,17 @@ bool PhysicsWorld::canPair(const Collider& a, const Collider& b) const {
     return !ra || ra != b.attachedRigidbody();
 }
 
-namespace {
-using Clock = std::chrono::steady_clock;
-/// Now, when the steps are timed; reading the clock is not free at every step.
-Clock::time_point nowIf(bool timed) {
-    return timed ? Clock::now() : Clock::time_point{};
-}
-double seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-}  // namespace
-
 void PhysicsWorld::fixedStep(float dt) {
     if (!timed_) {
         step(dt);
         return;
     }
-    const auto t0 = Clock::now();
+    const stepclock::Ticks t0 = stepclock::now();
     sortStart_ = dispatchStart_ = t0;  // as they stand when the step ends early
     step(dt);
-    timing_.dispatch += seconds(dispatchStart_, Clock::now());
-    timing_.backend += seconds(t0, sortStart_);
-    timing_.sorting += seconds(sortStart_, dispatchStart_);
+    timing_.dispatch += stepclock::seconds(dispatchStart_, stepclock::now());
+    timing_.backend += stepclock::seconds(t0, sortStart_);
+    timing_.sorting += stepclock::seconds(sortStart_, dispatchStart_);
     ++timing_.steps;
 }
 
@@ -113,7 +101,7 @@ void PhysicsWorld::step(float dt) {
         backend_->collectPairs(found_);
         if (impactReports_) backend_->collectImpacts(impacts_);
     }
-    sortStart_ = nowIf(timed_);
+    sortStart_ = stepclock::nowIf(timed_);
     const bool kept = sameAsFiltered() && contacts_.keep(changes_);
     if (!kept) {
         hearingValid_ = false;
@@ -125,7 +113,7 @@ void PhysicsWorld::step(float dt) {
         contacts_.replace(next_, changes_);
         noteFiltered();
     }
-    dispatchStart_ = nowIf(timed_);
+    dispatchStart_ = stepclock::nowIf(timed_);
 
     // changes_ is not touched by hooks: a collider that drops out mid-dispatch only edits
     // contacts_, and the dispatcher skips its remaining reports of this step.

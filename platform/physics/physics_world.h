@@ -23,7 +23,6 @@
 //    that discards the scene ends the step's reports; the scene's pairs are all dropped.
 //  - A world missing from the engine is not an error: colliders then report nothing.
 
-#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +33,7 @@
 #include "platform/physics/contact_dispatcher.h"
 #include "platform/physics/contact_set.h"
 #include "platform/physics/layer_matrix.h"
+#include "platform/physics/step_clock.h"
 
 namespace rc {
 
@@ -93,7 +93,10 @@ public:
         double dispatch = 0;  ///< seconds sending reports, the hooks' own work included
         uint64_t steps = 0;
     };
-    void setTiming(bool on) { timed_ = on; }
+    void setTiming(bool on) {
+        if (on) stepclock::secondsPerTick();  // measured now, outside the timed steps
+        timed_ = on;
+    }
     const Timing& timing() const { return timing_; }
 
     // From Collider's lifecycle.
@@ -160,7 +163,7 @@ private:
     ContactChanges changes_;
     bool timed_ = false;
     Timing timing_;
-    std::chrono::steady_clock::time_point sortStart_, dispatchStart_;  // of the timed step
+    stepclock::Ticks sortStart_ = 0, dispatchStart_ = 0;  // of the timed step
     std::vector<Impact> impacts_;
     bool impactReports_ = false;
 };
