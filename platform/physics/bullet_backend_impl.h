@@ -149,6 +149,7 @@ struct Body {
     // The object's driving controller as last looked up, and DrivingController::madeCount()
     // then: looked up again only when one was made or this one went away.
     std::weak_ptr<Component> driver;
+    DrivingController* heldDriver = nullptr;  // the same, while `driver` has not expired
     uint64_t seenDrivers = 0;
 };
 
@@ -193,7 +194,8 @@ struct Vehicle {
     std::unique_ptr<WheelRays> rays;
     std::unique_ptr<ParkableVehicle> vehicle;
     std::weak_ptr<Component> controller;
-    float reach = 0;  // metres the wheel rays reach beyond the chassis
+    DrivingController* driver = nullptr;  // the controller, while `controller` has not expired
+    float reach = 0;                      // metres the wheel rays reach beyond the chassis
 };
 
 struct Walker {

@@ -30,6 +30,7 @@ void BulletBackend::Impl::makeVehicle(Body& b, DrivingController& d) {
     v->reach = tu.suspensionRest + tu.wheelRadius;
     v->vehicle->setCoordinateSystem(0, 1, 2);
     v->controller = d.weak_from_this();
+    v->driver = &d;
     btVector3 lo, hi;
     b.compound->getAabb(btTransform::getIdentity(), lo, hi);
     const btVector3 mid = (lo + hi) * 0.5f;
@@ -62,14 +63,16 @@ void BulletBackend::Impl::dropVehicle(Body& b) {
 
 DrivingController* BulletBackend::Impl::driverOf(Body& b) {
     const uint64_t made = DrivingController::madeCount();
-    auto held = b.driver.lock();
-    if (made != b.seenDrivers || (held && held->isDestroyed())) {
+    // expired() reads the controller's count without taking a share of it, as a lock would.
+    const bool alive = b.heldDriver && !b.driver.expired();
+    if (made != b.seenDrivers || (alive && b.heldDriver->isDestroyed())) {
         auto* found = b.object->getComponent<DrivingController>();
         b.driver = found ? found->weak_from_this() : std::weak_ptr<Component>();
+        b.heldDriver = found;
         b.seenDrivers = made;
         return found;
     }
-    return static_cast<DrivingController*>(held.get());
+    return alive ? b.heldDriver : nullptr;
 }
 
 void BulletBackend::Impl::drive(Body& b) {
@@ -79,7 +82,7 @@ void BulletBackend::Impl::drive(Body& b) {
         if (d) d->reportSpeed(0);
         return;
     }
-    if (!b.vehicle || b.vehicle->controller.lock().get() != d) {
+    if (!b.vehicle || b.vehicle->controller.expired() || b.vehicle->driver != d) {
         dropVehicle(b);
         makeVehicle(b, *d);
     }
@@ -138,22 +141,23 @@ void BulletBackend::Impl::drive(Body& b) {
     // The drive pushes the chassis at its centre while a wheel has ground under it: the
     // acceleration is then what the tuning says whatever the load, and no wheel order
     // makes a straight run pull to one side. The wheels carry, steer and brake.
+    // The wheels' fields are what applyEngineForce, setBrake and setSteeringValue write.
     bool grounded = false;
     for (int i = 0; i < v.getNumWheels(); ++i) {
         const bool front = i < 2;
-        v.applyEngineForce(0, i);
-        v.setBrake(brake + (front ? 0 : handbrake), i);
-        v.setSteeringValue(front ? steer : 0, i);
-        grounded = grounded || v.getWheelInfo(i).m_raycastInfo.m_isInContact;
+        btWheelInfo& w = v.m_wheelInfo[i];
+        w.m_engineForce = 0;
+        w.m_brake = brake + (front ? 0 : handbrake);
+        w.m_steering = front ? steer : 0;
+        grounded = grounded || w.m_raycastInfo.m_isInContact;
     }
     if (grounded && engine != 0) body.applyCentralForce(forward * engine);
 }
 
 void BulletBackend::Impl::reportSpeeds() {
     for (Body* b : bodyOrder) {
-        if (!b->vehicle) continue;
-        auto d = std::static_pointer_cast<DrivingController>(b->vehicle->controller.lock());
-        if (!d) continue;
+        if (!b->vehicle || b->vehicle->controller.expired()) continue;
+        DrivingController* d = b->vehicle->driver;
         const btVector3 forward = b->body->getWorldTransform().getBasis().getColumn(2);
         d->reportSpeed(b->body->getLinearVelocity().dot(forward) * 3.6f);
     }
