@@ -183,10 +183,49 @@ void BulletBackend::Impl::placedStatic(Entry& e, const btVector3* before) {
     wakeAround(lo, hi);
 }
 
+const ParentFrame& ParentFrame::of(const Transform& p) {
+    const uint64_t version = p.worldVersion();
+    if (&p != parent || version != at) {
+        parent = &p;
+        at = version;
+        matrix = p.worldMatrix();
+        inverse = glm::inverse(matrix);
+    }
+    return *this;
+}
+
+Vec3 placeUnder(Transform& t, ParentFrame& frame, Vec3 world) {
+    const Object* parent = t.object().parent();
+    if (!parent) {
+        t.setPosition(world);
+        return t.position();
+    }
+    // Transform::setPosition and position() through the parent's world matrix.
+    const ParentFrame& f = frame.of(parent->transform());
+    t.setLocalPosition(Vec3(f.inverse * Vec4(world, 1.0f)));
+    return Vec3(f.matrix * Vec4(t.localPosition(), 1.0f));
+}
+
 bool BulletBackend::Impl::placeOwn(Entry& e) {
     const Transform& t = e.collider->transform();
-    const Vec3 p = t.transformPoint(e.collider->center());
-    const Quat q = t.rotation();
+    return setOwnPose(e, t.transformPoint(e.collider->center()), t.rotation());
+}
+
+bool BulletBackend::Impl::placeRider(Entry& e) {
+    const Transform& t = *e.transform;
+    if (!e.ride) e.ride = std::make_unique<RiderPose>();
+    RiderPose& r = *e.ride;
+    if (t.version() != r.localAt) {
+        r.local = t.localMatrix();
+        r.localAt = t.version();
+    }
+    // Transform::transformPoint's numbers: the parent's world matrix times the local one.
+    const Object* parent = t.object().parent();
+    const Mat4 world = parent ? parent->transform().worldMatrix() * r.local : r.local;
+    return setOwnPose(e, Vec3(world * Vec4(e.collider->center(), 1.0f)), t.rotation());
+}
+
+bool BulletBackend::Impl::setOwnPose(Entry& e, Vec3 p, Quat q) {
     if (p == e.pos && q == e.rot) return false;
     e.pos = p;
     e.rot = q;
@@ -546,10 +585,9 @@ void BulletBackend::Impl::syncBodyOut(Body& b) {
     b.restWritten = resting;
     const btTransform& w = b.body->getWorldTransform();
     Transform& t = b.object->transform();
-    t.setPosition(rcv(w.getOrigin()));
-    t.setRotation(rcq(w.getRotation()));
     // What the object reads back, so the next step can tell a script's move from ours.
-    b.pos = t.position();
+    b.pos = placeUnder(t, b.parentFrame, rcv(w.getOrigin()));
+    t.setRotation(rcq(w.getRotation()));
     b.rot = t.rotation();
     b.posedVersion = t.worldVersion();
     b.rb->velocity = b.vel = rcv(b.body->getLinearVelocity());
@@ -598,7 +636,7 @@ void BulletBackend::Impl::step(float dt) {
         const bool still = version == e->riddenVersion && e->collider->center() == e->riddenCenter;
         e->riddenVersion = version;
         e->riddenCenter = e->collider->center();
-        if (!still && placeOwn(*e)) {
+        if (!still && placeRider(*e)) {
             e->object->forceActivationState(ACTIVE_TAG);
             placedRiders.push_back(e->object.get());
         } else {

@@ -94,6 +94,24 @@ inline bool samePartPose(Vec3 p, Quat q, Vec3 oldP, Quat oldQ) {
 
 struct Body;
 
+/// A rider's local matrix, kept while its own local pose stands: its body moves it every
+/// step, its place on the body rarely changes.
+struct RiderPose {
+    uint64_t localAt = 0;  // the rider's Transform::version() the matrix is of
+    Mat4 local{1.0f};
+};
+
+/// An object's parent's world matrix and its inverse, kept while the parent's world pose
+/// stands: a pose written back every step needs them, the parent rarely moves.
+struct ParentFrame {
+    const Transform* parent = nullptr;
+    uint64_t at = 0;  // the parent's world version the matrices are of
+    Mat4 matrix{1.0f}, inverse{1.0f};
+
+    /// The matrices for `parent` now (worked out again if it or its pose changed).
+    const ParentFrame& of(const Transform& parent);
+};
+
 struct Entry {
     Collider* collider = nullptr;
     const Transform* transform = nullptr;  // the collider's object's, for its whole life
@@ -119,6 +137,7 @@ struct Entry {
     std::unique_ptr<btCollisionObject> object;  // statics and every trigger
     Vec3 pos{NAN};                              // last pose given to Bullet
     Quat rot{1, 0, 0, 0};
+    std::unique_ptr<RiderPose> ride;  // made the first time it rides
 };
 
 struct Vehicle;
@@ -145,6 +164,7 @@ struct Body {
     Vec3 scaleSeen{NAN};        // the object's local scale when it last moved
     Vec3 vel{0}, angVel{0};
     bool restWritten = false;  // asleep, and its resting pose written back since
+    ParentFrame parentFrame;   // of the object's parent, for writing the pose back
     std::unique_ptr<Vehicle> vehicle;
     // The object's driving controller as last looked up, and DrivingController::madeCount()
     // then: looked up again only when one was made or this one went away.
@@ -206,7 +226,13 @@ struct Walker {
     std::unique_ptr<btPairCachingGhostObject> ghost;
     std::unique_ptr<btKinematicCharacterController> character;
     Vec3 pos{NAN};
+    ParentFrame parentFrame;  // of the walker's parent, for writing its position back
 };
+
+/// Sets the world position of a transform with a parent, through the parent's kept frame:
+/// the same numbers Transform::setPosition works out. Returns the world position it reads
+/// back then (Transform::position).
+Vec3 placeUnder(Transform& t, ParentFrame& frame, Vec3 world);
 
 /// A dynamics world whose next detection can be skipped: after each step the backend runs
 /// detection at the final poses itself, so when nothing was moved from outside since, the
@@ -373,6 +399,10 @@ struct BulletBackend::Impl {
 
     /// The pose of an entry's own object from its collider's object; true if it changed.
     bool placeOwn(Entry& e);
+    /// placeOwn for a rider whose body moved, its local matrix kept between steps.
+    bool placeRider(Entry& e);
+    /// The pose worked out for an entry's own object into Bullet; true if it changed.
+    bool setOwnPose(Entry& e, Vec3 p, Quat q);
 
     /// An entry's pose relative to its body's object; true if it changed. Worked out again
     /// through a body that moved, a still part comes out the same only up to rounding: a

@@ -67,8 +67,7 @@ void BulletBackend::Impl::walkersIn() {
 void BulletBackend::Impl::walkersOut() {
     for (auto& k : walkers) {
         Transform& t = k->walker->transform();
-        t.setPosition(rcv(k->ghost->getWorldTransform().getOrigin()));
-        k->pos = t.position();
+        k->pos = placeUnder(t, k->parentFrame, rcv(k->ghost->getWorldTransform().getOrigin()));
         k->walker->grounded = k->character->onGround();
     }
 }

@@ -426,6 +426,75 @@ TEST_F(BulletTest, ATriggerRidingOnARestingBodyFollowsItsCenterAndItsPlace) {
     }
 }
 
+// A moving body writes its pose back through its parent's frame and its riders follow it
+// with their place on it; whatever a script did to the parent, the rider or the chain just
+// before, the step's pose lands where the object now reads it.
+TEST_F(BulletTest, AMovingBodyAndItsRiderFollowWhateverHappenedToTheirChain) {
+    Object& yard = engine.createObject("Yard");
+    Object& other = engine.createObject("OtherYard");
+    other.transform().setPosition({3, 1, -2});
+    other.transform().setLocalEulerAngles({0, 30, 0});
+    Object& truck = box("Truck", {0, 5, 0}, {2, 2, 4}, false, &yard);
+    Rigidbody& rb = body(truck, 1000, false);
+    rb.velocity = {1, 0, 0};  // 0.02 m a step, nothing in its way
+    Object& sensor = box("Sensor", {0, 5, 0}, {1, 1, 1}, true, &truck);
+    steps(2);
+    log.clear();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool sensorInPost;  // after the step
+    };
+    Object* post = nullptr;
+    const Case cases[] = {
+        {"moving on", [] {}, false},
+        {"parent moved by a script",
+         [&] {
+             yard.transform().setPosition({10, 0, 0});
+         },
+         false},
+        {"parent turned",
+         [&] {
+             yard.transform().setLocalEulerAngles({0, 90, 0});
+         },
+         false},
+        {"parent scaled",
+         [&] {
+             yard.transform().setLocalScale({2, 2, 2});
+         },
+         false},
+        {"moved under another parent", [&] { truck.setParent(&other); }, false},
+        {"rider moved on the body into a post",
+         [&] {
+             const Vec3 at = truck.transform().transformPoint({0, 0, 8});
+             post = &box("Post", at + Vec3(0.02f, 0, 0), {2, 2, 2});
+             sensor.transform().setLocalPosition({0, 0, 8});
+         },
+         true},
+        {"rider moved back",
+         [&] {
+             sensor.transform().setLocalPosition({0, 0, 0});
+         },
+         false},
+        {"moved back under the first parent", [&] { truck.setParent(&yard); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        // Where the object reads itself now, one step of its speed on.
+        const Vec3 expected = truck.transform().position() + Vec3(0.02f, 0, 0);
+        steps(1);
+        const Vec3 at = truck.transform().position();
+        EXPECT_NEAR(at.x, expected.x, 1e-3f);
+        EXPECT_NEAR(at.y, expected.y, 1e-3f);
+        EXPECT_NEAR(at.z, expected.z, 1e-3f);
+        EXPECT_NEAR(rb.velocity.x, 1.0f, 1e-4f);
+        const bool inPost = post && world->contacts().contains(*sensor.getComponent<Collider>(),
+                                                               *post->getComponent<Collider>());
+        EXPECT_EQ(inPost, c.sensorInPost);
+    }
+}
+
 TEST_F(BulletTest, AStillColliderJoinsABodyGivenToItsParentAndStaysWhenTheBodyGoes) {
     ground();
     Object& frame = engine.createObject("Frame");
