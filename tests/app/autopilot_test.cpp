@@ -384,14 +384,18 @@ TEST(AutopilotCampaign, WinsExactlyTheMissionsThatHaveAPlan) {
         SCOPED_TRACE("level " + std::to_string(m.level));
         EXPECT_EQ(m.hasPlan, std::filesystem::exists(planPathForLevel(m.level)));
         EXPECT_EQ(m.won, m.hasPlan) << m.failure << "\n" << out.str();
-        if (m.won) EXPECT_GT(m.score, 0);
+        if (m.won) {
+            EXPECT_GT(m.score, 0);
+        }
         if (m.won) {
             rc::Analytics& analytics = session.engine().system<rc::Analytics>();
             EXPECT_NE(analytics.findLast("Level Complete", "Level Complete by User", m.level),
                       nullptr);
         }
     }
-    if (r.won() == 25) EXPECT_TRUE(r.complete()) << r.failure;
+    if (r.won() == 25) {
+        EXPECT_TRUE(r.complete()) << r.failure;
+    }
     EXPECT_EQ(session.sceneName(), "Menu");
 }
 

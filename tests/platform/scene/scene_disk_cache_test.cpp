@@ -201,7 +201,9 @@ TEST_F(CompiledScenes, AnythingChangedOrDamagedLoadsFromTheFiles) {
             EXPECT_NE(joinSceneErrors(r.errors).find("Wheel.yaml"), std::string::npos);
         }
         EXPECT_EQ(log.lines().size(), c.warns ? 1u : 0u) << log.text();
-        if (c.warns) EXPECT_TRUE(log.contains("compiled scene is unusable")) << log.text();
+        if (c.warns) {
+            EXPECT_TRUE(log.contains("compiled scene is unusable")) << log.text();
+        }
         // The load that fell back wrote a good compiled file again.
         if (loadable) {
             LogCapture quiet;

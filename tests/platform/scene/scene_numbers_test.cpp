@@ -31,14 +31,17 @@ TEST(SceneNumbers, EveryTextReadsAsYamlConvertReadsIt) {
         float want = -7.0f, got = -7.0f;
         const bool yamlFloat = YAML::convert<float>::decode(node, want);
         ASSERT_EQ(scalarToFloat(node, got), yamlFloat) << "float \"" << text << "\"";
-        if (yamlFloat)
+        if (yamlFloat) {
             EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(want))
                 << "float \"" << text << "\": " << got << " vs " << want;
+        }
 
         int wantInt = -7, gotInt = -7;
         const bool yamlInt = YAML::convert<int>::decode(node, wantInt);
         ASSERT_EQ(scalarToInt(node, gotInt), yamlInt) << "int \"" << text << "\"";
-        if (yamlInt) EXPECT_EQ(gotInt, wantInt) << "int \"" << text << "\"";
+        if (yamlInt) {
+            EXPECT_EQ(gotInt, wantInt) << "int \"" << text << "\"";
+        }
     }
 }
 
