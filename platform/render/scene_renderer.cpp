@@ -29,9 +29,11 @@ namespace rc::render {
 
 namespace {
 
-// SURFACE numbers the Surface kinds of material_library.h in their order; each kind gets a
-// program of its own (see meshSource), so a pixel pays only for its own surface's pattern —
-// the software rasteriser would run every branch of one shared shader.
+// SURFACE numbers the Surface kinds of material_library.h in their order, and PLAIN is 1 for
+// looks without a detail pattern; each pair gets a program of its own (see meshSource), so a
+// pixel pays only for its own surface's work — the software rasteriser runs every branch of a
+// shader for every pixel. What is linear across a triangle (the pattern's coordinates, the
+// base colour, the sunlight's angle) is worked out per vertex, and a pixel reads few inputs.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -41,15 +43,20 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormal;
 uniform mat4 uShadowMatrix;
-out vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uSize;
+uniform float uTiling;
+uniform int uMeshUv;
 out vec3 vWorld;
-out vec3 vLocal;
-out vec3 vLocalNormal;
+out vec3 vShadow;
+out vec3 vBase;
+out vec2 vLight;  // the sun's share (by the face's angle) and the sky's
 out vec2 vUv;
-out vec4 vShadow;
-out vec4 vColor;
+#if SURFACE >= 2
+out vec3 vShape;  // what the surface's pattern needs of the mesh's own frame
+#endif
 void main() {
-    vColor = aColor;
     vec3 pos = aPos;
     vec3 nrm = aNormal;
     if (SURFACE == 4) {
@@ -64,32 +71,44 @@ void main() {
     }
     vec4 w = uModel * vec4(pos, 1.0);
     vWorld = w.xyz;
-    vLocal = pos;
-    vLocalNormal = aNormal;
-    vNormal = normalize(uNormal * nrm);
-    vUv = aUv;
-    // Looked up a map texel off the surface, so a face does not shadow itself.
-    vShadow = uShadowMatrix * vec4(w.xyz + vNormal * 0.1, 1.0);
+    vec3 n = normalize(uNormal * nrm);
+    vLight = vec2(max(dot(n, -uLightDir), 0.0), 0.5 + 0.5 * n.y);
+    // Looked up a map texel off the surface, so a face does not shadow itself. The sun's
+    // projection is orthographic: no divide.
+    vShadow = (uShadowMatrix * vec4(w.xyz + n * 0.1, 1.0)).xyz;
+    // A model part has its own colour (alpha 1) or a shade of the renderer's (alpha 0).
+    vBase = mix(uColor.rgb * aColor.rgb, aColor.rgb, aColor.a);
+    // Patterns repeat per metre of the mesh's size, projected on the face's plane.
+    vec3 metres = pos * uSize;
+    vec3 an = abs(aNormal);
+    vec2 face = an.y > 0.5 ? metres.xz : (an.x > 0.5 ? metres.zy : metres.xy);
+    vUv = uMeshUv == 1 ? aUv : face * uTiling;
+#if SURFACE == 2
+    vShape = vec3(metres.x, metres.z, an.y);
+#elif SURFACE == 3
+    vShape = vec3(face, 0.0);
+#elif SURFACE == 6
+    vShape = vec3(pos.x, pos.z, 0.0);
+#elif SURFACE >= 2
+    vShape = vec3(pos.y, 0.0, 0.0);
+#endif
     gl_Position = uViewProj * w;
 }
 )";
 
 const char* kMeshFs = R"(
-in vec3 vNormal;
 in vec3 vWorld;
-in vec3 vLocal;
-in vec4 vColor;
-in vec3 vLocalNormal;
+in vec3 vShadow;
+in vec3 vBase;
+in vec2 vLight;
 in vec2 vUv;
-in vec4 vShadow;
+#if SURFACE >= 2
+in vec3 vShape;
+#endif
 uniform vec4 uColor;
-uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec2 uTexOffset;
-uniform float uTiling;
 uniform int uUnlit;
-uniform int uMeshUv;
-uniform int uShadowOn;
 uniform vec3 uAccent;
 uniform vec3 uSize;
 uniform vec3 uEye;
@@ -100,14 +119,12 @@ uniform sampler2DShadow uShadowMap;
 uniform sampler2D uPatches;
 out vec4 fragColor;
 // How much sunlight reaches the fragment: one filtered (2×2) tap of the sun's depth map,
-// fading to full light at the map's edge.
+// fading to full light at the map's edge and beyond its far end.
 float sunlight() {
-    if (uShadowOn == 0) return 1.0;
-    vec3 p = vShadow.xyz / vShadow.w;
-    vec2 edge = abs(p.xy - 0.5) * 2.0;
+    vec2 edge = abs(vShadow.xy - 0.5) * 2.0;
     float fade = smoothstep(0.85, 1.0, max(edge.x, edge.y));
-    if (fade >= 1.0 || p.z >= 1.0) return 1.0;
-    return mix(texture(uShadowMap, p), 1.0, fade);
+    float lit = mix(texture(uShadowMap, vShadow), 1.0, fade);
+    return vShadow.z >= 1.0 ? 1.0 : lit;
 }
 // 1 inside [lo, hi], 0 outside, with edges a pixel soft so painted lines do not shimmer.
 float band(float x, float lo, float hi) {
@@ -119,58 +136,47 @@ float patches(vec2 world) {
     return texture(uPatches, world * 0.021).r;
 }
 void main() {
-    vec2 uv;
-    vec3 metres = vLocal * uSize;
-    vec3 an = abs(vLocalNormal);
-    vec2 face = an.y > 0.5 ? metres.xz : (an.x > 0.5 ? metres.zy : metres.xy);
-    if (uMeshUv == 1) {
-        uv = vUv;
-    } else {
-        // Patterns repeat per metre of the mesh's size, projected on the face's plane.
-        uv = face * uTiling;
-    }
-    vec3 detail = texture(uTex, uv + uTexOffset).rgb;
-    // A model part has its own colour (alpha 1) or a shade of the renderer's (alpha 0).
-    vec3 base = mix(uColor.rgb * vColor.rgb, vColor.rgb, vColor.a) * detail;
+#if PLAIN
+    vec3 detail = vec3(1.0);
+#else
+    vec3 detail = texture(uTex, vUv + uTexOffset).rgb;
+#endif
+    vec3 base = vBase * detail;
     if (SURFACE == 1) {
         base = mix(base, uAccent * detail, patches(vWorld.xz));
-    } else if (SURFACE == 2) {
-        // Lines along the longer side: edges 0.35 m in, a centre dash of 3 m every 9 m.
-        bool alongZ = uSize.z >= uSize.x;
-        float along = alongZ ? metres.z : metres.x;
-        float across = abs(alongZ ? metres.x : metres.z);
-        float halfWidth = 0.5 * (alongZ ? uSize.x : uSize.z);
-        float paint = max(band(across, halfWidth - 0.5, halfWidth - 0.35),
-                          band(across, -1.0, 0.08) * band(fract(along / 9.0), 0.0, 0.333));
-        base = mix(base, uColor.rgb * 0.85 * detail, patches(vWorld.xz) * 0.6);
-        base = mix(base, uAccent * (0.75 + 0.25 * detail), paint * 0.9 * an.y);
-    } else if (SURFACE == 3) {
-        float stripe = band(fract((face.x + face.y) / 0.7), 0.0, 0.5);
-        base = mix(base, uAccent, stripe);
-    } else if (SURFACE == 4) {
-        float y = vLocal.y;
-        base = mix(base, uAccent, band(y, 0.02, 0.2) + band(y, -0.22, -0.1));
-    } else if (SURFACE == 5) {
-        // Wet and dark low down, grainy clods above.
-        float clods = texture(uTex, uv * 3.1 + 0.5).r;
-        base = mix(base, uAccent * detail, smoothstep(-0.05, -0.45, vLocal.y) * 0.8);
-        base *= 0.7 + 1.5 * (clods - 0.8);
-    } else if (SURFACE == 6) {
-        float r = length(vLocal.xz) * 2.0;
-        base = mix(uAccent, base, smoothstep(0.15, 0.95, r));
-    } else if (SURFACE == 7) {
-        float clusters = texture(uTex, uv * 2.3).r;
-        base = mix(base, uAccent, smoothstep(0.86, 0.95, clusters) * 0.8);
-        base *= 0.75 + 0.35 * clamp(vLocal.y + 0.5, 0.0, 1.0);
     }
-    vec3 lit = base;
-    if (uUnlit == 0) {
-        vec3 n = normalize(vNormal);
-        float diffuse = max(dot(n, -uLightDir), 0.0);
-        if (diffuse > 0.0) diffuse *= sunlight();
-        float sky = 0.5 + 0.5 * n.y;
-        lit = base * (uLightColor * diffuse * 0.8 + vec3(0.32, 0.34, 0.38) * (0.6 + 0.4 * sky));
-    }
+#if SURFACE == 2
+    // Lines along the longer side: edges 0.35 m in, a centre dash of 3 m every 9 m.
+    bool alongZ = uSize.z >= uSize.x;
+    float along = alongZ ? vShape.y : vShape.x;
+    float across = abs(alongZ ? vShape.x : vShape.y);
+    float halfWidth = 0.5 * (alongZ ? uSize.x : uSize.z);
+    float paint = max(band(across, halfWidth - 0.5, halfWidth - 0.35),
+                      band(across, -1.0, 0.08) * band(fract(along / 9.0), 0.0, 0.333));
+    base = mix(base, vBase * 0.85 * detail, patches(vWorld.xz) * 0.6);
+    base = mix(base, uAccent * (0.75 + 0.25 * detail), paint * 0.9 * vShape.z);
+#elif SURFACE == 3
+    float stripe = band(fract((vShape.x + vShape.y) / 0.7), 0.0, 0.5);
+    base = mix(base, uAccent, stripe);
+#elif SURFACE == 4
+    float y = vShape.x;
+    base = mix(base, uAccent, band(y, 0.02, 0.2) + band(y, -0.22, -0.1));
+#elif SURFACE == 5
+    // Wet and dark low down, grainy clods above.
+    float clods = texture(uTex, vUv * 3.1 + 0.5).r;
+    base = mix(base, uAccent * detail, smoothstep(-0.05, -0.45, vShape.x) * 0.8);
+    base *= 0.7 + 1.5 * (clods - 0.8);
+#elif SURFACE == 6
+    float r = length(vShape.xy) * 2.0;
+    base = mix(uAccent, base, smoothstep(0.15, 0.95, r));
+#elif SURFACE == 7
+    float clusters = texture(uTex, vUv * 2.3).r;
+    base = mix(base, uAccent, smoothstep(0.86, 0.95, clusters) * 0.8);
+    base *= 0.75 + 0.35 * clamp(vShape.x + 0.5, 0.0, 1.0);
+#endif
+    vec3 lit = base * (uLightColor * (vLight.x * sunlight() * 0.8) +
+                       vec3(0.32, 0.34, 0.38) * (0.6 + 0.4 * vLight.y));
+    if (uUnlit == 1) lit = base;
     float d = length(vWorld - uEye);
     float fog = clamp((d - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     fragColor = vec4(mix(lit, uFog, fog * 0.85), uColor.a);
@@ -211,9 +217,10 @@ void main() {
 }
 )";
 
-// A mesh program's source for one surface kind.
-std::string meshSource(const char* body, int surface) {
-    return "#version 330 core\n#define SURFACE " + std::to_string(surface) + "\n" + body;
+// A mesh program's source for one surface kind, with or without a detail pattern.
+std::string meshSource(const char* body, int surface, bool plain) {
+    return "#version 330 core\n#define SURFACE " + std::to_string(surface) + "\n#define PLAIN " +
+           (plain ? "1" : "0") + "\n" + body;
 }
 
 const std::string kNoTexture;
@@ -297,8 +304,9 @@ bool SceneRenderer::prepare(std::string& error) {
 }
 
 bool SceneRenderer::build(std::string& error) {
-    for (size_t i = 0; i < kSurfaceKinds; ++i)
-        if (!buildMeshProgram(meshPrograms_[i], static_cast<int>(i), error)) return false;
+    for (size_t i = 0; i < meshPrograms_.size(); ++i)
+        if (!buildMeshProgram(meshPrograms_[i], static_cast<int>(i / 2), i % 2 == 1, error))
+            return false;
     particleProgram_ = buildProgram(kParticleVs, kParticleFs, error);
     if (!particleProgram_) return false;
     if (!shadowMap_.init(error)) return false;
@@ -331,16 +339,16 @@ bool SceneRenderer::build(std::string& error) {
     return true;
 }
 
-bool SceneRenderer::buildMeshProgram(MeshProgram& p, int surface, std::string& error) {
-    p.id = buildProgram(meshSource(kMeshVs, surface).c_str(), meshSource(kMeshFs, surface).c_str(),
-                        error);
+bool SceneRenderer::buildMeshProgram(MeshProgram& p, int surface, bool plain, std::string& error) {
+    p.id = buildProgram(meshSource(kMeshVs, surface, plain).c_str(),
+                        meshSource(kMeshFs, surface, plain).c_str(), error);
     if (!p.id) return false;
     auto loc = [&](const char* n) { return glGetUniformLocation(p.id, n); };
     p.model = loc("uModel"), p.viewProj = loc("uViewProj"), p.normal = loc("uNormal");
     p.color = loc("uColor"), p.lightDir = loc("uLightDir"), p.lightColor = loc("uLightColor");
     p.texOffset = loc("uTexOffset"), p.tiling = loc("uTiling"), p.unlit = loc("uUnlit");
     p.eye = loc("uEye"), p.fog = loc("uFog"), p.fogRange = loc("uFogRange"), p.size = loc("uSize");
-    p.meshUv = loc("uMeshUv"), p.shadowOn = loc("uShadowOn"), p.accent = loc("uAccent");
+    p.meshUv = loc("uMeshUv"), p.accent = loc("uAccent");
     p.shadowMatrix = loc("uShadowMatrix");
     glUseProgram(p.id);
     glUniform1i(loc("uTex"), 0);
@@ -565,7 +573,8 @@ void SceneRenderer::drawItem(const Item& item) {
                             : item.texture->empty() ? look.pattern
                                                     : texturePattern(*item.texture);
     const bool meshUv = look.tiling <= 0 || !item.texture->empty() || item.isModel;
-    const MeshProgram& p = meshPrograms_[static_cast<size_t>(look.surface) % kSurfaceKinds];
+    const size_t surface = static_cast<size_t>(look.surface) % kSurfaceKinds;
+    const MeshProgram& p = meshPrograms_[surface * 2 + (pattern == Pattern::Plain ? 1 : 0)];
     if (&p != bound_) glUseProgram(p.id), bound_ = &p;
     glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(item.model));
     const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
@@ -585,14 +594,14 @@ void SceneRenderer::drawItem(const Item& item) {
     ++drawn_;
 }
 
-void SceneRenderer::drawShadowMap(const View& view) {
-    shadowMap_.begin(view, lightDir_);
-    const GpuMesh* bound = nullptr;
+void SceneRenderer::drawShadowMap(const View& view, Vec2 viewport) {
+    shadowMap_.fit(view, lightDir_);
+    casters_.clear();
     for (const Item& item : opaque_) {
         if (materialLook(*item.material).unlit || !shadowMap_.casts(item.model)) continue;
-        if (item.mesh != bound) glBindVertexArray(item.mesh->vao), bound = item.mesh;
-        shadowMap_.drawCaster(item.model, item.mesh->count);
+        casters_.push_back({item.mesh->vao, item.mesh->count, item.model});
     }
+    shadowMap_.draw(casters_, viewport);
 }
 
 void SceneRenderer::drawParticles(const ViewTransform& vt, const View& view) {
@@ -670,9 +679,7 @@ void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport,
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    drawShadowMap(view);
-    shadowMap_.end(viewport);
-    glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
+    drawShadowMap(view, viewport);
     glClearColor(view.background.r, view.background.g, view.background.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
@@ -695,7 +702,6 @@ void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport,
         glUniform3f(p.fog, view.background.r, view.background.g, view.background.b);
         glUniform2f(p.fogRange, std::min(120.0f, farClip * 0.3f), std::min(400.0f, farClip));
         glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-        glUniform1i(p.shadowOn, 1);
     }
     bound_ = &meshPrograms_.back();
     glActiveTexture(GL_TEXTURE1);

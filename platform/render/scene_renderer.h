@@ -98,22 +98,23 @@ private:
     static GpuMesh upload(const MeshData& data);
     void add(Item& item, const Vec3& eye);
     void drawItem(const Item& item);
-    void drawShadowMap(const View& view);
+    void drawShadowMap(const View& view, Vec2 viewport);
     void drawParticles(const ViewTransform& vt, const View& view);
     GLuint texture(Pattern pattern);
     static GLuint repeatingTexture(const std::vector<uint8_t>& pixels, int size);
 
-    // A mesh program for one surface kind and its uniform locations.
+    // A mesh program for one surface kind, with or without a pattern, and its uniform locations.
     struct MeshProgram {
         GLuint id = 0;
         GLint model = -1, viewProj = -1, normal = -1, color = -1, lightDir = -1, lightColor = -1,
               texOffset = -1, tiling = -1, unlit = -1, eye = -1, fog = -1, fogRange = -1, size = -1,
-              meshUv = -1, shadowOn = -1, shadowMatrix = -1, accent = -1;
+              meshUv = -1, shadowMatrix = -1, accent = -1;
     };
     static constexpr size_t kSurfaceKinds = 8;  // the Surface kinds of material_library.h
-    bool buildMeshProgram(MeshProgram& program, int surface, std::string& error);
+    bool buildMeshProgram(MeshProgram& program, int surface, bool plain, std::string& error);
 
-    std::array<MeshProgram, kSurfaceKinds> meshPrograms_{};
+    // By surface kind, each with a detail pattern and then without (plain).
+    std::array<MeshProgram, kSurfaceKinds * 2> meshPrograms_{};
     const MeshProgram* bound_ = nullptr;  // the mesh program in use while drawing
     GLuint particleProgram_ = 0;
     std::array<GpuMesh, 5> meshes_{};
@@ -121,6 +122,7 @@ private:
     GLuint patchTexture_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
     std::vector<Item> opaque_, transparent_;
+    std::vector<ShadowCaster> casters_;
     std::array<Vec4, 6> frustum_{};
     std::vector<const ParticleSystem*> particles_;
     std::vector<float> particleVerts_;

@@ -106,31 +106,45 @@ bool ShadowMap::init(std::string& error) {
     return true;
 }
 
-void ShadowMap::begin(const View& view, Vec3 lightDir) {
+void ShadowMap::fit(const View& view, Vec3 lightDir) {
     box_ = fitShadowBox(view, lightDir, kRadius, kResolution);
+}
+
+bool ShadowMap::stale(const std::vector<ShadowCaster>& casters) const {
+    return !drawn_ || drawnBox_ != box_.lightViewProj || drawnCasters_ != casters;
+}
+
+void ShadowMap::draw(const std::vector<ShadowCaster>& casters, Vec2 viewport) {
     casters_ = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, kResolution, kResolution);
-    glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    // Slope-scaled offset keeps lit faces from shadowing themselves.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(program_);
-    glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(box_.lightViewProj));
-}
-
-void ShadowMap::drawCaster(const Mat4& model, GLsizei indexCount) {
-    glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-    glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
-    ++casters_;
-}
-
-void ShadowMap::end(Vec2 viewport) {
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (stale(casters)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glViewport(0, 0, kResolution, kResolution);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        // Slope-scaled offset keeps lit faces from shadowing themselves. The casters are
+        // closed, so the faces turned away from the sun need no drawing.
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glUseProgram(program_);
+        glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(box_.lightViewProj));
+        GLuint bound = 0;
+        for (const ShadowCaster& c : casters) {
+            if (c.vao != bound) glBindVertexArray(c.vao), bound = c.vao;
+            glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(c.model));
+            glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
+            ++casters_;
+        }
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        drawn_ = true;
+        drawnBox_ = box_.lightViewProj;
+        drawnCasters_ = casters;
+    }
     glViewport(0, 0, static_cast<GLsizei>(viewport.x), static_cast<GLsizei>(viewport.y));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The sun's shadow map: the depth of every shadow-casting mesh seen from the sun, in an
-// orthographic box that follows the camera over the ground it looks at. The mesh shader
+// orthographic box that follows the camera over the ground it looks at. The map is drawn
+// again only when the box or a caster moved, so a still view pays for it once. The mesh shader
 // compares a fragment's depth in that box with the map (four filtered taps) to darken what
 // the sun does not reach.
 //
@@ -9,6 +10,7 @@
 #include <epoxy/gl.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/core/math.h"
 
@@ -32,6 +34,14 @@ ShadowBox fitShadowBox(const View& view, Vec3 lightDir, float radius, int resolu
 /// (flat road strips and pads do not) and near enough (tall things may stand outside it).
 bool castsShadow(const ShadowBox& box, const Mat4& model);
 
+/// One mesh drawn into the map: its vertex array, triangles and placement.
+struct ShadowCaster {
+    GLuint vao = 0;
+    GLsizei indexCount = 0;
+    Mat4 model{1};
+    bool operator==(const ShadowCaster&) const = default;
+};
+
 class ShadowMap {
 public:
     static constexpr int kResolution = 1024;  ///< texels along each side
@@ -44,14 +54,16 @@ public:
 
     /// Builds the depth texture, its framebuffer and the depth-only program.
     bool init(std::string& error);
-    /// Binds the map as the target, clears it and fits the box; draw casters, then end().
-    void begin(const View& view, Vec3 lightDir);
+    /// Fits this frame's box over the view; then casts() picks the casters for draw().
+    void fit(const View& view, Vec3 lightDir);
     /// castsShadow() for this frame's box.
     bool casts(const Mat4& model) const { return castsShadow(box_, model); }
-    /// Draws one caster's triangles (its vertex array bound by the caller).
-    void drawCaster(const Mat4& model, GLsizei indexCount);
-    /// Back to the default framebuffer at the viewport's size.
-    void end(Vec2 viewport);
+    /// Whether the map must be drawn again for this frame's box and casters: it was never
+    /// drawn, the box moved, or a caster came, went or moved since it was last drawn.
+    bool stale(const std::vector<ShadowCaster>& casters) const;
+    /// Draws the casters into the map when it is stale(), else keeps it as it is; leaves the
+    /// default framebuffer bound at the viewport's size.
+    void draw(const std::vector<ShadowCaster>& casters, Vec2 viewport);
 
     const ShadowBox& box() const { return box_; }
     GLuint texture() const { return depth_; }
@@ -62,6 +74,10 @@ private:
     GLint uModel_ = -1, uLightViewProj_ = -1;
     ShadowBox box_;
     int casters_ = 0;
+    // What the map shows now; a still view and still casters need not draw it again.
+    bool drawn_ = false;
+    Mat4 drawnBox_{1};
+    std::vector<ShadowCaster> drawnCasters_;
 };
 
 }  // namespace rc::render
