@@ -2,7 +2,10 @@
 // scene (median and p95 over 600 frames, the median of five runs) — against an older build when
 // ROADCREW_FRAME_BASELINE names its checkout (a folder with build/release/roadcrew and its
 // assets): the two then run in turns and ratio_to_baseline is the median of the turns'
-// ratios of median frame times — and the start-up: the time from starting the
+// ratios of median frame times. The frames are mission 1's start, its view still; this build
+// draws the sun's shadow map only when the view or a caster moves, so a third run in each turn
+// draws it every frame (ROADCREW_SUN_MAP_EVERY_FRAME), as while driving, for
+// moving_median_ms and moving_ratio_to_baseline. Then the start-up: the time from starting the
 // process to its first presented splash frame, against the same time of a program that only
 // opens an SDL2 + OpenGL window and presents one cleared frame (bench_empty_window), both
 // started from here in the same run, taken in turns (ratio_to_empty is the median of the
@@ -101,11 +104,12 @@ double msSince(std::chrono::steady_clock::time_point t) {
 }
 
 // Runs a program from `dir` and reads its lines; `untilLine` is when `marker` arrived.
+// `environment` is put before the program ("NAME=value ...").
 RunStats runProgram(const std::string& program, const std::string& args, const char* marker,
-                    const std::string& dir = sourceDir()) {
+                    const std::string& dir = sourceDir(), const std::string& environment = "") {
     needDisplay();
-    const std::string cmd =
-        "cd '" + dir + "' && SDL_AUDIODRIVER=dummy exec '" + program + "' " + args + " 2>/dev/null";
+    const std::string cmd = "cd '" + dir + "' && SDL_AUDIODRIVER=dummy " + environment + " exec '" +
+                            program + "' " + args + " 2>/dev/null";
     RunStats s;
     const auto began = std::chrono::steady_clock::now();
     FILE* p = popen(cmd.c_str(), "r");
@@ -124,11 +128,12 @@ RunStats runProgram(const std::string& program, const std::string& args, const c
 }
 
 // The game of this build, or of the checkout `dir` when it is given.
-RunStats runGame(const std::string& args, const std::string& dir = "") {
+RunStats runGame(const std::string& args, const std::string& dir = "",
+                 const std::string& environment = "") {
     const std::string program = dir.empty() ? roadcrewPath() : dir + "/build/release/roadcrew";
     RunStats s = runProgram(
         program, "--save /tmp/roadcrew_bench_frame_time.db --width 1280 --height 720 " + args,
-        "frame time", dir.empty() ? sourceDir() : dir);
+        "frame time", dir.empty() ? sourceDir() : dir, environment);
     std::remove("/tmp/roadcrew_bench_frame_time.db");
     return s;
 }
@@ -140,16 +145,18 @@ double median(std::vector<double> v) {
 
 void GamePlayFrames(benchmark::State& state) {
     const char* baseline = std::getenv("ROADCREW_FRAME_BASELINE");
-    std::vector<double> ours, p95, theirs, ratio;
+    std::vector<double> ours, p95, moving, theirs, ratio, movingRatio;
     for (auto _ : state) {
         const RunStats s = runGame("--level 0 --frames 600");
-        if (!s.ok) {
+        const RunStats m = runGame("--level 0 --frames 600", "", "ROADCREW_SUN_MAP_EVERY_FRAME=1");
+        if (!s.ok || !m.ok) {
             state.SkipWithError(
                 "roadcrew did not report its frame times (is it built with the client?)");
             return;
         }
         ours.push_back(s.median);
         p95.push_back(s.p95);
+        moving.push_back(m.median);
         if (!baseline || !*baseline) continue;
         const RunStats b = runGame("--level 0 --frames 600", baseline);
         if (!b.ok) {
@@ -158,12 +165,15 @@ void GamePlayFrames(benchmark::State& state) {
         }
         theirs.push_back(b.median);
         ratio.push_back(s.median / b.median);
+        movingRatio.push_back(m.median / b.median);
     }
     state.counters["median_ms"] = median(ours);
     state.counters["p95_ms"] = median(p95);
+    state.counters["moving_median_ms"] = median(moving);
     if (!ratio.empty()) {
         state.counters["baseline_median_ms"] = median(theirs);
         state.counters["ratio_to_baseline"] = median(ratio);
+        state.counters["moving_ratio_to_baseline"] = median(movingRatio);
     }
 }
 BENCHMARK(GamePlayFrames)->Iterations(5)->Unit(benchmark::kMillisecond);

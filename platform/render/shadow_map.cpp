@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -111,6 +112,9 @@ void ShadowMap::fit(const View& view, Vec3 lightDir) {
 }
 
 bool ShadowMap::stale(const std::vector<ShadowCaster>& casters) const {
+    // For timing: a frame as costly as one whose view moves, whatever the view does.
+    static const bool everyFrame = std::getenv("ROADCREW_SUN_MAP_EVERY_FRAME") != nullptr;
+    if (everyFrame) return true;
     return !drawn_ || drawnBox_ != box_.lightViewProj || drawnCasters_ != casters;
 }
 

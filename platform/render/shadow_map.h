@@ -59,7 +59,8 @@ public:
     /// castsShadow() for this frame's box.
     bool casts(const Mat4& model) const { return castsShadow(box_, model); }
     /// Whether the map must be drawn again for this frame's box and casters: it was never
-    /// drawn, the box moved, or a caster came, went or moved since it was last drawn.
+    /// drawn, the box moved, or a caster came, went or moved since it was last drawn (always,
+    /// with ROADCREW_SUN_MAP_EVERY_FRAME set, to time frames whose view moves).
     bool stale(const std::vector<ShadowCaster>& casters) const;
     /// Draws the casters into the map when it is stale(), else keeps it as it is; leaves the
     /// default framebuffer bound at the viewport's size.
