@@ -239,10 +239,8 @@ private:
         auto it = fingers_.find(pointer);
         if (it == fingers_.end()) return;
         note(rc::InputEvent::Kind::TouchUp, pointer, it->second);
-        if (ui().heldButton(pointer))
-            ui().pointerUp(it->second, pointer, drawn());
-        else
-            ui().pointerUp(it->second, pointer);
+        // The release looks only at the front-most target under the finger.
+        ui().pointerUp(it->second, pointer);
         ++touches_;
         fingers_.erase(it);
     }

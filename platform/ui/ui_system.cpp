@@ -131,6 +131,41 @@ void visit(const Object& o, const UiFrame& f, const Button* button, std::vector<
         visit(*child, cf, button, out);
     }
 }
+/// The front-most hit target at `point` in the subtree of `o`, walked in the reverse of
+/// visit()'s order: the children last to first, then the object's own graphics (which share
+/// its rect and its button). True when one is found; `button` is then the one it belongs
+/// to.
+bool frontHit(const Object& o, const UiFrame& f, const Button*& button, Vec2 point) {
+    const auto components = o.components();
+    for (const auto& c : components) {
+        const WidgetKind k = widgetKind(*c);
+        if (k.button && static_cast<const Button&>(*c).live()) {
+            button = static_cast<const Button*>(c.get());
+            break;
+        }
+    }
+    for (size_t i = o.childCount(); i-- > 0;) {
+        const Object* child = o.child(i);
+        if (!child || !child->activeInHierarchy() || child->isDestroyed()) continue;
+        const UiFrame cf = childFrame(f, *child);
+        if (cf.scale.x == 0 || cf.scale.y == 0) continue;
+        const Button* inner = button;
+        if (frontHit(*child, cf, inner, point)) {
+            button = inner;
+            return true;
+        }
+    }
+    if (f.screen.empty() || !f.screen.contains(point)) return false;
+    for (const auto& c : components) {
+        const WidgetKind k = widgetKind(*c);
+        if (!(k.image || k.text || k.scrollbar) || !isLive(*c)) continue;
+        const bool hitTarget = k.image  ? static_cast<const Image&>(*c).raycastTarget
+                               : k.text ? static_cast<const Text&>(*c).raycastTarget
+                                        : static_cast<const Scrollbar&>(*c).interactable;
+        if (hitTarget) return true;
+    }
+    return false;
+}
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine, Vec2 screenSize) : engine_(engine), screen_(screenSize) {
@@ -234,7 +269,18 @@ std::vector<UiDrawItem> UiSystem::drawList() const {
 }
 
 Button* UiSystem::buttonAt(Vec2 point) const {
-    return buttonAt(drawList(), point);
+    // What buttonAt(drawList(), point) answers, from the front-most hit target alone.
+    canvases(drawnCanvases_);
+    for (size_t i = drawnCanvases_.size(); i-- > 0;) {
+        const Canvas* c = drawnCanvases_[i];
+        const UiFrame f = canvasFrame(*c);
+        if (!f.canvas || f.scale.x == 0 || f.scale.y == 0) continue;
+        const Button* button = nullptr;
+        if (!frontHit(c->object(), f, button, point)) continue;
+        if (button && button->interactable) return const_cast<Button*>(button);
+        return nullptr;  // a picture or a non-interactable button covers the point
+    }
+    return nullptr;
 }
 
 Button* UiSystem::buttonAt(const std::vector<UiDrawItem>& items, Vec2 point) {
@@ -359,10 +405,14 @@ Button* UiSystem::pointerUp(Vec2 point, int pointerId) {
         endPointerDrag(pointerId);
         return nullptr;
     }
-    return pointerUp(point, pointerId, drawList());
+    return releaseHeld(pointerId, buttonAt(point));
 }
 
 Button* UiSystem::pointerUp(Vec2 point, int pointerId, const std::vector<UiDrawItem>& items) {
+    return releaseHeld(pointerId, buttonAt(items, point));
+}
+
+Button* UiSystem::releaseHeld(int pointerId, const Button* under) {
     endPointerDrag(pointerId);
     auto it = held_.find(pointerId);
     if (it == held_.end()) return nullptr;
@@ -370,7 +420,7 @@ Button* UiSystem::pointerUp(Vec2 point, int pointerId, const std::vector<UiDrawI
     held_.erase(it);
     // Hit-tested before the release runs, as the click belongs to where the pointer went
     // up, not to what the release handler changes.
-    const bool over = buttonAt(items, point) == held.get();
+    const bool over = under == held.get();
     if (Button* b = held.get()) b->release();
     Button* b = held.get();
     if (!b || !over || !b->click()) return nullptr;

@@ -120,6 +120,9 @@ public:
 
 private:
     void prune() const;
+    /// Lets go of what the pointer holds and clicks it when `under` (the button the point
+    /// was over before anything ran) is the held one.
+    Button* releaseHeld(int pointerId, const Button* under);
 
     Engine& engine_;
     Vec2 screen_;

@@ -195,6 +195,55 @@ TEST_F(UiScene, DrawListIsBackToFront) {
                                           top.getComponent<Canvas>()}));
 }
 
+// A point's button found from the front-most target alone is the one the whole draw list
+// names, over layers that cover, pass clicks through, nest and hide one another.
+TEST_F(UiScene, ButtonAtAPointIsTheDrawListsAnswer) {
+    Object& back = canvas("Back", 0);
+    Object& front = canvas("Front", 2);
+    Object& mid = canvas("Mid", 1);
+    button(back, "Wide", 1, {0, 0}, {1600, 900});
+    Button& off = button(back, "Off", 2, {-500, 200}, {300, 300});
+    off.interactable = false;
+    // A picture on top covers part of the wide button; a label without raycasts does not.
+    widget(mid, "Picture", {300, 0}, {200, 200}).addComponent<Image>();
+    Object& ghost = widget(mid, "Ghost", {-300, -200}, {300, 200});
+    ghost.addComponent<Image>().raycastTarget = false;
+    Object& label = widget(mid, "Label", {0, 300}, {400, 100});
+    label.addComponent<Text>();
+    // A button inside a button, a panel of no size holding one, a shrunk-away subtree.
+    Button& outer = button(front, "Outer", 3, {500, -250}, {400, 300});
+    button(outer.object(), "Inner", 4, {50, 0}, {100, 100});
+    Object& empty = widget(front, "Empty", {-600, -300}, {0, 0});
+    button(empty, "InEmpty", 5, {0, 0}, {150, 150});
+    Object& gone = widget(front, "Gone", {0, -350}, {300, 100});
+    button(gone, "Hidden", 6, {0, 0}, {300, 100});
+    gone.transform().setLocalScale({0, 1, 1});
+    widget(front, "Dark", {700, 350}, {200, 200}).setActive(false);
+    Object& textButton = widget(front, "TextButton", {-700, 350}, {200, 100});
+    textButton.addComponent<Text>().raycastTarget = true;
+    textButton.addComponent<Button>();
+
+    auto expectSameEverywhere = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::vector<UiDrawItem> items = ui->drawList();
+        int onButtons = 0;
+        for (float x = 0; x <= 1920; x += 30) {
+            for (float y = 0; y <= 1080; y += 30) {
+                Button* want = UiSystem::buttonAt(items, {x, y});
+                ASSERT_EQ(ui->buttonAt({x, y}), want) << "at " << x << ", " << y;
+                onButtons += want != nullptr;
+            }
+        }
+        EXPECT_GT(onButtons, 0);
+    };
+    expectSameEverywhere("as built");
+    front.getComponent<Canvas>()->sortingOrder = -1;
+    expectSameEverywhere("the front canvas sent to the back");
+    outer.setEnabled(false);
+    ghost.getComponent<Image>()->raycastTarget = true;
+    expectSameEverywhere("the outer button off and the ghost taking hits");
+}
+
 // Canvases of equal order are drawn in hierarchy order, read again once the hierarchy
 // changes; a change of order alone takes effect at once.
 TEST_F(UiScene, CanvasOrderFollowsChangesOfHierarchyAndOrder) {
