@@ -6,18 +6,26 @@ namespace rc {
 
 namespace {
 
+/// The components made for each node, in one list: node i's are those from first[i] on.
+struct MadeComponents {
+    std::vector<Component*> all;
+    std::vector<size_t> first;
+    Component* at(int node, int index) const {
+        return all[first[static_cast<size_t>(node)] + static_cast<size_t>(index)];
+    }
+};
+
 Value refValue(const RefDesc& r, FieldKind kind, const std::vector<Object*>& objects,
-               const std::vector<std::vector<Component*>>& comps) {
+               const MadeComponents& comps) {
     if (r.node < 0) return Value();
     const auto n = static_cast<size_t>(r.node);
     if (kind == FieldKind::ObjectRef || r.componentIndex < 0) return Value(objects[n]->ref());
-    return Value(comps[n][static_cast<size_t>(r.componentIndex)]->ref());
+    return Value(comps.at(r.node, r.componentIndex)->ref());
 }
 
-Value bindingValue(const BindingDesc& b, const std::vector<std::vector<Component*>>& comps) {
+Value bindingValue(const BindingDesc& b, const MadeComponents& comps) {
     if (b.target.node < 0) return Value(Binding{});
-    Component* c =
-        comps[static_cast<size_t>(b.target.node)][static_cast<size_t>(b.target.componentIndex)];
+    Component* c = comps.at(b.target.node, b.target.componentIndex);
     return Value(Binding{c->ref(), b.method, b.values});
 }
 
@@ -25,7 +33,8 @@ Value bindingValue(const BindingDesc& b, const std::vector<std::vector<Component
 
 std::vector<Object*> instantiateScene(Engine& engine, const SceneDesc& scene) {
     std::vector<Object*> objects(scene.nodes.size(), nullptr);
-    std::vector<std::vector<Component*>> comps(scene.nodes.size());
+    MadeComponents comps;
+    comps.first.reserve(scene.nodes.size());
     for (size_t i = 0; i < scene.nodes.size(); ++i) {
         const NodeDesc& n = scene.nodes[i];
         Object* parent = n.parent >= 0 ? objects[static_cast<size_t>(n.parent)] : nullptr;
@@ -37,17 +46,18 @@ std::vector<Object*> instantiateScene(Engine& engine, const SceneDesc& scene) {
         t.setLocalEulerAngles(n.rotation);
         t.setLocalScale(n.scale);
         objects[i] = &obj;
+        comps.first.push_back(comps.all.size());
         for (const ComponentDesc& c : n.components) {
             Component& comp = obj.addComponent(*c.type);
             comp.setEnabled(c.enabled);
-            comps[i].push_back(&comp);
+            comps.all.push_back(&comp);
         }
     }
     std::string error;
     for (size_t i = 0; i < scene.nodes.size(); ++i) {
         const NodeDesc& n = scene.nodes[i];
         for (size_t ci = 0; ci < n.components.size(); ++ci) {
-            Component& comp = *comps[i][ci];
+            Component& comp = *comps.at(static_cast<int>(i), static_cast<int>(ci));
             for (const FieldDesc& f : n.components[ci].fields) {
                 const FieldType& type = f.info->type;
                 const FieldKind kind = type.kind == FieldKind::List ? type.element : type.kind;

@@ -77,8 +77,11 @@ UiFrame childFrame(const UiFrame& parent, const Object& child) {
 }
 
 UiFrame layoutOf(const Object& object) {
-    // The chain from the object up to the outermost canvas, then down again.
-    std::vector<const Object*> chain;
+    // The chain from the object up to the outermost canvas, then down again. Widgets ask
+    // for their layout every frame, so the chain's list is kept for the next call (layout
+    // never asks for another layout on the way).
+    thread_local std::vector<const Object*> chain;
+    chain.clear();
     const Canvas* root = nullptr;
     size_t rootIndex = 0;
     for (const Object* o = &object; o; o = o->parent()) {
