@@ -152,16 +152,21 @@ private:
         // Only a frame or a finger runs the game's code, so a name asked for again before
         // either, while nothing came or went, names the same object: a drive asks for its
         // moving part twice a frame.
+        // The names asked for stay listed (most are asked for again and again); only what
+        // they found is forgotten.
         const DrawnAt now{loop_.frames(), touches_, engine().structureVersion(), &engine()};
-        if (!(now == namedAt_)) {
-            named_.clear();
-            namedAt_ = now;
-        }
-        for (const auto& [name, found] : named_)
-            if (name == path) return *found;
+        Named* entry = nullptr;
+        for (Named& n : named_)
+            if (n.path == path) entry = &n;
+        if (entry && entry->at == now) return *entry->found;
         PathResult r = session_.paths().resolve(engine(), path);
         if (!r.object) fail(r.error);
-        named_.emplace_back(path, r.object);
+        if (!entry) {
+            named_.push_back({path, nullptr, {}});
+            entry = &named_.back();
+        }
+        entry->found = r.object;
+        entry->at = now;
         return *r.object;
     }
     rc::Button& button(const std::string& path) {
@@ -627,8 +632,12 @@ private:
     };
     std::vector<rc::UiDrawItem> drawn_;
     DrawnAt drawnAt_;
-    std::vector<std::pair<std::string, rc::Object*>> named_;  // found since namedAt_
-    DrawnAt namedAt_;
+    struct Named {
+        std::string path;
+        rc::Object* found;  // good while `at` is now
+        DrawnAt at;
+    };
+    std::vector<Named> named_;
     long touches_ = 0;  // pointer events delivered so far
 };
 

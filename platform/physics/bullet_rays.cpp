@@ -197,7 +197,11 @@ void NearbyRays::gather(const btDbvtBroadphase& b, const btVector3& lo, const bt
 
 RayHit NearbyRays::castClosest(btBroadphaseInterface& broadphase, const btVector3& from,
                                const btVector3& to, const RayFilter& filter) {
-    auto* dbvt = dynamic_cast<btDbvtBroadphase*>(&broadphase);
+    if (&broadphase != seen_) {  // a vehicle's world keeps its broadphase: asked once
+        seen_ = &broadphase;
+        dbvt_ = dynamic_cast<btDbvtBroadphase*>(&broadphase);
+    }
+    btDbvtBroadphase* dbvt = dbvt_;
     if (!dbvt) return rc::castClosest(broadphase, from, to, filter);
     btVector3 lo = from, hi = from;
     lo.setMin(to);

@@ -69,6 +69,8 @@ private:
     static Stamp stampOf(const btDbvtBroadphase& broadphase);
     void gather(const btDbvtBroadphase& broadphase, const btVector3& lo, const btVector3& hi);
 
+    const btBroadphaseInterface* seen_ = nullptr;  // the broadphase last cast through
+    btDbvtBroadphase* dbvt_ = nullptr;             // it as a btDbvtBroadphase, if it is one
     Stamp stamp_;
     btVector3 boxMin_{0, 0, 0}, boxMax_{0, 0, 0};    // the leaves overlap this box
     btVector3 raysMin_{0, 0, 0}, raysMax_{0, 0, 0};  // the rays cast since the last change
