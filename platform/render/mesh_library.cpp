@@ -116,4 +116,15 @@ MeshData buildMesh(MeshKind kind) {
     return {};
 }
 
+MeshData buildFarMesh(MeshKind kind) {
+    switch (kind) {
+        case MeshKind::Sphere:
+            return roundBody(0.5f, 0, 8, 12);
+        case MeshKind::Capsule:
+            return roundBody(0.2f, 0.3f, 8, 12);
+        default:
+            return buildMesh(kind);
+    }
+}
+
 }  // namespace rc::render

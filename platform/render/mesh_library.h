@@ -29,4 +29,8 @@ struct MeshData {
 /// The unit mesh of a kind; Unknown gives an empty mesh.
 MeshData buildMesh(MeshKind kind);
 
+/// The unit mesh of a kind as drawn far away: round kinds (sphere, capsule) with a quarter of
+/// the triangles, the same size; other kinds as buildMesh.
+MeshData buildFarMesh(MeshKind kind);
+
 }  // namespace rc::render

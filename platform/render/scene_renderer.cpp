@@ -224,6 +224,7 @@ std::string meshSource(const char* body, int surface, bool plain) {
 }
 
 const std::string kNoTexture;
+constexpr float kFarDetail = 45;  // metres from the eye beyond which primitives draw their far mesh
 constexpr int kParticleFloats = 10;  // position, colour, corner, seed
 
 int meshIndex(MeshKind k) {
@@ -277,6 +278,7 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &m.ibo);
     };
     for (GpuMesh& m : meshes_) drop(m);
+    for (GpuMesh& m : farMeshes_) drop(m);
     for (auto& [name, model] : models_)
         for (GpuMesh& m : model.meshes) drop(m);
     for (GLuint t : textures_)
@@ -314,7 +316,10 @@ bool SceneRenderer::build(std::string& error) {
 
     const MeshKind kinds[] = {MeshKind::Box, MeshKind::Cylinder, MeshKind::Sphere, MeshKind::Plane,
                               MeshKind::Capsule};
-    for (MeshKind k : kinds) meshes_[static_cast<size_t>(meshIndex(k))] = upload(buildMesh(k));
+    for (MeshKind k : kinds) {
+        meshes_[static_cast<size_t>(meshIndex(k))] = upload(buildMesh(k));
+        farMeshes_[static_cast<size_t>(meshIndex(k))] = upload(buildFarMesh(k));
+    }
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
     glGenBuffers(1, &particleVbo_);
@@ -555,6 +560,12 @@ void SceneRenderer::add(Item& item, const Vec3& eye) {
     const bool piece = item.bounds.w >= 0;  // a model piece brings its own sphere
     const Vec3 at = piece ? Vec3(item.model * Vec4(Vec3(item.bounds), 1)) : Vec3(item.model[3]);
     item.distance = glm::length(at - eye);
+    // Far away a primitive's round outline needs few triangles (tree crowns, mostly): the
+    // software rasteriser pays for every triangle on its one set-up thread, twice with the
+    // sun's map.
+    if (!piece && item.distance > kFarDetail && item.mesh >= meshes_.data() &&
+        item.mesh < meshes_.data() + meshes_.size())
+        item.mesh = &farMeshes_[static_cast<size_t>(item.mesh - meshes_.data())];
     // A sphere around the mesh's box against the view's planes: what the camera cannot see
     // is not shaded, though it may still throw a shadow into view.
     const float stretch = glm::length(Vec3(item.model[0])) + glm::length(Vec3(item.model[1])) +

@@ -32,15 +32,26 @@ TEST(MeshLibrary, EveryPrimitiveSpansOneMetreWithSoundTriangles) {
     struct Case {
         MeshKind kind;
         Vec3 extent;  // size of the bounding box
+        bool far;     // the mesh drawn far away
     };
-    const Case cases[] = {{MeshKind::Box, {1, 1, 1}},
-                          {MeshKind::Cylinder, {1, 1, 1}},
-                          {MeshKind::Sphere, {1, 1, 1}},
-                          {MeshKind::Capsule, {1, 1, 1}},
-                          {MeshKind::Plane, {1, 0, 1}}};
+    const Case cases[] = {
+        {MeshKind::Box, {1, 1, 1}, false},    {MeshKind::Cylinder, {1, 1, 1}, false},
+        {MeshKind::Sphere, {1, 1, 1}, false}, {MeshKind::Capsule, {1, 1, 1}, false},
+        {MeshKind::Plane, {1, 0, 1}, false},  {MeshKind::Sphere, {1, 1, 1}, true},
+        {MeshKind::Capsule, {1, 1, 1}, true}, {MeshKind::Box, {1, 1, 1}, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.kind));
-        const MeshData m = buildMesh(c.kind);
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + (c.far ? " far" : ""));
+        const MeshData m = c.far ? buildFarMesh(c.kind) : buildMesh(c.kind);
+        // Far round meshes are much lighter; the rest are the same mesh.
+        const size_t near = buildMesh(c.kind).indices.size();
+        const bool round = c.kind == MeshKind::Sphere || c.kind == MeshKind::Capsule;
+        if (c.far) {
+            if (round) {
+                EXPECT_LT(m.indices.size() * 3, near);
+            } else {
+                EXPECT_EQ(m.indices.size(), near);
+            }
+        }
         ASSERT_FALSE(m.vertices.empty());
         ASSERT_EQ(m.indices.size() % 3, 0u);
         Vec3 lo(1e9f), hi(-1e9f);
