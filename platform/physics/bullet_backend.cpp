@@ -65,7 +65,7 @@ void BulletBackend::Impl::markUnder(Object& root) {
         underStructure = structure;
     }
     auto [found, fresh] = under.try_emplace(&root);
-    std::vector<Entry*>& list = found->second;
+    std::vector<Entry*>& list = found->second.entries;
     if (fresh) {
         walk.clear();
         walk.push_back(&root);
@@ -74,9 +74,13 @@ void BulletBackend::Impl::markUnder(Object& root) {
             walk.pop_back();
             if (auto on = onObject.find(o); on != onObject.end())
                 list.insert(list.end(), on->second.begin(), on->second.end());
+            if (Rigidbody* rb = rigidbodyOn(*o))
+                if (auto b = bodies.find(rb); b != bodies.end())
+                    found->second.bodies.push_back(b->second.get());
             for (size_t i = 0; i < o->childCount(); ++i) walk.push_back(o->child(i));
         }
     }
+    for (Body* b : found->second.bodies) b->moved = true;
     // A body's own object moving (the step's pose written back, a script placing it) moves
     // its parts with it: their poses relative to the body stay, so they need no look unless
     // the object's scale changed too.
@@ -258,6 +262,7 @@ Body& BulletBackend::Impl::bodyFor(Rigidbody& rb) {
         slot->order = nextOrder++;
         slot->group = rb.object().getComponent<WalkerController>() ? kWalkerBody : kMoving;
         bodyOrder.push_back(slot.get());
+        under.clear();
     }
     return *slot;
 }
@@ -371,6 +376,7 @@ void BulletBackend::Impl::removeBody(Body& b) {
         if (e->body == &b) detach(*e);
     dropBody(b);
     std::erase(bodyOrder, &b);
+    under.clear();
     bodies.erase(b.rb);
 }
 
@@ -483,8 +489,8 @@ void BulletBackend::Impl::wakeAround(btVector3 lo, btVector3 hi) {
     } waker;
     waker.impl = this;
     broadphase.aabbTest(lo, hi, waker);
-    for (Body* b : bodyOrder)
-        if (b->vehicle && asleep(*b) && reachMeets(*b, lo, hi)) wake(*b);
+    for (Body* b : vehicleBodies)
+        if (asleep(*b) && reachMeets(*b, lo, hi)) wake(*b);
 }
 
 bool BulletBackend::Impl::reachMeets(const Body& b, const btVector3& lo, const btVector3& hi) {
@@ -547,7 +553,9 @@ void BulletBackend::Impl::syncBodyIn(Body& b) {
     Rigidbody& rb = *b.rb;
     btRigidBody& body = *b.body;
     const Transform& t = b.object->transform();
-    const uint64_t version = t.worldVersion();
+    const bool unmoved = bodiesStill && !b.moved && b.posedVersion != 0;
+    b.moved = false;
+    const uint64_t version = unmoved ? b.posedVersion : t.worldVersion();
     const bool same = version == b.posedVersion;
     b.posedVersion = version;
     const Vec3 p = same ? b.pos : t.position();
@@ -595,9 +603,28 @@ void BulletBackend::Impl::syncBodyOut(Body& b) {
 }
 
 void BulletBackend::Impl::refreshBodies() {
+    // A rigid body is destroyed (and later freed) only with a change of structure: while the
+    // structure is what it was at the last look, every body seen alive then still is.
+    const uint64_t structure = scene ? scene->structureVersion() : 0;
+    const bool alive = scene && structure == bodiesCheckedAt;
+    // With the same structure and bodies, a body's pose changed only if its object or an
+    // ancestor was listed as moved (markUnder then marked it).
+    bodiesStill = alive && Rigidbody::madeCount() == bodiesCheckedMade;
+    bodiesCheckedAt = structure;
+    bodiesCheckedMade = Rigidbody::madeCount();
+    const uint64_t drivers = DrivingController::madeCount();
     for (size_t i = 0; i < bodyOrder.size();) {
+        // Fetch what the next bodies' looks read while this one is looked at: the bodies a
+        // little ahead, and the rigid body and object of those nearer.
+        if (i + 8 < bodyOrder.size()) __builtin_prefetch(bodyOrder[i + 8]);
+        if (i + 4 < bodyOrder.size()) {
+            const Body& next = *bodyOrder[i + 4];
+            __builtin_prefetch(next.rb);
+            __builtin_prefetch(next.object);
+        }
         Body& b = *bodyOrder[i];
-        if (b.owner.expired() || b.rb->isDestroyed() || (b.solids.empty() && b.riders == 0)) {
+        if ((!alive && (b.owner.expired() || b.rb->isDestroyed())) ||
+            (b.solids.empty() && b.riders == 0)) {
             removeBody(b);
             continue;
         }
@@ -606,7 +633,9 @@ void BulletBackend::Impl::refreshBodies() {
         if (!b.body) continue;
         applyKind(b);
         syncBodyIn(b);
-        drive(b);
+        // A body that has no vehicle and had no driving controller when the last one was
+        // made has none now: drive would find none and do nothing.
+        if (b.vehicle || b.seenDrivers != drivers || !b.driver.expired()) drive(b);
     }
 }
 
@@ -681,8 +710,7 @@ void BulletBackend::Impl::collect(std::vector<ColliderPair>& out) {
         const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
-        const bool asleep = !o0->isActive() && !o1->isActive() &&
-                            o0->getUserIndex2() != stepNumber && o1->getUserIndex2() != stepNumber;
+        const bool asleep = bothAsleep(o0, o1);
         const size_t first = out.size();
         const auto slot = static_cast<size_t>(i);
         if (asleep && slot < seen.size() && seen[slot].asleep && seen[slot].manifold == m &&
@@ -696,7 +724,55 @@ void BulletBackend::Impl::collect(std::vector<ColliderPair>& out) {
     }
     seen.swap(seenNext);
     seenPairs.assign(out.begin() + static_cast<std::ptrdiff_t>(base), out.end());
+    collected = true;
+    slotsFound = false;
+    dispatcher.taken();
     if (timed) timing.pairs += stepclock::seconds(stepEnd, stepclock::now());
+}
+
+bool BulletBackend::Impl::pairsUnchanged() {
+    if (!collected || dispatcher.remade) return false;
+    if (dispatcher.looked.empty()) return true;
+    if (!slotsFound) {
+        slotOfPair.clear();
+        seenNextOfPair.assign(seen.size(), ~uint32_t{0});
+        for (size_t i = seen.size(); i-- > 0;) {
+            const auto key = std::minmax<const void*>(seen[i].o0, seen[i].o1);
+            auto [it, fresh] = slotOfPair.try_emplace(key, static_cast<uint32_t>(i));
+            if (!fresh) {
+                seenNextOfPair[i] = it->second;
+                it->second = static_cast<uint32_t>(i);
+            }
+        }
+        slotsFound = true;
+    }
+    // Each step's two detections look at the same pairs: each is read once.
+    auto& looked = dispatcher.looked;
+    for (auto& p : looked)
+        if (p.second < p.first) std::swap(p.first, p.second);
+    std::sort(looked.begin(), looked.end());
+    looked.erase(std::unique(looked.begin(), looked.end()), looked.end());
+    bool same = true;
+    for (const auto& [a, b] : looked) {
+        auto it = slotOfPair.find({a, b});
+        if (it == slotOfPair.end()) continue;  // no manifold, and none was made
+        for (uint32_t i = it->second; same && i != ~uint32_t{0}; i = seenNextOfPair[i]) {
+            ManifoldSeen& was = seen[i];
+            reread.clear();
+            pairsOf(*was.manifold, reread);
+            same = reread.size() == was.count &&
+                   std::equal(reread.begin(), reread.end(), seenPairs.begin() + was.first,
+                              [](const ColliderPair& l, const ColliderPair& r) {
+                                  return l.a == r.a && l.b == r.b;
+                              });
+            was.asleep = bothAsleep(was.o0, was.o1);
+        }
+        if (!same) break;
+    }
+    if (!same) return false;  // collect reads them all, timed from the step's end
+    dispatcher.taken();
+    if (timed) timing.pairs += stepclock::seconds(stepEnd, stepclock::now());
+    return true;
 }
 
 void BulletBackend::Impl::pairsOf(const btPersistentManifold& m, std::vector<ColliderPair>& out) {
@@ -775,9 +851,11 @@ void BulletBackend::Impl::clear() {
     under.clear();
     seen.clear();
     seenPairs.clear();
+    collected = false;
     riders.clear();
     dirty.clear();
     bodyOrder.clear();
+    vehicleBodies.clear();
     bodies.clear();
     awakeTriggers.clear();
     moved = true;
@@ -792,6 +870,9 @@ void BulletBackend::step(float dt) {
 }
 void BulletBackend::collectPairs(std::vector<ColliderPair>& out) {
     impl_->collect(out);
+}
+bool BulletBackend::pairsUnchanged() {
+    return impl_->pairsUnchanged();
 }
 void BulletBackend::collectImpacts(std::vector<Impact>& out) {
     impl_->collectImpacts(out);

@@ -49,6 +49,7 @@ public:
 
     void step(float dt) override;
     void collectPairs(std::vector<ColliderPair>& out) override;
+    bool pairsUnchanged() override;
     void collectImpacts(std::vector<Impact>& out) override;
     void colliderJoined(Collider& collider) override;
     void colliderChanged(Collider& collider) override;

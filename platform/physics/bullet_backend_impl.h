@@ -142,35 +142,38 @@ struct Entry {
 
 struct Vehicle;
 
-struct Body {
-    std::weak_ptr<Component> owner;  // the Rigidbody
+// The fields every step reads of every body, even a sleeping one, come first, so that they
+// share a cache line or two: a scene's resting bodies are looked at each step.
+struct alignas(64) Body {
     Rigidbody* rb = nullptr;
     Object* object = nullptr;
-    uint64_t order = 0;
-    int group = kMoving;
+    std::unique_ptr<btRigidBody> body;
     std::vector<Entry*> solids;  // by serial
     int riders = 0;              // triggers riding on it
     bool dirty = true;           // compound needs rebuilding
-    std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btDefaultMotionState> motion;
-    std::unique_ptr<btRigidBody> body;
     bool inWorld = false;
     bool kinematic = false;
-    float mass = 0;
     bool gravity = true;
-    Vec3 pos{NAN};
-    Quat rot{1, 0, 0, 0};
-    uint64_t posedVersion = 0;  // the object's world version pos / rot were read at
-    Vec3 scaleSeen{NAN};        // the object's local scale when it last moved
-    Vec3 vel{0}, angVel{0};
     bool restWritten = false;  // asleep, and its resting pose written back since
-    ParentFrame parentFrame;   // of the object's parent, for writing the pose back
+    bool moved = true;         // its object or an ancestor was listed as moved since its last look
+    float mass = 0;
+    uint64_t posedVersion = 0;  // the object's world version pos / rot were read at
+    Vec3 vel{0}, angVel{0};
     std::unique_ptr<Vehicle> vehicle;
     // The object's driving controller as last looked up, and DrivingController::madeCount()
     // then: looked up again only when one was made or this one went away.
     std::weak_ptr<Component> driver;
-    DrivingController* heldDriver = nullptr;  // the same, while `driver` has not expired
     uint64_t seenDrivers = 0;
+    DrivingController* heldDriver = nullptr;  // the same as `driver`, while it has not expired
+    Vec3 pos{NAN};
+    Quat rot{1, 0, 0, 0};
+    std::weak_ptr<Component> owner;  // the Rigidbody
+    uint64_t order = 0;
+    int group = kMoving;
+    std::unique_ptr<btCompoundShape> compound;
+    std::unique_ptr<btDefaultMotionState> motion;
+    Vec3 scaleSeen{NAN};      // the object's local scale when it last moved
+    ParentFrame parentFrame;  // of the object's parent, for writing the pose back
 };
 
 /// Wheel rays hit solid things other than the chassis itself and the walker's character.
@@ -250,6 +253,51 @@ public:
     }
 };
 
+/// A dispatcher that notes what may have changed in the manifolds since the notes were last
+/// taken: whether a manifold was made, emptied or freed (then the list itself may be another),
+/// and which pairs of objects a detection looked at (one of them was active). A manifold of
+/// a pair no detection looked at holds what it held.
+class NotingDispatcher : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+    // A manifold was made, emptied or freed, or more pairs were looked at than there were
+    // manifolds: every manifold is to be read again.
+    bool remade = true;
+    std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> looked;
+    size_t lookLimit = 0;  // the number of manifolds when the notes were last taken
+    btPersistentManifold* getNewManifold(const btCollisionObject* b0,
+                                         const btCollisionObject* b1) override {
+        remade = true;
+        return btCollisionDispatcher::getNewManifold(b0, b1);
+    }
+    void releaseManifold(btPersistentManifold* m) override {
+        remade = true;
+        btCollisionDispatcher::releaseManifold(m);
+    }
+    void clearManifold(btPersistentManifold* m) override {
+        remade = true;
+        btCollisionDispatcher::clearManifold(m);
+    }
+    bool needsCollision(const btCollisionObject* b0, const btCollisionObject* b1) override {
+        // Two sleeping objects: Bullet's own answer, as cheaply, and nothing to note.
+        if (!b0->isActive() && !b1->isActive()) return false;
+        const bool needs = btCollisionDispatcher::needsCollision(b0, b1);
+        if (needs && !remade) {
+            if (looked.size() < lookLimit)
+                looked.emplace_back(b0, b1);
+            else
+                remade = true;
+        }
+        return needs;
+    }
+    /// Forgets the notes: what the manifolds hold now is known.
+    void taken() {
+        remade = false;
+        looked.clear();
+        lookLimit = static_cast<size_t>(getNumManifolds());
+    }
+};
+
 /// Pairs only what may report or push: different bodies, layers that pair, both taking part.
 struct PairFilter : btOverlapFilterCallback {
     PhysicsWorld* world = nullptr;
@@ -319,7 +367,7 @@ struct BulletBackend::Impl {
     btGhostPairCallback ghostPairs;  // outlives the world and its pair cache
     PairFilter filter;
     btDefaultCollisionConfiguration config{poolSizes()};
-    btCollisionDispatcher dispatcher{&config};
+    NotingDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     SteppedWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -332,11 +380,18 @@ struct BulletBackend::Impl {
     // The entries on and under each moved object as last walked, so that a vehicle moving
     // every step is not walked part by part every step: good while no collider joined or
     // left and the engine's structure (objects, components, parents) is what it was then.
-    std::unordered_map<const Object*, std::vector<Entry*>> under;
+    // The bodies on and under it too, so that a body whose object did not move is not
+    // asked for its pose; this cache is also dropped when a body is made or removed.
+    struct Under {
+        std::vector<Entry*> entries;
+        std::vector<Body*> bodies;
+    };
+    std::unordered_map<const Object*, Under> under;
     uint64_t underStructure = ~uint64_t{0};
     std::vector<Entry*> riders;  // triggers riding on a body on their own, by serial
     std::unordered_map<const Rigidbody*, std::unique_ptr<Body>> bodies;
     std::vector<Body*> bodyOrder;
+    std::vector<Body*> vehicleBodies;  // the bodies with a vehicle, in body order
     uint64_t nextOrder = 0;
     std::vector<std::unique_ptr<Walker>> walkers;
     bool moved = true;  // something moved from outside since the last detection
@@ -351,10 +406,13 @@ struct BulletBackend::Impl {
     std::vector<Entry*> looking;  // the step's share of them, by serial
     std::vector<std::weak_ptr<Object>> movedObjects;  // taken from the engine
     std::vector<Object*> walk;                        // the subtree being walked
-    uint64_t scannedStructure = ~uint64_t{0};  // the engine's structure version at the last look
-    uint64_t scannedBodies = ~uint64_t{0};     // Rigidbody::madeCount() then
-    bool clearing = false;                     // the scene is going: nothing is woken
-    std::vector<Entry*> awakeTriggers;         // triggers placed this step, awake for it
+    uint64_t scannedStructure = ~uint64_t{0};   // the engine's structure version at the last look
+    uint64_t scannedBodies = ~uint64_t{0};      // Rigidbody::madeCount() then
+    uint64_t bodiesCheckedAt = ~uint64_t{0};    // the structure version bodies were last checked at
+    uint64_t bodiesCheckedMade = ~uint64_t{0};  // and Rigidbody::madeCount() then
+    bool bodiesStill = false;           // this step's bodies moved only where marked (Body::moved)
+    bool clearing = false;              // the scene is going: nothing is woken
+    std::vector<Entry*> awakeTriggers;  // triggers placed this step, awake for it
     std::vector<btCollisionObject*> placedRiders;  // riders moved after this step, in order
 
     // The pairs each manifold gave at the last collect. A manifold changes only in a
@@ -371,6 +429,18 @@ struct BulletBackend::Impl {
     };
     std::vector<ManifoldSeen> seen, seenNext;
     std::vector<ColliderPair> seenPairs;
+    bool collected = false;  // seen and seenPairs hold a collect's result
+    // The slots in `seen` of each pair of objects, found when first needed after a collect
+    // (a pair's further slots chain through seenNextOfPair).
+    struct ObjectPairHash {
+        size_t operator()(const std::pair<const void*, const void*>& p) const {
+            return std::hash<const void*>()(p.first) * 31 ^ std::hash<const void*>()(p.second);
+        }
+    };
+    std::unordered_map<std::pair<const void*, const void*>, uint32_t, ObjectPairHash> slotOfPair;
+    std::vector<uint32_t> seenNextOfPair;
+    bool slotsFound = false;
+    std::vector<ColliderPair> reread;  // one manifold's pairs read again
     // Counts the steps; an object put to sleep by hand keeps the number of the step it was
     // in its user index 2, so that its manifolds are read again.
     int stepNumber = 0;
@@ -513,6 +583,16 @@ struct BulletBackend::Impl {
     Collider* colliderOf(const btCollisionObject* o, int index) const;
     /// The touching pairs from the manifolds, in manifold order.
     void collect(std::vector<ColliderPair>& out);
+    /// Whether collect would now give what it gave last: no manifold was made or freed, and
+    /// those a detection looked at since give the pairs they gave (then they are taken as
+    /// read, as collect would).
+    bool pairsUnchanged();
+    /// Whether both objects of a manifold sleep now and neither was sent to sleep by hand in
+    /// this step (see ManifoldSeen).
+    bool bothAsleep(const btCollisionObject* o0, const btCollisionObject* o1) const {
+        return !o0->isActive() && !o1->isActive() && o0->getUserIndex2() != stepNumber &&
+               o1->getUserIndex2() != stepNumber;
+    }
     /// The touching pairs of one manifold.
     void pairsOf(const btPersistentManifold& m, std::vector<ColliderPair>& out);
     /// Appends the impacts of the step just taken (ContactBackend::collectImpacts).

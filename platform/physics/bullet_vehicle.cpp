@@ -48,6 +48,10 @@ void BulletBackend::Impl::makeVehicle(Body& b, DrivingController& d) {
     }
     world.addAction(v->vehicle.get());
     b.vehicle = std::move(v);
+    vehicleBodies.insert(
+        std::upper_bound(vehicleBodies.begin(), vehicleBodies.end(), &b,
+                         [](const Body* l, const Body* r) { return l->order < r->order; }),
+        &b);
     // Its velocity after a step is no measure of rest (see stillVehicle): Bullet is
     // told it always rests, and the backend says otherwise while the chassis moves.
     b.body->setSleepingThresholds(kNeverMoving, kNeverMoving);
@@ -58,6 +62,7 @@ void BulletBackend::Impl::dropVehicle(Body& b) {
     if (!b.vehicle) return;
     world.removeAction(b.vehicle->vehicle.get());
     b.vehicle.reset();
+    std::erase(vehicleBodies, &b);
     if (b.body) b.body->setSleepingThresholds(kSleepSpeed, kSleepTurn);
 }
 

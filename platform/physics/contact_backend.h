@@ -32,6 +32,10 @@ public:
     /// may repeat and come in any order; the world filters and sorts them. The pointers
     /// must be colliders the backend saw alive in this step.
     virtual void collectPairs(std::vector<ColliderPair>& out) = 0;
+    /// True when collectPairs would now append exactly what it appended the last time it
+    /// was called, in the same order (nothing the pairs come from changed since); the world
+    /// then keeps what it has. False whenever the backend cannot tell.
+    virtual bool pairsUnchanged() { return false; }
     /// Appends the impacts of the step just taken: solid contacts made since the step
     /// before that the solver pushed on. Asked only when someone listens (sounds).
     virtual void collectImpacts(std::vector<Impact>& /*out*/) {}

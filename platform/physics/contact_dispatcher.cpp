@@ -37,10 +37,27 @@ Object* bodyAncestor(const Collider& c) {
 }
 }  // namespace
 
-bool ContactDispatcher::mayHear(const Collider& receiver) {
-    const Object* ancestor = bodyAncestor(receiver);
-    return !receiver.object().contactHearers().empty() ||
-           (ancestor && !ancestor->contactHearers().empty());
+ContactDispatcher::Hearers ContactDispatcher::hearersOf(const Collider& receiver) {
+    Hearers h;
+    Object& own = receiver.object();
+    if (!own.contactHearers().empty()) h.own = &own;
+    Object* ancestor = bodyAncestor(receiver);
+    if (ancestor && !ancestor->contactHearers().empty()) h.ancestor = ancestor;
+    if (h.own && !h.ancestor && own.contactHearers().size() == 1) h.only = own.contactHearers()[0];
+    return h;
+}
+
+void ContactDispatcher::dispatchTo(const Hearers& hearers, Collider& receiver, Collider& other,
+                                   bool trigger, ContactPhase phase) {
+    if (abandoned_ || (!hearers.own && !hearers.ancestor)) return;
+    if (!pairHolds(receiver, other, phase)) return;
+    if (Component* c = hearers.only) {  // as toObject with its one hearer
+        if (c->isActiveAndEnabled() && !c->isDestroyed()) call(*c, other, trigger, phase);
+        return;
+    }
+    if (hearers.own) toObject(*hearers.own, receiver, other, trigger, phase);
+    if (hearers.ancestor && !abandoned_)
+        toObject(*hearers.ancestor, receiver, other, trigger, phase);
 }
 
 void ContactDispatcher::dispatch(const Contact& contact, ContactPhase phase) {
@@ -54,7 +71,7 @@ void ContactDispatcher::dispatchTo(Collider& receiver, Collider& other, bool tri
     if (abandoned_) return;
     Object& own = receiver.object();
     Object* ancestor = bodyAncestor(receiver);
-    // Most sides of most pairs have no one to hear them (ground, rocks, walls): as mayHear.
+    // Most sides of most pairs have no one to hear them (ground, rocks, walls).
     if (own.contactHearers().empty() && (!ancestor || ancestor->contactHearers().empty())) return;
     if (!pairHolds(receiver, other, phase)) return;
     toObject(own, receiver, other, trigger, phase);
@@ -66,6 +83,12 @@ void ContactDispatcher::toObject(Object& hearer, Collider& receiver, Collider& o
     // Only components whose class has a contact hook: the others' hooks do nothing.
     const std::span<Component* const> hearers = hearer.contactHearers();
     if (hearers.empty()) return;
+    if (hearers.size() == 1) {  // the usual case: one script hears, no list to snapshot
+        Component* c = hearers[0];
+        if (c->isActiveAndEnabled() && !c->isDestroyed() && pairHolds(receiver, other, phase))
+            call(*c, other, trigger, phase);
+        return;
+    }
     const size_t base = scratch_.size();
     scratch_.insert(scratch_.end(), hearers.begin(), hearers.end());
     const size_t end = scratch_.size();

@@ -31,10 +31,19 @@ public:
     /// Reports to `receiver`'s side only, with `other` as the other collider.
     void dispatchTo(Collider& receiver, Collider& other, bool trigger, ContactPhase phase);
 
-    /// Whether a report to `receiver`'s side would reach anyone: its object or the object of
-    /// the body it belongs to has a component with a contact hook. Holds while the engine's
-    /// structure stays as it is.
-    static bool mayHear(const Collider& receiver);
+    /// The objects a report to `receiver`'s side would reach: its object and the object of
+    /// the body it belongs to, each only if it has a component with a contact hook (both
+    /// null: no one hears). Holds while the engine's structure stays as it is and no rigid
+    /// body is made.
+    struct Hearers {
+        Object* own = nullptr;
+        Object* ancestor = nullptr;  // the object of the body it belongs to, on an ancestor
+        Component* only = nullptr;   // own's one hearer, when no one else hears
+    };
+    static Hearers hearersOf(const Collider& receiver);
+    /// As dispatchTo, to hearers found by hearersOf while they still hold.
+    void dispatchTo(const Hearers& hearers, Collider& receiver, Collider& other, bool trigger,
+                    ContactPhase phase);
 
     /// Stops every delivery in progress: the scene was discarded from inside a hook.
     void abandon() { abandoned_ = true; }

@@ -39,6 +39,7 @@ bool sameInput(const std::vector<Contact>& l, const std::vector<Contact>& r) {
 
 void ContactSet::replace(std::vector<Contact>& next, ContactChanges& changes) {
     changes.clear();
+    ++version_;
     if (lastInput_ && sameInput(next, *lastInput_)) {
         changes.stayed = contacts_;
         next.clear();
@@ -86,6 +87,7 @@ bool ContactSet::keep(ContactChanges& changes) const {
 
 void ContactSet::remove(const Collider& c, std::vector<Contact>& removed) {
     lastInput_.reset();  // the set is no longer what that input made
+    ++version_;
     auto keep = std::stable_partition(contacts_.begin(), contacts_.end(),
                                       [&](const Contact& k) { return !k.involves(c); });
     removed.insert(removed.end(), keep, contacts_.end());

@@ -55,7 +55,10 @@ public:
     void clear() {
         contacts_.clear();
         lastInput_.reset();
+        ++version_;
     }
+    /// Counts the changes to the set: replace, remove and clear each count one.
+    uint64_t version() const { return version_; }
 
     bool contains(const Collider& x, const Collider& y) const;
     const std::vector<Contact>& contacts() const { return contacts_; }
@@ -67,6 +70,7 @@ private:
     // a step that hands over the same pairs in the same order changes nothing, so its
     // pairs all stay without sorting and diffing them again.
     std::optional<std::vector<Contact>> lastInput_;
+    uint64_t version_ = 0;
 };
 
 }  // namespace rc

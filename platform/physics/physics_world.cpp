@@ -94,17 +94,31 @@ void PhysicsWorld::step(float dt) {
     deliverPendingExits();
     if (dispatcher_.abandoned()) return;
 
-    found_.clear();
     impacts_.clear();
+    // found_ holds the backend's last collection; when nothing it came from changed, it is
+    // what a new collection would give.
+    bool sameFound = false;
     if (backend_) {
         backend_->step(dt);
-        backend_->collectPairs(found_);
+        sameFound = foundCollected_ && backend_->pairsUnchanged();
+        if (!sameFound) {
+            found_.clear();
+            backend_->collectPairs(found_);
+            foundCollected_ = true;
+        }
         if (impactReports_) backend_->collectImpacts(impacts_);
+    } else {
+        found_.clear();
+        foundCollected_ = false;
     }
     sortStart_ = stepclock::nowIf(timed_);
-    const bool kept = sameAsFiltered() && contacts_.keep(changes_);
+    bool kept = sameAsFiltered(sameFound);
+    // A kept set whose stays are already listed from the last step needs no new list.
+    if (kept && !(keptSet_ == contacts_.version() && keptSetValid_))
+        kept = contacts_.keep(changes_);
     if (!kept) {
         hearingValid_ = false;
+        keptSetValid_ = false;
         next_.clear();
         for (const ColliderPair& p : found_)
             if (p.a && p.b && canPair(*p.a, *p.b)) next_.push_back(Contact::of(*p.a, *p.b));
@@ -112,6 +126,9 @@ void PhysicsWorld::step(float dt) {
             if (canPair(*p.a, *p.b)) next_.push_back(Contact::of(*p.a, *p.b));
         contacts_.replace(next_, changes_);
         noteFiltered();
+    } else {
+        keptSet_ = contacts_.version();
+        keptSetValid_ = true;
     }
     dispatchStart_ = stepclock::nowIf(timed_);
 
@@ -125,34 +142,69 @@ void PhysicsWorld::step(float dt) {
         if (dispatcher_.abandoned()) return;
         dispatcher_.dispatch(c, ContactPhase::Enter);
     }
-    // A kept set's stays go only to the sides that may hear them, as worked out when the set
-    // or the structure last changed; a hook that changes the structure ends that.
     const std::vector<Contact>& stays = changes_.stayed;
-    if (kept && engine_ && (!hearingValid_ || hearingStructure_ != engine_->structureVersion())) {
-        hearing_.resize(stays.size());
-        for (size_t i = 0; i < stays.size(); ++i)
-            hearing_[i] = static_cast<uint8_t>(ContactDispatcher::mayHear(*stays[i].a) |
-                                               ContactDispatcher::mayHear(*stays[i].b) << 1);
+    if (!kept || !engine_) {
+        for (const Contact& c : stays) {
+            if (dispatcher_.abandoned()) return;
+            dispatcher_.dispatch(c, ContactPhase::Stay);
+        }
+        return;
+    }
+    // A kept set's stays go only to the sides that may hear them, as found when the set or
+    // the structure last changed; from a hook that changes the structure on, every side of
+    // the stays left is asked again, as in a set that was not kept.
+    if (!hearingValid_ || !hearingHolds()) {
+        hearing_.clear();
+        for (size_t i = 0; i < stays.size(); ++i) {
+            const auto a = ContactDispatcher::hearersOf(*stays[i].a);
+            const auto b = ContactDispatcher::hearersOf(*stays[i].b);
+            if (a.own || a.ancestor || b.own || b.ancestor)
+                hearing_.push_back(
+                    {static_cast<uint32_t>(i), stays[i].trigger, stays[i].a, stays[i].b, a, b});
+        }
         hearingValid_ = true;
         hearingStructure_ = engine_->structureVersion();
+        hearingBodies_ = Rigidbody::madeCount();
     }
-    for (size_t i = 0; i < stays.size(); ++i) {
+    for (size_t k = 0; k < hearing_.size(); ++k) {
         if (dispatcher_.abandoned()) return;
-        const Contact& c = stays[i];
-        if (!kept || !hearingValid_ || hearingStructure_ != engine_->structureVersion()) {
-            dispatcher_.dispatch(c, ContactPhase::Stay);
-            continue;
+        if (k + 8 < hearing_.size()) {  // what the stays a little ahead will read
+            const Hearing& ahead = hearing_[k + 8];
+            __builtin_prefetch(ahead.a);
+            __builtin_prefetch(ahead.b);
+            __builtin_prefetch(ahead.hearsA.only ? ahead.hearsA.only : ahead.hearsB.only);
         }
-        if (hearing_[i] & 1u) dispatcher_.dispatchTo(*c.a, *c.b, c.trigger, ContactPhase::Stay);
+        const Hearing& h = hearing_[k];
+        dispatcher_.dispatchTo(h.hearsA, *h.a, *h.b, h.trigger, ContactPhase::Stay);
         if (dispatcher_.abandoned()) return;
-        if (hearing_[i] & 2u) dispatcher_.dispatchTo(*c.b, *c.a, c.trigger, ContactPhase::Stay);
+        if (h.hearsB.own || h.hearsB.ancestor) {
+            if (hearingHolds())
+                dispatcher_.dispatchTo(h.hearsB, *h.b, *h.a, h.trigger, ContactPhase::Stay);
+            else  // the side heard before a's hooks ran; who hears it is asked again
+                dispatcher_.dispatchTo(*h.b, *h.a, h.trigger, ContactPhase::Stay);
+        }
+        if (engine_->structureVersion() == hearingStructure_) continue;
+        // A hook changed the structure: the rest go as in a set that was not kept.
+        hearingValid_ = false;
+        for (size_t i = h.stay + 1; i < stays.size(); ++i) {
+            if (dispatcher_.abandoned()) return;
+            dispatcher_.dispatch(stays[i], ContactPhase::Stay);
+        }
+        return;
     }
 }
 
-bool PhysicsWorld::sameAsFiltered() const {
+/// The hearers found for the kept set are still who hears: no structure change, no new body.
+bool PhysicsWorld::hearingHolds() const {
+    return engine_->structureVersion() == hearingStructure_ &&
+           Rigidbody::madeCount() == hearingBodies_;
+}
+
+bool PhysicsWorld::sameAsFiltered(bool sameFound) const {
     if (pairing_ != filteredPairing_ || layers_.version() != filteredLayers_) return false;
     if (engine_ && engine_->structureVersion() != filteredStructure_) return false;
     if (Rigidbody::madeCount() != filteredBodies_) return false;
+    if (sameFound) return true;  // the last step's, which that filtering saw
     return found_.size() == filteredFound_.size() &&
            std::equal(found_.begin(), found_.end(), filteredFound_.begin(),
                       [](const ColliderPair& l, const ColliderPair& r) {
@@ -188,6 +240,10 @@ void PhysicsWorld::sceneUnloading() {
     forced_.clear();
     pendingExits_.clear();
     impacts_.clear();
+    found_.clear();
+    foundCollected_ = false;
+    hearingValid_ = false;
+    keptSetValid_ = false;
     ++pairing_;
 }
 

@@ -136,12 +136,15 @@ private:
     std::vector<ForcedPair> forced_;
     std::vector<PendingExit> pendingExits_;
     /// Whether this step's found pairs, filtered, would give what the last filtering gave:
-    /// the same pairs in the same order, and nothing the filter reads changed since.
-    bool sameAsFiltered() const;
+    /// the same pairs in the same order (`sameFound`: found_ is the last step's), and
+    /// nothing the filter reads changed since.
+    bool sameAsFiltered(bool sameFound) const;
     void noteFiltered();
+    bool hearingHolds() const;
 
-    // Reused every step.
+    // The backend's pairs as last collected (kept while the backend says they hold).
     std::vector<ColliderPair> found_;
+    bool foundCollected_ = false;
     // What the last filtering saw. The filter (canPair) and the pairs' kinds read whether
     // colliders take part, their layers and trigger flags (pairing_ counts their changes:
     // joins, leaves, field changes, forced overlaps), the layer matrix, and the bodies
@@ -153,11 +156,23 @@ private:
     uint64_t filteredStructure_ = 0;
     uint64_t filteredBodies_ = 0;
     const Engine* engine_ = nullptr;  // the colliders' engine, from the first to join
-    // For each pair of a kept set, which sides may hear a report (bit 0: a, bit 1: b), and
-    // the engine's structure version they were worked out at; cleared with a new set.
-    std::vector<uint8_t> hearing_;
+    // The stays of a kept set that someone may hear, with who hears each side, and the
+    // engine's structure version and Rigidbody::madeCount() they were found at; found again
+    // with a new set. Stays that are not listed reach no one.
+    struct Hearing {
+        uint32_t stay;  // index in changes_.stayed
+        bool trigger;
+        Collider* a;  // the stay's colliders, as in changes_.stayed
+        Collider* b;
+        ContactDispatcher::Hearers hearsA, hearsB;
+    };
+    std::vector<Hearing> hearing_;
     bool hearingValid_ = false;
     uint64_t hearingStructure_ = 0;
+    uint64_t hearingBodies_ = 0;
+    // changes_ holds a keep() of the set at this ContactSet::version(): every pair stays.
+    bool keptSetValid_ = false;
+    uint64_t keptSet_ = 0;
     std::vector<Contact> next_;
     std::vector<Contact> removed_;
     ContactChanges changes_;
