@@ -376,6 +376,7 @@ void BulletBackend::Impl::removeBody(Body& b) {
         if (e->body == &b) detach(*e);
     dropBody(b);
     std::erase(bodyOrder, &b);
+    std::erase(kinematicBodies, &b);
     under.clear();
     bodies.erase(b.rb);
 }
@@ -404,7 +405,7 @@ void BulletBackend::Impl::rebuild(Body& b) {
         b.body->setSleepingThresholds(kSleepSpeed, kSleepTurn);
         b.pos = Vec3(NAN);
         b.posedVersion = 0;
-        b.kinematic = !b.rb->isKinematic;  // force applyKind below
+        setKinematic(b, !b.rb->isKinematic);  // force applyKind below
     } else {
         b.body->setCollisionShape(compound.get());
     }
@@ -443,7 +444,7 @@ void BulletBackend::Impl::applyKind(Body& b) {
     body.setFlags(rb.useGravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
     body.setGravity(rb.useGravity && !rb.isKinematic ? bt(gravity) : btVector3(0, 0, 0));
     body.updateInertiaTensor();
-    b.kinematic = rb.isKinematic;
+    setKinematic(b, rb.isKinematic);
     b.mass = mass;
     b.gravity = rb.useGravity;
     world.addRigidBody(&body, b.group,
@@ -536,10 +537,22 @@ void BulletBackend::Impl::stillVehicle(Body& b, float dt) {
     b.body->setDeactivationTime(0);
 }
 
+void BulletBackend::Impl::setKinematic(Body& b, bool kinematic) {
+    if (b.kinematic == kinematic) return;
+    b.kinematic = kinematic;
+    if (!kinematic) {
+        std::erase(kinematicBodies, &b);
+        return;
+    }
+    kinematicBodies.insert(
+        std::upper_bound(kinematicBodies.begin(), kinematicBodies.end(), &b,
+                         [](const Body* l, const Body* r) { return l->order < r->order; }),
+        &b);
+}
+
 void BulletBackend::Impl::settle() {
-    for (Body* b : bodyOrder)
-        if (b->kinematic && b->inWorld && b->body->getActivationState() == ACTIVE_TAG)
-            sleepNow(*b->body);
+    for (Body* b : kinematicBodies)
+        if (b->inWorld && b->body->getActivationState() == ACTIVE_TAG) sleepNow(*b->body);
     for (Entry* e : awakeTriggers) sleepNow(*e->object);
     awakeTriggers.clear();
 }
@@ -616,11 +629,14 @@ void BulletBackend::Impl::refreshBodies() {
     for (size_t i = 0; i < bodyOrder.size();) {
         // Fetch what the next bodies' looks read while this one is looked at: the bodies a
         // little ahead, and the rigid body and object of those nearer.
-        if (i + 8 < bodyOrder.size()) __builtin_prefetch(bodyOrder[i + 8]);
-        if (i + 4 < bodyOrder.size()) {
-            const Body& next = *bodyOrder[i + 4];
-            __builtin_prefetch(next.rb);
-            __builtin_prefetch(next.object);
+        if (i + 16 < bodyOrder.size()) {
+            __builtin_prefetch(bodyOrder[i + 16]);
+            __builtin_prefetch(reinterpret_cast<const char*>(bodyOrder[i + 16]) + 64);
+        }
+        if (i + 8 < bodyOrder.size()) {
+            const Body& next = *bodyOrder[i + 8];
+            __builtin_prefetch(next.rb);  // its fields span two lines
+            __builtin_prefetch(reinterpret_cast<const char*>(next.rb) + 64);
         }
         Body& b = *bodyOrder[i];
         if ((!alive && (b.owner.expired() || b.rb->isDestroyed())) ||
@@ -856,6 +872,7 @@ void BulletBackend::Impl::clear() {
     dirty.clear();
     bodyOrder.clear();
     vehicleBodies.clear();
+    kinematicBodies.clear();
     bodies.clear();
     awakeTriggers.clear();
     moved = true;

@@ -391,7 +391,8 @@ struct BulletBackend::Impl {
     std::vector<Entry*> riders;  // triggers riding on a body on their own, by serial
     std::unordered_map<const Rigidbody*, std::unique_ptr<Body>> bodies;
     std::vector<Body*> bodyOrder;
-    std::vector<Body*> vehicleBodies;  // the bodies with a vehicle, in body order
+    std::vector<Body*> vehicleBodies;    // the bodies with a vehicle, in body order
+    std::vector<Body*> kinematicBodies;  // the bodies held kinematic, in body order
     uint64_t nextOrder = 0;
     std::vector<std::unique_ptr<Walker>> walkers;
     bool moved = true;  // something moved from outside since the last detection
@@ -542,6 +543,8 @@ struct BulletBackend::Impl {
 
     /// After a step: kinematic bodies and placed triggers go back to sleep.
     void settle();
+    /// Sets Body::kinematic, keeping kinematicBodies.
+    void setKinematic(Body& b, bool kinematic);
     /// Sends an object to sleep, noting the step if it was awake (see ManifoldSeen).
     void sleepNow(btCollisionObject& o);
     /// A script's pose and velocities onto the Bullet body (teleport, push or follow).
