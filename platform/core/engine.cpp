@@ -141,6 +141,7 @@ void Engine::makeLive(Component& c) {
     RC_ASSERT(c.object_ && c.object_->activeInHierarchy_,
               "a component goes live only on an object active in the hierarchy");
     c.live_ = true;
+    ++liveVersion_;
     if (!c.started_) {
         if (!c.startQueued_) {
             c.startQueued_ = true;
@@ -155,6 +156,7 @@ void Engine::makeLive(Component& c) {
 void Engine::makeDead(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
+    ++liveVersion_;
     leaveLists(c);
     c.onDisable();
 }
@@ -233,6 +235,7 @@ void Engine::markDestroyed(Component& c) {
 void Engine::teardown(Component& c) {
     if (c.live_) {
         c.live_ = false;
+        ++liveVersion_;
         c.onDisable();
     }
     // As in engines of this kind, only a component that has awoken hears onDestroy.

@@ -74,9 +74,12 @@ void BulletBackend::Impl::markUnder(Object& root) {
             walk.pop_back();
             if (auto on = onObject.find(o); on != onObject.end())
                 list.insert(list.end(), on->second.begin(), on->second.end());
-            if (Rigidbody* rb = rigidbodyOn(*o))
-                if (auto b = bodies.find(rb); b != bodies.end())
+            if (Rigidbody* rb = rigidbodyOn(*o)) {
+                if (auto b = bodies.find(rb); b != bodies.end()) {
                     found->second.bodies.push_back(b->second.get());
+                    if (o == &root) found->second.rootBody = b->second.get();
+                }
+            }
             for (size_t i = 0; i < o->childCount(); ++i) walk.push_back(o->child(i));
         }
     }
@@ -85,12 +88,10 @@ void BulletBackend::Impl::markUnder(Object& root) {
     // its parts with it: their poses relative to the body stay, so they need no look unless
     // the object's scale changed too.
     Body* moving = nullptr;
-    if (Rigidbody* rb = rigidbodyOn(root)) {
-        if (auto b = bodies.find(rb); b != bodies.end()) {
-            const Vec3 scale = root.transform().localScale();
-            if (scale == b->second->scaleSeen) moving = b->second.get();
-            b->second->scaleSeen = scale;
-        }
+    if (Body* b = found->second.rootBody) {
+        const Vec3 scale = root.transform().localScale();
+        if (scale == b->scaleSeen) moving = b;
+        b->scaleSeen = scale;
     }
     for (Entry* e : list)
         if (!(moving && e->body == moving)) markDirty(*e);
@@ -626,6 +627,11 @@ void BulletBackend::Impl::refreshBodies() {
     bodiesCheckedAt = structure;
     bodiesCheckedMade = Rigidbody::madeCount();
     const uint64_t drivers = DrivingController::madeCount();
+    // The first bodies' fields are fetched here; the loop fetches the later ones ahead.
+    for (size_t i = 0; i < std::min<size_t>(bodyOrder.size(), 8); ++i) {
+        __builtin_prefetch(bodyOrder[i]->rb);
+        __builtin_prefetch(reinterpret_cast<const char*>(bodyOrder[i]->rb) + 64);
+    }
     for (size_t i = 0; i < bodyOrder.size();) {
         // Fetch what the next bodies' looks read while this one is looked at: the bodies a
         // little ahead, and the rigid body and object of those nearer.

@@ -385,6 +385,7 @@ struct BulletBackend::Impl {
     struct Under {
         std::vector<Entry*> entries;
         std::vector<Body*> bodies;
+        Body* rootBody = nullptr;  // the body of the object itself
     };
     std::unordered_map<const Object*, Under> under;
     uint64_t underStructure = ~uint64_t{0};

@@ -60,6 +60,17 @@ void ContactDispatcher::dispatchTo(const Hearers& hearers, Collider& receiver, C
         toObject(*hearers.ancestor, receiver, other, trigger, phase);
 }
 
+bool ContactDispatcher::wouldCall(const Hearers& hearers, const Collider& receiver,
+                                  const Collider& other, ContactPhase phase) {
+    const Component* c = hearers.only;
+    return c && pairHolds(receiver, other, phase) && c->isActiveAndEnabled() && !c->isDestroyed();
+}
+
+void ContactDispatcher::callOnly(const Hearers& hearers, Collider& other, bool trigger,
+                                 ContactPhase phase) {
+    if (!abandoned_) call(*hearers.only, other, trigger, phase);
+}
+
 void ContactDispatcher::dispatch(const Contact& contact, ContactPhase phase) {
     dispatchTo(*contact.a, *contact.b, contact.trigger, phase);
     if (abandoned_) return;

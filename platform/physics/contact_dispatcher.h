@@ -44,6 +44,13 @@ public:
     /// As dispatchTo, to hearers found by hearersOf while they still hold.
     void dispatchTo(const Hearers& hearers, Collider& receiver, Collider& other, bool trigger,
                     ContactPhase phase);
+    /// Whether a report to hearers found by hearersOf with one hearer (Hearers::only) would
+    /// call it now: both colliders take part and the hearer is live. Holds while the
+    /// engine's liveVersion() stays as it is.
+    static bool wouldCall(const Hearers& hearers, const Collider& receiver, const Collider& other,
+                          ContactPhase phase);
+    /// The one hearer's hook, for a report wouldCall said yes to while that still holds.
+    void callOnly(const Hearers& hearers, Collider& other, bool trigger, ContactPhase phase);
 
     /// Stops every delivery in progress: the scene was discarded from inside a hook.
     void abandon() { abandoned_ = true; }

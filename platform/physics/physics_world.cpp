@@ -165,23 +165,40 @@ void PhysicsWorld::step(float dt) {
         hearingValid_ = true;
         hearingStructure_ = engine_->structureVersion();
         hearingBodies_ = Rigidbody::madeCount();
+        hearingLive_ = ~uint64_t{0};
+    }
+    // Who takes part changes far less often than each step: while it stays, a side with
+    // one hearer is called without asking each collider and hearer again.
+    if (hearingLive_ != engine_->liveVersion()) {
+        for (Hearing& h : hearing_) {
+            h.callsA = ContactDispatcher::wouldCall(h.hearsA, *h.a, *h.b, ContactPhase::Stay);
+            h.callsB = ContactDispatcher::wouldCall(h.hearsB, *h.b, *h.a, ContactPhase::Stay);
+        }
+        hearingLive_ = engine_->liveVersion();
     }
     for (size_t k = 0; k < hearing_.size(); ++k) {
         if (dispatcher_.abandoned()) return;
         if (k + 8 < hearing_.size()) {  // what the stays a little ahead will read
             const Hearing& ahead = hearing_[k + 8];
-            __builtin_prefetch(ahead.a);
-            __builtin_prefetch(ahead.b);
             __builtin_prefetch(ahead.hearsA.only ? ahead.hearsA.only : ahead.hearsB.only);
         }
         const Hearing& h = hearing_[k];
-        dispatcher_.dispatchTo(h.hearsA, *h.a, *h.b, h.trigger, ContactPhase::Stay);
+        if (!h.hearsA.own && !h.hearsA.ancestor) {
+            // no one hears a's side
+        } else if (h.hearsA.only && engine_->liveVersion() == hearingLive_) {
+            if (h.callsA) dispatcher_.callOnly(h.hearsA, *h.b, h.trigger, ContactPhase::Stay);
+        } else {
+            dispatcher_.dispatchTo(h.hearsA, *h.a, *h.b, h.trigger, ContactPhase::Stay);
+        }
         if (dispatcher_.abandoned()) return;
         if (h.hearsB.own || h.hearsB.ancestor) {
-            if (hearingHolds())
-                dispatcher_.dispatchTo(h.hearsB, *h.b, *h.a, h.trigger, ContactPhase::Stay);
-            else  // the side heard before a's hooks ran; who hears it is asked again
+            if (!hearingHolds()) {  // the side heard before a's hooks ran; who hears is asked again
                 dispatcher_.dispatchTo(*h.b, *h.a, h.trigger, ContactPhase::Stay);
+            } else if (h.hearsB.only && engine_->liveVersion() == hearingLive_) {
+                if (h.callsB) dispatcher_.callOnly(h.hearsB, *h.a, h.trigger, ContactPhase::Stay);
+            } else {
+                dispatcher_.dispatchTo(h.hearsB, *h.b, *h.a, h.trigger, ContactPhase::Stay);
+            }
         }
         if (engine_->structureVersion() == hearingStructure_) continue;
         // A hook changed the structure: the rest go as in a set that was not kept.

@@ -165,11 +165,15 @@ private:
         Collider* a;  // the stay's colliders, as in changes_.stayed
         Collider* b;
         ContactDispatcher::Hearers hearsA, hearsB;
+        // Whether each side's one hearer is called (ContactDispatcher::wouldCall), as of
+        // the engine's liveVersion() hearingLive_.
+        bool callsA = false, callsB = false;
     };
     std::vector<Hearing> hearing_;
     bool hearingValid_ = false;
     uint64_t hearingStructure_ = 0;
     uint64_t hearingBodies_ = 0;
+    uint64_t hearingLive_ = ~uint64_t{0};
     // changes_ holds a keep() of the set at this ContactSet::version(): every pair stays.
     bool keptSetValid_ = false;
     uint64_t keptSet_ = 0;

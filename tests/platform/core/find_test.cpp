@@ -177,6 +177,64 @@ TEST_F(Find, StructureVersionMovesWhenObjectsOrComponentsComeOrGo) {
     }
 }
 
+// The live version moves whenever a component starts or stops taking part (and with the
+// structure), so that what takes part may be kept until it moves; nothing else moves it.
+TEST_F(Find, LiveVersionMovesWhenComponentsGoLiveOrDead) {
+    struct Case {
+        const char* what;
+        std::function<void(Object&)> change;  // given a prepared object with one Passive
+        bool moves;
+    };
+    const Case cases[] = {
+        {"component disabled", [](Object& o) { o.getComponent<Passive>()->setEnabled(false); },
+         true},
+        {"component disabled and enabled again",
+         [](Object& o) {
+             o.getComponent<Passive>()->setEnabled(false);
+             o.getComponent<Passive>()->setEnabled(true);
+         },
+         true},
+        {"object hidden", [](Object& o) { o.setActive(false); }, true},
+        {"parent hidden",
+         [&](Object& o) {
+             Object& parent = engine.createObject("Parent");
+             o.setParent(&parent);
+             engine.frame(0);
+             const uint64_t before = engine.liveVersion();
+             parent.setActive(false);
+             EXPECT_NE(engine.liveVersion(), before);
+         },
+         true},
+        {"component destroyed", [&](Object& o) { engine.destroy(*o.getComponent<Passive>()); },
+         true},
+        {"the scene cleared", [&](Object&) { engine.clearScene(); }, true},
+        {"a component added", [](Object& o) { o.addComponent<Passive>(); }, true},
+        {"disabling a disabled component",
+         [](Object& o) {
+             o.getComponent<Passive>()->setEnabled(false);
+             o.getComponent<Passive>()->setEnabled(false);
+         },
+         true},
+        {"renamed and retagged", [](Object& o) { o.setName("Renamed"), o.setTag("Player"); },
+         false},
+        {"moved",
+         [](Object& o) {
+             o.transform().setPosition({1, 2, 3});
+         },
+         false},
+        {"a frame ran", [&](Object&) { engine.frame(0.02); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& o = engine.createObject("Prepared");
+        o.addComponent<Passive>();
+        engine.frame(0);
+        const uint64_t before = engine.liveVersion();
+        c.change(o);
+        EXPECT_EQ(engine.liveVersion() != before, c.moves);
+    }
+}
+
 // A scene change empties the name and tag index as a whole rather than object by object:
 // the hooks that run while the scene goes find nothing of it, and the next scene's objects
 // of the same names and tags are found alone.
