@@ -251,6 +251,20 @@ public:
         }
         btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
     }
+
+protected:
+    /// Bullet's own, less the sleeping bodies: a sleeping body's velocities are nought (Bullet
+    /// clears them each step it sleeps), so damping leaves them so, and the predicted pose it
+    /// would write is read only once the body is awake, which works it out anew first.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
+                continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
 };
 
 /// A dispatcher that notes what may have changed in the manifolds since the notes were last
