@@ -491,6 +491,8 @@ template <void (Component::*Hook)()>
 void Engine::runList(UpdateList& list, int Component::*slot) {
     const size_t n = list.items.size();
     for (size_t i = 0; i < n && i < list.items.size(); ++i) {  // clearScene empties it
+        // A scene's components lie all over the heap: fetch the ones a little ahead.
+        if (i + 8 < list.items.size() && list.items[i + 8]) __builtin_prefetch(list.items[i + 8]);
         Component* c = list.items[i];
         RC_ASSERT(!c || (c->live_ && !c->destroyed_), "an update list holds only live components");
         if (c) (c->*Hook)();

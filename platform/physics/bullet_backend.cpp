@@ -628,19 +628,19 @@ void BulletBackend::Impl::refreshBodies() {
     bodiesCheckedMade = Rigidbody::madeCount();
     const uint64_t drivers = DrivingController::madeCount();
     // The first bodies' fields are fetched here; the loop fetches the later ones ahead.
-    for (size_t i = 0; i < std::min<size_t>(bodyOrder.size(), 8); ++i) {
+    for (size_t i = 0; i < std::min<size_t>(bodyOrder.size(), 16); ++i) {
         __builtin_prefetch(bodyOrder[i]->rb);
         __builtin_prefetch(reinterpret_cast<const char*>(bodyOrder[i]->rb) + 64);
     }
     for (size_t i = 0; i < bodyOrder.size();) {
         // Fetch what the next bodies' looks read while this one is looked at: the bodies a
         // little ahead, and the rigid body and object of those nearer.
-        if (i + 16 < bodyOrder.size()) {
-            __builtin_prefetch(bodyOrder[i + 16]);
-            __builtin_prefetch(reinterpret_cast<const char*>(bodyOrder[i + 16]) + 64);
+        if (i + 32 < bodyOrder.size()) {
+            __builtin_prefetch(bodyOrder[i + 32]);
+            __builtin_prefetch(reinterpret_cast<const char*>(bodyOrder[i + 32]) + 64);
         }
-        if (i + 8 < bodyOrder.size()) {
-            const Body& next = *bodyOrder[i + 8];
+        if (i + 16 < bodyOrder.size()) {
+            const Body& next = *bodyOrder[i + 16];
             __builtin_prefetch(next.rb);  // its fields span two lines
             __builtin_prefetch(reinterpret_cast<const char*>(next.rb) + 64);
         }

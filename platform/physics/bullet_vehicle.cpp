@@ -160,8 +160,8 @@ void BulletBackend::Impl::drive(Body& b) {
 }
 
 void BulletBackend::Impl::reportSpeeds() {
-    for (Body* b : bodyOrder) {
-        if (!b->vehicle || b->vehicle->controller.expired()) continue;
+    for (Body* b : vehicleBodies) {
+        if (b->vehicle->controller.expired()) continue;
         DrivingController* d = b->vehicle->driver;
         const btVector3 forward = b->body->getWorldTransform().getBasis().getColumn(2);
         d->reportSpeed(b->body->getLinearVelocity().dot(forward) * 3.6f);

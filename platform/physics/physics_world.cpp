@@ -176,9 +176,13 @@ void PhysicsWorld::step(float dt) {
         }
         hearingLive_ = engine_->liveVersion();
     }
+    for (size_t k = 0; k < std::min<size_t>(hearing_.size(), 16); ++k)
+        __builtin_prefetch(&hearing_[k]);
     for (size_t k = 0; k < hearing_.size(); ++k) {
         if (dispatcher_.abandoned()) return;
-        if (k + 8 < hearing_.size()) {  // what the stays a little ahead will read
+        // The list itself a little further ahead, and what the stays a little ahead read.
+        if (k + 16 < hearing_.size()) __builtin_prefetch(&hearing_[k + 16]);
+        if (k + 8 < hearing_.size()) {
             const Hearing& ahead = hearing_[k + 8];
             __builtin_prefetch(ahead.hearsA.only ? ahead.hearsA.only : ahead.hearsB.only);
         }
