@@ -23,8 +23,9 @@
 // new boxes of the triggers that ride on moved bodies (Bullet would work them out there
 // itself). The engine's work per step is split into sync_in_us (the scene into Bullet),
 // sync_out_us (poses back, riders placed), pairs_us (pairs out of the manifolds),
-// sorting_us (filter and diff) and rest_us (the step's other bookkeeping); the clock the
-// steps read costs a few nanoseconds a read (platform/physics/step_clock.h).
+// sorting_us (filter and diff) and rest_us (the step's other bookkeeping). The clock the
+// steps read costs a few nanoseconds a read, and what the reads cost is left out of both
+// sides (platform/physics/step_clock.h).
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>

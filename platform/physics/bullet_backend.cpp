@@ -662,15 +662,15 @@ void BulletBackend::Impl::refreshBodies() {
 }
 
 void BulletBackend::Impl::step(float dt) {
-    const stepclock::Ticks t0 = stepclock::nowIf(timed);
+    const stepclock::Mark t0 = stepclock::nowIf(timed);
     ++stepNumber;
     refreshEntries();
     refreshBodies();
     walkersIn();
-    const stepclock::Ticks t1 = stepclock::nowIf(timed);
+    const stepclock::Mark t1 = stepclock::nowIf(timed);
     world.skipNextDetection = !moved;
     world.stepSimulation(dt, 0);
-    const stepclock::Ticks t2 = stepclock::nowIf(timed);
+    const stepclock::Mark t2 = stepclock::nowIf(timed);
     settle();
     for (Body* b : bodyOrder) {
         stillVehicle(*b, dt);
@@ -694,7 +694,7 @@ void BulletBackend::Impl::step(float dt) {
             sleepNow(*e->object);
         }
     }
-    const stepclock::Ticks t3 = stepclock::nowIf(timed);
+    const stepclock::Mark t3 = stepclock::nowIf(timed);
     // The moved riders' boxes, in rider order, are the first part of the detection: Bullet
     // would work them out itself, and nothing else touches its broadphase in between.
     for (btCollisionObject* o : placedRiders) world.updateSingleAabb(o);
@@ -927,7 +927,7 @@ void BulletBackend::setGravity(Vec3 g) {
 }
 
 void BulletBackend::setTiming(bool on) {
-    if (on) stepclock::secondsPerTick();  // measured now, outside the timed steps
+    if (on) stepclock::calibrate();  // measured now, outside the timed steps
     impl_->timed = on;
 }
 const BulletBackend::Timing& BulletBackend::timing() const {

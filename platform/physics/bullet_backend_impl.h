@@ -463,7 +463,7 @@ struct BulletBackend::Impl {
 
     bool timed = false;
     Timing timing;
-    stepclock::Ticks stepEnd = 0;  // when the last timed step ended
+    stepclock::Mark stepEnd;  // when the last timed step ended
 
     // ---- entries -----------------------------------------------------------------------
 

@@ -80,7 +80,7 @@ void PhysicsWorld::fixedStep(float dt) {
         step(dt);
         return;
     }
-    const stepclock::Ticks t0 = stepclock::now();
+    const stepclock::Mark t0 = stepclock::now();
     sortStart_ = dispatchStart_ = t0;  // as they stand when the step ends early
     step(dt);
     timing_.dispatch += stepclock::seconds(dispatchStart_, stepclock::now());

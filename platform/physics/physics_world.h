@@ -94,7 +94,7 @@ public:
         uint64_t steps = 0;
     };
     void setTiming(bool on) {
-        if (on) stepclock::secondsPerTick();  // measured now, outside the timed steps
+        if (on) stepclock::calibrate();  // measured now, outside the timed steps
         timed_ = on;
     }
     const Timing& timing() const { return timing_; }
@@ -182,7 +182,7 @@ private:
     ContactChanges changes_;
     bool timed_ = false;
     Timing timing_;
-    stepclock::Ticks sortStart_ = 0, dispatchStart_ = 0;  // of the timed step
+    stepclock::Mark sortStart_, dispatchStart_;  // of the timed step
     std::vector<Impact> impacts_;
     bool impactReports_ = false;
 };
