@@ -217,17 +217,38 @@ bool BulletBackend::Impl::placeOwn(Entry& e) {
 }
 
 bool BulletBackend::Impl::placeRider(Entry& e) {
-    const Transform& t = *e.transform;
     if (!e.ride) e.ride = std::make_unique<RiderPose>();
     RiderPose& r = *e.ride;
-    if (t.version() != r.localAt) {
-        r.local = t.localMatrix();
-        r.localAt = t.version();
+    const Transform* top = &e.body->object->transform();
+    const uint64_t structure = scene ? scene->structureVersion() : 0;
+    if (r.top != top || r.structure != structure) {
+        r.chain.clear();
+        const Transform* t = e.transform;
+        for (; t && t != top;
+             t = t->object().parent() ? &t->object().parent()->transform() : nullptr)
+            r.chain.push_back({t, 0, Mat4(1.0f)});
+        if (!t) {  // not under its body's object: as any own object
+            r.top = nullptr;
+            return placeOwn(e);
+        }
+        std::reverse(r.chain.begin(), r.chain.end());
+        r.top = top;
+        r.structure = structure;
     }
-    // Transform::transformPoint's numbers: the parent's world matrix times the local one.
-    const Object* parent = t.object().parent();
-    const Mat4 world = parent ? parent->transform().worldMatrix() * r.local : r.local;
-    return setOwnPose(e, Vec3(world * Vec4(e.collider->center(), 1.0f)), t.rotation());
+    // Transform's own numbers, link by link from the body's object down: each world
+    // matrix is its parent's times its local one, each world rotation its parent's times
+    // its local one, normalized.
+    Mat4 world = top->worldMatrix();
+    Quat turn = top->rotation();
+    for (RiderPose::Link& link : r.chain) {
+        if (link.transform->version() != link.localAt) {
+            link.local = link.transform->localMatrix();
+            link.localAt = link.transform->version();
+        }
+        world = world * link.local;
+        turn = glm::normalize(turn * link.transform->localRotation());
+    }
+    return setOwnPose(e, Vec3(world * Vec4(e.collider->center(), 1.0f)), turn);
 }
 
 bool BulletBackend::Impl::setOwnPose(Entry& e, Vec3 p, Quat q) {

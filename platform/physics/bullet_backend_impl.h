@@ -94,11 +94,17 @@ inline bool samePartPose(Vec3 p, Quat q, Vec3 oldP, Quat oldQ) {
 
 struct Body;
 
-/// A rider's local matrix, kept while its own local pose stands: its body moves it every
-/// step, its place on the body rarely changes.
+/// A rider's chain below its body's object, each link's local matrix kept while the link's
+/// local pose stands: the body moves it every step, its place on the body rarely changes.
 struct RiderPose {
-    uint64_t localAt = 0;  // the rider's Transform::version() the matrix is of
-    Mat4 local{1.0f};
+    struct Link {
+        const Transform* transform = nullptr;
+        uint64_t localAt = 0;  // the link's Transform::version() the matrix is of
+        Mat4 local{1.0f};
+    };
+    const Transform* top = nullptr;     // the body's object's, which the chain hangs from
+    uint64_t structure = ~uint64_t{0};  // the engine's structure version it was listed at
+    std::vector<Link> chain;            // from just below `top` down to the rider
 };
 
 /// An object's parent's world matrix and its inverse, kept while the parent's world pose

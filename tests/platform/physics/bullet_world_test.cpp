@@ -436,8 +436,9 @@ TEST_F(BulletTest, AMovingBodyAndItsRiderFollowWhateverHappenedToTheirChain) {
     other.transform().setLocalEulerAngles({0, 30, 0});
     Object& truck = box("Truck", {0, 5, 0}, {2, 2, 4}, false, &yard);
     Rigidbody& rb = body(truck, 1000, false);
-    rb.velocity = {1, 0, 0};  // 0.02 m a step, nothing in its way
-    Object& sensor = box("Sensor", {0, 5, 0}, {1, 1, 1}, true, &truck);
+    rb.velocity = {1, 0, 0};                           // 0.02 m a step, nothing in its way
+    Object& bed = engine.createObject("Bed", &truck);  // a part with no collider of its own
+    Object& sensor = box("Sensor", {0, 5, 0}, {1, 1, 1}, true, &bed);
     steps(2);
     log.clear();
     struct Case {
@@ -473,6 +474,30 @@ TEST_F(BulletTest, AMovingBodyAndItsRiderFollowWhateverHappenedToTheirChain) {
          true},
         {"rider moved back",
          [&] {
+             sensor.transform().setLocalPosition({0, 0, 0});
+         },
+         false},
+        {"part under the rider moved into another post",
+         [&] {
+             const Vec3 at = truck.transform().transformPoint({0, 0, -8});
+             engine.destroy(*post);
+             post = &box("Post", at + Vec3(0.02f, 0, 0), {2, 2, 2});
+             bed.transform().setLocalPosition({0, 0, -8});
+         },
+         true},
+        {"part turned a quarter, the rider swung into a post beside the body",
+         [&] {
+             const Vec3 at = truck.transform().transformPoint({-8, 0, 0});
+             engine.destroy(*post);
+             post = &box("Post", at + Vec3(0.02f, 0, 0), {2, 2, 2});
+             bed.transform().setLocalPosition({0, 0, 0});
+             bed.transform().setLocalEulerAngles({0, 90, 0});  // its z turns to the body's x
+             sensor.transform().setLocalPosition({0, 0, -8});
+         },
+         true},
+        {"part and rider back",
+         [&] {
+             bed.transform().setLocalEulerAngles({0, 0, 0});
              sensor.transform().setLocalPosition({0, 0, 0});
          },
          false},
