@@ -13,6 +13,7 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -60,6 +61,15 @@ void startupStep(const char* step) {
     char line[128];
     std::snprintf(line, sizeof line, "%s at %.1f ms", step, ms);
     rc::log(rc::LogLevel::Info, "start-up", line);
+}
+
+// The software rasteriser allocates and frees its bins for every frame it draws. With the C
+// library's defaults the freed top of the heap, and blocks past its mapping threshold, go back
+// to the system at once and come back as fresh pages the next frame: hundreds of page faults
+// a frame on the drawing thread. The window's program keeps what it freed for reuse instead.
+void keepFreedMemoryForReuse() {
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
 }
 
 class SdlClipboard : public rc::Clipboard {
@@ -510,6 +520,7 @@ int Client::height() const {
 bool Client::open(const Config& config, std::string& error) {
     Impl& m = *impl_;
     startupStep("opening the client");
+    keepFreedMemoryForReuse();
     // Without a display SDL falls back to drivers that draw nowhere; a player would see
     // nothing while the game ran at full speed. Only a driver asked for by name is used.
     // A display that is named but did not answer (a busy server) gets a few more tries.
