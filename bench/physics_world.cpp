@@ -95,12 +95,12 @@ void BM_MissionWorldStep(benchmark::State& state) {
     for (int i = 0; i < 100; ++i) e.frame(rc::Time::kFixedDelta);  // settle
     bullet.setTiming(true);
     const auto before = bullet.timing();
-    double total = 0;
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        e.frame(rc::Time::kFixedDelta);
-        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    }
+    // The clock is read around the whole run, not around each frame, so that reading it
+    // costs neither side.
+    const auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) e.frame(rc::Time::kFixedDelta);
+    const double total =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     const auto& after = bullet.timing();
     const double n = static_cast<double>(after.steps - before.steps);
     const double inBullet = (after.bullet - before.bullet) / n;

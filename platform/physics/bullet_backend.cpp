@@ -693,7 +693,16 @@ void BulletBackend::Impl::step(float dt) {
     world.stepSimulation(dt, 0);
     const stepclock::Mark t2 = stepclock::nowIf(timed);
     settle();
-    for (Body* b : bodyOrder) {
+    for (size_t i = 0; i < bodyOrder.size(); ++i) {
+        // What the bodies a little ahead read: their fields, then whether Bullet has them
+        // asleep.
+        if (i + 16 < bodyOrder.size()) {
+            __builtin_prefetch(bodyOrder[i + 16]);
+            __builtin_prefetch(reinterpret_cast<const char*>(bodyOrder[i + 16]) + 64);
+        }
+        if (i + 8 < bodyOrder.size() && bodyOrder[i + 8]->body)
+            __builtin_prefetch(activationOf(*bodyOrder[i + 8]->body));
+        Body* b = bodyOrder[i];
         stillVehicle(*b, dt);
         syncBodyOut(*b);
     }

@@ -58,6 +58,16 @@ constexpr float kRestBeforeSleep = 0.5f;  // s
 constexpr float kWakeMargin = 0.1f;       // metres around a changed collider that wake
 constexpr float kNeverMoving = 1e10f;     // a sleeping threshold no velocity reaches
 
+/// Where Bullet keeps an object's activation state, to fetch it ahead of a walk over bodies.
+inline const int* activationOf(const btCollisionObject& o) {
+    struct Reach : btCollisionObject {
+        static const int* of(const btCollisionObject& o) {
+            return &(o.*(&Reach::m_activationState1));
+        }
+    };
+    return Reach::of(o);
+}
+
 inline btVector3 bt(Vec3 v) {
     return {v.x, v.y, v.z};
 }

@@ -66,11 +66,6 @@ bool ContactDispatcher::wouldCall(const Hearers& hearers, const Collider& receiv
     return c && pairHolds(receiver, other, phase) && c->isActiveAndEnabled() && !c->isDestroyed();
 }
 
-void ContactDispatcher::callOnly(const Hearers& hearers, Collider& other, bool trigger,
-                                 ContactPhase phase) {
-    if (!abandoned_) call(*hearers.only, other, trigger, phase);
-}
-
 void ContactDispatcher::dispatch(const Contact& contact, ContactPhase phase) {
     dispatchTo(*contact.a, *contact.b, contact.trigger, phase);
     if (abandoned_) return;

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/physics/contact_set.h"
 
 namespace rc {
@@ -49,8 +50,23 @@ public:
     /// engine's liveVersion() stays as it is.
     static bool wouldCall(const Hearers& hearers, const Collider& receiver, const Collider& other,
                           ContactPhase phase);
-    /// The one hearer's hook, for a report wouldCall said yes to while that still holds.
-    void callOnly(const Hearers& hearers, Collider& other, bool trigger, ContactPhase phase);
+    /// The one hearer's hook, for a report wouldCall said yes to while that still holds
+    /// (here, not out of line: a quiet step's stays come through it one by one).
+    void callOnly(const Hearers& hearers, Collider& other, bool trigger, ContactPhase phase) {
+        if (abandoned_) return;
+        Component& c = *hearers.only;
+        switch (phase) {
+            case ContactPhase::Enter:
+                trigger ? c.onTriggerEnter(other) : c.onCollisionEnter(other);
+                break;
+            case ContactPhase::Stay:
+                trigger ? c.onTriggerStay(other) : c.onCollisionStay(other);
+                break;
+            case ContactPhase::Exit:
+                trigger ? c.onTriggerExit(other) : c.onCollisionExit(other);
+                break;
+        }
+    }
 
     /// Stops every delivery in progress: the scene was discarded from inside a hook.
     void abandon() { abandoned_ = true; }
