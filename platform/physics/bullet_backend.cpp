@@ -789,7 +789,8 @@ bool BulletBackend::Impl::pairsUnchanged() {
         slotOfPair.clear();
         seenNextOfPair.assign(seen.size(), ~uint32_t{0});
         for (size_t i = seen.size(); i-- > 0;) {
-            const auto key = std::minmax<const void*>(seen[i].o0, seen[i].o1);
+            const std::pair<const void*, const void*> key =
+                std::minmax<const void*>(seen[i].o0, seen[i].o1);
             auto [it, fresh] = slotOfPair.try_emplace(key, static_cast<uint32_t>(i));
             if (!fresh) {
                 seenNextOfPair[i] = it->second;
