@@ -87,7 +87,10 @@ void WorldSounds::fixedStep(float /*dt*/) {
     for (const Impact& impact : world->impacts()) {
         const float volume = thumpVolume(impact.impulse, impact.speed);
         if (volume <= 0 || knocksInWindow_ >= kThumpsPerSecond) continue;
-        const auto key = std::minmax<const void*>(impact.a, impact.b);
+        // The pair's key by value: minmax of converted pointers would refer to temporaries.
+        const void* a = impact.a;
+        const void* b = impact.b;
+        const std::pair<const void*, const void*> key = std::minmax(a, b);
         auto it = lastKnock_.find(key);
         if (it != lastKnock_.end() && now - it->second < kPairRest) continue;
         lastKnock_[key] = now;

@@ -238,17 +238,17 @@ bool BulletBackend::Impl::placeRider(Entry& e) {
     // Transform's own numbers, link by link from the body's object down: each world
     // matrix is its parent's times its local one, each world rotation its parent's times
     // its local one, normalized.
-    Mat4 world = top->worldMatrix();
+    Mat4 placed = top->worldMatrix();
     Quat turn = top->rotation();
     for (RiderPose::Link& link : r.chain) {
         if (link.transform->version() != link.localAt) {
             link.local = link.transform->localMatrix();
             link.localAt = link.transform->version();
         }
-        world = world * link.local;
+        placed = placed * link.local;
         turn = glm::normalize(turn * link.transform->localRotation());
     }
-    return setOwnPose(e, Vec3(world * Vec4(e.collider->center(), 1.0f)), turn);
+    return setOwnPose(e, Vec3(placed * Vec4(e.collider->center(), 1.0f)), turn);
 }
 
 bool BulletBackend::Impl::setOwnPose(Entry& e, Vec3 p, Quat q) {
