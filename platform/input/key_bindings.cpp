@@ -166,15 +166,19 @@ std::optional<Action> KeyBindings::actionFor(std::string_view key) const {
     return std::nullopt;
 }
 
+// Every action's default keys, by action.
+static std::array<KeyBindings::Keys, static_cast<size_t>(Action::Count)> allDefaults() {
+    // Default-initialised: the strings start empty (clang 14 crashes on `all{}` here).
+    std::array<KeyBindings::Keys, static_cast<size_t>(Action::Count)> all;
+    for (const ActionInfo& r : table())
+        all[static_cast<size_t>(r.action)] = KeyBindings::defaults(r.action);
+    return all;
+}
+
 const KeyBindings::Keys& KeyBindings::keys(Action a) const {
     if (!loaded_) {
         // Before load (a headless run, a test): the defaults.
-        static const auto fresh = [] {
-            std::array<Keys, static_cast<size_t>(Action::Count)> all{};
-            for (const ActionInfo& r : table())
-                all[static_cast<size_t>(r.action)] = KeyBindings::defaults(r.action);
-            return all;
-        }();
+        static const auto fresh = allDefaults();
         return fresh[static_cast<size_t>(a)];
     }
     return keys_[static_cast<size_t>(a)];
