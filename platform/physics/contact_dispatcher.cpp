@@ -11,20 +11,6 @@
 namespace rc {
 
 namespace {
-void call(Component& c, Collider& other, bool trigger, ContactPhase phase) {
-    switch (phase) {
-        case ContactPhase::Enter:
-            trigger ? c.onTriggerEnter(other) : c.onCollisionEnter(other);
-            break;
-        case ContactPhase::Stay:
-            trigger ? c.onTriggerStay(other) : c.onCollisionStay(other);
-            break;
-        case ContactPhase::Exit:
-            trigger ? c.onTriggerExit(other) : c.onCollisionExit(other);
-            break;
-    }
-}
-
 bool pairHolds(const Collider& receiver, const Collider& other, ContactPhase phase) {
     if (!receiver.participates()) return false;
     return phase == ContactPhase::Exit || other.participates();
@@ -52,7 +38,7 @@ void ContactDispatcher::dispatchTo(const Hearers& hearers, Collider& receiver, C
     if (abandoned_ || (!hearers.own && !hearers.ancestor)) return;
     if (!pairHolds(receiver, other, phase)) return;
     if (Component* c = hearers.only) {  // as toObject with its one hearer
-        if (c->isActiveAndEnabled() && !c->isDestroyed()) call(*c, other, trigger, phase);
+        if (c->isActiveAndEnabled() && !c->isDestroyed()) callHook(*c, other, trigger, phase);
         return;
     }
     if (hearers.own) toObject(*hearers.own, receiver, other, trigger, phase);
@@ -92,7 +78,7 @@ void ContactDispatcher::toObject(Object& hearer, Collider& receiver, Collider& o
     if (hearers.size() == 1) {  // the usual case: one script hears, no list to snapshot
         Component* c = hearers[0];
         if (c->isActiveAndEnabled() && !c->isDestroyed() && pairHolds(receiver, other, phase))
-            call(*c, other, trigger, phase);
+            callHook(*c, other, trigger, phase);
         return;
     }
     const size_t base = scratch_.size();
@@ -102,7 +88,7 @@ void ContactDispatcher::toObject(Object& hearer, Collider& receiver, Collider& o
         Component* c = scratch_[i];
         if (!c->isActiveAndEnabled() || c->isDestroyed()) continue;
         if (!pairHolds(receiver, other, phase)) break;
-        call(*c, other, trigger, phase);
+        callHook(*c, other, trigger, phase);
     }
     scratch_.resize(base);
 }

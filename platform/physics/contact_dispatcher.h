@@ -53,8 +53,10 @@ public:
     /// The one hearer's hook, for a report wouldCall said yes to while that still holds
     /// (here, not out of line: a quiet step's stays come through it one by one).
     void callOnly(const Hearers& hearers, Collider& other, bool trigger, ContactPhase phase) {
-        if (abandoned_) return;
-        Component& c = *hearers.only;
+        if (!abandoned_) callHook(*hearers.only, other, trigger, phase);
+    }
+    /// The component's hook for the report's phase and kind.
+    static void callHook(Component& c, Collider& other, bool trigger, ContactPhase phase) {
         switch (phase) {
             case ContactPhase::Enter:
                 trigger ? c.onTriggerEnter(other) : c.onCollisionEnter(other);
