@@ -21,20 +21,22 @@ protected:
         o.addComponent<rc::Button>();
         return o;
     }
+    /// What the kept resolver gives for `path`, checked against a fresh search.
+    PathResult expectSame(const char* path, const char* when) {
+        SCOPED_TRACE(std::string(when) + ": " + path);
+        const PathResult fresh = resolveObjectPath(engine, path);
+        const PathResult got = kept.resolve(engine, path);
+        EXPECT_EQ(got.object, fresh.object);
+        EXPECT_EQ(got.error, fresh.error);
+        return got;
+    }
     rc::Engine engine;
+    ObjectPathResolver kept;
 };
 
 // The resolver answers as a fresh search would, frame after frame, while buttons come and go.
 TEST_F(ObjectPaths, KeptSearchesFollowObjectsAndComponentsComingAndGoing) {
-    ObjectPathResolver kept;
-    auto expectSame = [&](const char* when) {
-        SCOPED_TRACE(when);
-        const PathResult fresh = resolveObjectPath(engine, "Button");
-        const PathResult got = kept.resolve(engine, "Button");
-        EXPECT_EQ(got.object, fresh.object);
-        EXPECT_EQ(got.error, fresh.error);
-        return got;
-    };
+    auto expectSame = [&](const char* when) { return ObjectPaths::expectSame("Button", when); };
     EXPECT_EQ(expectSame("none yet").error, "no Button in the scene");
 
     rc::Object& first = buttonObject("First");
@@ -64,15 +66,6 @@ TEST_F(ObjectPaths, KeptSearchesFollowObjectsAndComponentsComingAndGoing) {
 // Hierarchy paths answer as a fresh search would while the objects along them are made,
 // destroyed, moved under another parent or turned off.
 TEST_F(ObjectPaths, KeptHierarchyPathsFollowTheHierarchy) {
-    ObjectPathResolver kept;
-    auto expectSame = [&](const char* path, const char* when) {
-        SCOPED_TRACE(std::string(when) + ": " + path);
-        const PathResult fresh = resolveObjectPath(engine, path);
-        const PathResult got = kept.resolve(engine, path);
-        EXPECT_EQ(got.object, fresh.object);
-        EXPECT_EQ(got.error, fresh.error);
-        return got;
-    };
     EXPECT_EQ(expectSame("/Canvas/Ok", "nothing yet").error, "no object at /Canvas/Ok");
     rc::Object& canvas = engine.createObject("Canvas");
     rc::Object& ok = engine.createObject("Ok", &canvas);
@@ -103,20 +96,11 @@ TEST_F(ObjectPaths, KeptHierarchyPathsFollowTheHierarchy) {
 // Button lookups keep the list of objects that carry buttons, but whether a button is active
 // and what it calls are read at each lookup; the list follows buttons coming and going.
 TEST_F(ObjectPaths, KeptButtonLookupsFollowTheScene) {
-    ObjectPathResolver kept;
     rc::Object& target = buttonObject("Target");
     rc::Button& aim = *target.getComponent<rc::Button>();
     auto bind = [&](rc::Object& o, const char* method, rc::ValueList args) {
         o.getComponent<rc::Button>()->onClick = {
             rc::Binding{aim.refAs<rc::Component>(), method, std::move(args)}};
-    };
-    auto expectSame = [&](const char* path, const char* when) {
-        SCOPED_TRACE(std::string(when) + ": " + path);
-        const PathResult fresh = resolveObjectPath(engine, path);
-        const PathResult got = kept.resolve(engine, path);
-        EXPECT_EQ(got.object, fresh.object);
-        EXPECT_EQ(got.error, fresh.error);
-        return got;
     };
     EXPECT_EQ(expectSame("button:Button.Play", "none bound").error,
               "0 active buttons call Button.Play");
