@@ -318,7 +318,8 @@ bool SceneRenderer::build(std::string& error) {
                               MeshKind::Capsule};
     for (MeshKind k : kinds) {
         meshes_[static_cast<size_t>(meshIndex(k))] = upload(buildMesh(k));
-        farMeshes_[static_cast<size_t>(meshIndex(k))] = upload(buildFarMesh(k));
+        if (k == MeshKind::Sphere || k == MeshKind::Capsule)
+            farMeshes_[static_cast<size_t>(meshIndex(k))] = upload(buildFarMesh(k));
     }
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
@@ -564,8 +565,10 @@ void SceneRenderer::add(Item& item, const Vec3& eye) {
     // software rasteriser pays for every triangle on its one set-up thread, twice with the
     // sun's map.
     if (!piece && item.distance > kFarDetail && item.mesh >= meshes_.data() &&
-        item.mesh < meshes_.data() + meshes_.size())
-        item.mesh = &farMeshes_[static_cast<size_t>(item.mesh - meshes_.data())];
+        item.mesh < meshes_.data() + meshes_.size()) {
+        const GpuMesh& far = farMeshes_[static_cast<size_t>(item.mesh - meshes_.data())];
+        if (far.count > 0) item.mesh = &far;
+    }
     // A sphere around the mesh's box against the view's planes: what the camera cannot see
     // is not shaded, though it may still throw a shadow into view.
     const float stretch = glm::length(Vec3(item.model[0])) + glm::length(Vec3(item.model[1])) +

@@ -118,7 +118,8 @@ private:
     const MeshProgram* bound_ = nullptr;  // the mesh program in use while drawing
     GLuint particleProgram_ = 0;
     std::array<GpuMesh, 5> meshes_{};
-    std::array<GpuMesh, 5> farMeshes_{};  // the same kinds with fewer triangles, drawn far away
+    std::array<GpuMesh, 5>
+        farMeshes_{};  // round kinds with fewer triangles, drawn far away (else empty)
     std::array<GLuint, 6> textures_{};
     GLuint patchTexture_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;
