@@ -102,6 +102,7 @@ void BulletBackend::Impl::detach(Entry& e) {
         const btBroadphaseProxy* box = e.object->getBroadphaseHandle();
         const btVector3 lo = box->m_aabbMin, hi = box->m_aabbMax;
         world.removeCollisionObject(e.object.get());
+        std::erase(world.awakeStatics, e.object.get());
         e.object.reset();
         if (e.trigger)
             std::erase(awakeTriggers, &e);
@@ -177,6 +178,7 @@ void BulletBackend::Impl::placedStatic(Entry& e, const btVector3* before) {
         if (e.object->getActivationState() != ACTIVE_TAG) {
             e.object->forceActivationState(ACTIVE_TAG);
             awakeTriggers.push_back(&e);
+            world.awakeStatics.push_back(e.object.get());
         }
         return;
     }
@@ -577,6 +579,7 @@ void BulletBackend::Impl::settle() {
         if (b->inWorld && b->body->getActivationState() == ACTIVE_TAG) sleepNow(*b->body);
     for (Entry* e : awakeTriggers) sleepNow(*e->object);
     awakeTriggers.clear();
+    world.awakeStatics.clear();
 }
 
 void BulletBackend::Impl::sleepNow(btCollisionObject& o) {
@@ -912,6 +915,7 @@ void BulletBackend::Impl::clear() {
     kinematicBodies.clear();
     bodies.clear();
     awakeTriggers.clear();
+    world.awakeStatics.clear();
     moved = true;
     clearing = false;
 }
@@ -961,6 +965,10 @@ void BulletBackend::setTiming(bool on) {
     if (on) stepclock::calibrate();  // measured now, outside the timed steps
     impl_->timed = on;
 }
+void BulletBackend::setWalkEverything(bool on) {
+    impl_->world.walkEverything = on;
+}
+
 const BulletBackend::Timing& BulletBackend::timing() const {
     return impl_->timing;
 }

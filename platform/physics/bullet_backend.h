@@ -75,6 +75,10 @@ public:
     void setTiming(bool on);
     const Timing& timing() const;
 
+    /// Bullet's passes over the objects walk every one of them, as Bullet's own do, instead
+    /// of leaving out the static ones they cannot change: for tests that compare the two.
+    void setWalkEverything(bool on);
+
     // Counts, for tests.
     size_t colliderCount() const;              ///< colliders in the Bullet world
     size_t bodyCount() const;                  ///< rigid bodies simulated (with at least one solid)

@@ -28,6 +28,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/step_clock.h"
+#include "platform/physics/stepped_world.h"
 
 namespace rc {
 
@@ -252,36 +253,6 @@ struct Walker {
 /// the same numbers Transform::setPosition works out. Returns the world position it reads
 /// back then (Transform::position).
 Vec3 placeUnder(Transform& t, ParentFrame& frame, Vec3 world);
-
-/// A dynamics world whose next detection can be skipped: after each step the backend runs
-/// detection at the final poses itself, so when nothing was moved from outside since, the
-/// step's own detection would only repeat it.
-class SteppedWorld : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    bool skipNextDetection = false;
-    void performDiscreteCollisionDetection() override {
-        if (skipNextDetection) {
-            skipNextDetection = false;
-            return;
-        }
-        btDiscreteDynamicsWorld::performDiscreteCollisionDetection();
-    }
-
-protected:
-    /// Bullet's own, less the sleeping bodies: a sleeping body's velocities are nought (Bullet
-    /// clears them each step it sleeps), so damping leaves them so, and the predicted pose it
-    /// would write is read only once the body is awake, which works it out anew first.
-    void predictUnconstraintMotion(btScalar timeStep) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
-                continue;
-            body->applyDamping(timeStep);
-            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
-        }
-    }
-};
 
 /// A dispatcher that notes what may have changed in the manifolds since the notes were last
 /// taken: whether a manifold was made, emptied or freed (then the list itself may be another),
