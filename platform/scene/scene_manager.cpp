@@ -19,8 +19,9 @@ SceneManager::SceneManager(Engine& engine, const Registry& registry, SceneLoadOp
     : engine_(engine), registry_(registry), options_(std::move(options)) {}
 
 SceneManager::~SceneManager() {
+    // A parse put off to endFrame has not started: there is nothing to wait for.
     for (auto& op : pending_)
-        if (op->future_.valid()) op->future_.wait();
+        if (op->future_.valid() && !op->deferred_) op->future_.wait();
 }
 
 void SceneManager::setBuildList(std::vector<SceneEntry> scenes) {
@@ -64,7 +65,10 @@ SceneOperationPtr SceneManager::loadSceneAsync(std::string_view name, bool allow
     if (op->failed_) return op;
     SceneLoadOptions opts = options_;
     opts.progress = [shared = op->shared_](float f) { shared->fraction = f; };
-    op->future_ = std::async(std::launch::async,
+    // When endFrame waits for the parse anyway, it parses there itself: the process then
+    // starts no thread for it, which also keeps its reference counts free of atomics.
+    op->deferred_ = waitForWorker_;
+    op->future_ = std::async(op->deferred_ ? std::launch::deferred : std::launch::async,
                              [file = op->file_, &registry = registry_, opts = std::move(opts)] {
                                  return parseSceneFileShared(file, registry, opts);
                              });
@@ -133,13 +137,13 @@ void SceneManager::endFrame() {
             return;  // one switch a frame; later requests wait for the next
         }
         if (!op->parsed_) {
-            if (waitForWorker_) op->future_.wait();
-            if (op->future_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            if (!op->deferred_ && !waitForWorker_ &&
+                op->future_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
                 // Short of 0.9, which means "loaded and waiting" to the game.
                 op->progress_ = std::min(op->shared_->fraction.load() * kHeldProgress, 0.89f);
                 return;
             }
-            op->parsed_ = op->future_.get();
+            op->parsed_ = op->future_.get();  // waits for the worker, or parses now
         }
         if (!op->parsed_->ok()) {
             pending_.pop_front();

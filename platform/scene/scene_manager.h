@@ -7,7 +7,8 @@
 // check is not built at all; the running scene stays, and the errors go to the error
 // handler and lastError().
 //
-// Asynchronous loads parse and check on a worker thread. progress() runs 0 .. 0.9 while
+// Asynchronous loads parse and check on a worker thread (or, while endFrame waits for the
+// worker, in that endFrame itself). progress() runs 0 .. 0.9 while
 // the file is read and checked and stays at 0.9 while activation is held back; on the
 // frame the scene is built on the main thread it reads 1 and isDone() turns true. Loads
 // are applied in the order they were asked for; one held back blocks the ones after it.
@@ -57,6 +58,7 @@ private:
     std::string file_;
     int buildIndex_ = -1;
     bool async_ = true;
+    bool deferred_ = false;  ///< parsed by endFrame on the main thread, not by a worker
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
     std::future<SharedSceneParse> future_;
     std::optional<SharedSceneParse> parsed_;
@@ -84,8 +86,9 @@ public:
     /// Replaces the running scene at the end of this frame; parses on the main thread then.
     /// False (and an error reported) if the name is not in the build list.
     bool loadScene(std::string_view name);
-    /// Starts parsing on a worker thread now; the switch happens in a later endFrame once
-    /// parsed and allowed. An unknown name gives an operation that is done and failed.
+    /// Starts parsing on a worker thread now (see setWaitForWorker); the switch happens in a later
+    /// endFrame once parsed and allowed. An unknown name gives an operation that is done and
+    /// failed.
     SceneOperationPtr loadSceneAsync(std::string_view name, bool allowActivation = true);
     /// An asynchronous load of the scene at a build index, activation allowed at once.
     SceneOperationPtr loadSceneByIndex(int buildIndex);
@@ -108,7 +111,8 @@ public:
 
     /// When true, endFrame waits for a worker still parsing, so an asynchronous load reaches
     /// 0.9 on the frame it was asked for: frame counts are then the same on every machine
-    /// (headless runs and scenario tests). The parsing still happens on the worker.
+    /// (headless runs and scenario tests). A load asked for while this is on is then parsed
+    /// in that endFrame on the main thread, with the same result, and starts no thread.
     void setWaitForWorker(bool wait) { waitForWorker_ = wait; }
 
     void endFrame() override;

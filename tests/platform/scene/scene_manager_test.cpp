@@ -145,6 +145,38 @@ TEST_F(SceneManagerTest, AsyncParseOnTheWorkerNeverShowsDoneBeforeTheSwitch) {
     EXPECT_TRUE(has("/Levels/Level A/Special/Mesh"));
 }
 
+TEST_F(SceneManagerTest, AnAsyncLoadLandsWhenTheWaitForTheWorkerIsSwitchedWhileItRuns) {
+    // A load asked for while endFrame waits is parsed by endFrame itself; one asked for
+    // without waiting runs on a worker. Switching the wait between the request and the
+    // frames must neither lose nor stall the load.
+    struct Case {
+        bool waitWhenAsked, waitAfter;
+    };
+    for (const Case c :
+         {Case{true, true}, Case{true, false}, Case{false, true}, Case{false, false}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "wait when asked " << c.waitWhenAsked << ", after " << c.waitAfter);
+        scenes->setWaitForWorker(true);
+        ASSERT_TRUE(scenes->loadSceneNow("Splash"));
+        scenes->setWaitForWorker(c.waitWhenAsked);
+        SceneOperationPtr op = scenes->loadSceneAsync("Menu");
+        scenes->setWaitForWorker(c.waitAfter);
+        EXPECT_FALSE(op->isDone());
+        EXPECT_TRUE(has("/Splash"));
+        frame();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!op->isDone() && std::chrono::steady_clock::now() < deadline) {
+            EXPECT_FALSE(c.waitWhenAsked || c.waitAfter) << "a waited load lands on its frame";
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            frame();
+        }
+        EXPECT_TRUE(op->isDone());
+        EXPECT_FALSE(op->failed()) << scenes->lastError();
+        EXPECT_EQ(scenes->activeSceneName(), "Menu");
+        EXPECT_TRUE(has("/Menu/Panel"));
+    }
+}
+
 TEST_F(SceneManagerTest, LoadByBuildIndexActivatesAtOnce) {
     ASSERT_TRUE(scenes->loadSceneNow("Splash"));
     SceneOperationPtr op = scenes->loadSceneByIndex(2);
