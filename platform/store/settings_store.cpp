@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdlib>
@@ -566,7 +567,11 @@ void SettingsStore::set(std::string_view key, Value value) {
 }
 
 std::vector<std::pair<std::string, std::variant<int, float>>> SettingsStore::settings() const {
-    return {values_.begin(), values_.end()};
+    std::vector<std::pair<std::string, std::variant<int, float>>> all(values_.begin(),
+                                                                      values_.end());
+    std::sort(all.begin(), all.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    return all;
 }
 
 bool SettingsStore::hasKey(std::string_view key) const {

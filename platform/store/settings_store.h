@@ -33,6 +33,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -160,7 +161,13 @@ private:
     bool persistent_ = false;
     std::string warning_;
 
-    std::map<std::string, Value, std::less<>> values_;
+    /// Hashes a key of any string type, so a read by string_view makes no string.
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    // Hashed: the game reads some ints every frame.
+    std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
     std::set<std::string, std::less<>> dirty_;  ///< keys changed or deleted since the last flush
     std::vector<StoredEvent> pendingEvents_;
     std::map<std::string, std::string, std::less<>> texts_;

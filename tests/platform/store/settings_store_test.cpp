@@ -123,6 +123,46 @@ TEST_F(SettingsStoreTest, WritesAreReadBackBeforeAnyFlush) {
     EXPECT_EQ(store->getInt("Level"), -3);
 }
 
+TEST_F(SettingsStoreTest, AReadSeesEveryWriteAtOnceAndTheListGoesByKey) {
+    // Keys that share beginnings, read through views cut from longer texts: a read must
+    // find exactly its key, and see each change made before it.
+    SettingsStore store;
+    const std::string text = "Reward12Reward1Reward";
+    const std::string_view reward12(text.data(), 8), reward1(text.data() + 8, 7),
+        reward(text.data() + 15, 6);
+    store.setInt("Reward12", 3);
+    store.setInt("Reward", 1);
+    store.setFloat("Reward1", 0.5f);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int reward12, reward;
+        float reward1;
+    };
+    const Step steps[] = {
+        {"as written", [] {}, 3, 1, 0.5f},
+        {"int changed", [&] { store.setInt("Reward12", 4); }, 4, 1, 0.5f},
+        {"kind changed", [&] { store.setInt("Reward1", 2); }, 4, 1, -1.0f},
+        {"deleted", [&] { store.deleteKey(reward); }, 4, -1, -1.0f},
+        {"written again", [&] { store.setInt(reward, 6); }, 4, 6, -1.0f},
+        {"all deleted", [&] { store.deleteAll(); }, -1, -1, -1.0f},
+        {"after all", [&] { store.setFloat(reward1, 2.5f); }, -1, -1, 2.5f},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(store.getInt(reward12, -1), step.reward12) << step.what;
+        EXPECT_EQ(store.getInt(reward, -1), step.reward) << step.what;
+        EXPECT_EQ(store.getFloat(reward1, -1.0f), step.reward1) << step.what;
+        EXPECT_EQ(store.hasKey(reward12), step.reward12 != -1) << step.what;
+    }
+    store.setInt("b", 2);
+    store.setInt("a", 1);
+    store.setInt("Reward", 0);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : store.settings()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"Reward", "Reward1", "a", "b"}));
+}
+
 TEST_F(SettingsStoreTest, ReadingTheOtherKindGivesTheFallback) {
     SettingsStore store;
     store.setInt("Count", 4);
