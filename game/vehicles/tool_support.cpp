@@ -16,8 +16,15 @@ float bedTilt(const rc::Ref<rc::Object>& load) {
 
 void refreshTagged(rc::Engine& engine, std::string_view tag,
                    std::vector<rc::Ref<rc::Object>>& out) {
+    // Asked every frame, and most frames find what the last one did: the list is then
+    // left as it is instead of being made again.
+    thread_local std::vector<rc::Object*> now;
+    engine.findAllWithTag(tag, now);
+    bool same = now.size() == out.size();
+    for (size_t i = 0; same && i < now.size(); ++i) same = out[i].get() == now[i];
+    if (same) return;
     out.clear();
-    for (rc::Object* o : engine.findAllWithTag(tag)) out.push_back(o->ref());
+    for (rc::Object* o : now) out.push_back(o->ref());
 }
 
 void openParking(const std::string& hint, const rc::Ref<rc::Object>& parking,

@@ -243,10 +243,19 @@ void Engine::teardown(Component& c) {
 }
 
 void Engine::teardownTree(Object& obj, bool unindex) {
-    auto kids = obj.children_;
-    for (auto& k : kids) teardownTree(*k, unindex);
-    auto comps = obj.components_;
-    for (auto& c : comps) teardown(*c);
+    // The children, then the components, as they stand now: hooks may add or take some
+    // away meanwhile. Each call leaves both stacks as it found them.
+    const size_t kidsFrom = teardownKids_.size();
+    teardownKids_.insert(teardownKids_.end(), obj.children_.begin(), obj.children_.end());
+    const size_t kidsTo = teardownKids_.size();
+    for (size_t i = kidsFrom; i < kidsTo; ++i) teardownTree(*teardownKids_[i], unindex);
+    const size_t compsFrom = teardownComps_.size();
+    teardownComps_.insert(teardownComps_.end(), obj.components_.begin(), obj.components_.end());
+    const size_t compsTo = teardownComps_.size();
+    for (size_t i = compsFrom; i < compsTo; ++i) teardown(*teardownComps_[i]);
+    // Let go in the order the copies used to: the components, then the children.
+    teardownComps_.resize(compsFrom);
+    teardownKids_.resize(kidsFrom);
     obj.activeInHierarchy_ = false;
     if (unindex) {
         indexName(obj, false);
@@ -429,7 +438,7 @@ void Engine::indexTag(Object& obj, bool add) {
 }
 
 Object* Engine::find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     if (it == byName_.end()) return nullptr;
     for (Object* o : it->second)
         if (o->activeInHierarchy_ && !o->destroyed_) return o;
@@ -437,7 +446,7 @@ Object* Engine::find(std::string_view name) const {
 }
 
 Object* Engine::findWithTag(std::string_view tag) const {
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     if (it == byTag_.end()) return nullptr;
     for (Object* o : it->second)
         if (o->activeInHierarchy_ && !o->destroyed_) return o;
@@ -446,7 +455,7 @@ Object* Engine::findWithTag(std::string_view tag) const {
 
 void Engine::findAllWithTag(std::string_view tag, std::vector<Object*>& out) const {
     out.clear();
-    auto it = byTag_.find(std::string(tag));
+    auto it = byTag_.find(tag);
     if (it == byTag_.end()) return;
     for (Object* o : it->second)
         if (o->activeInHierarchy_ && !o->destroyed_) out.push_back(o);

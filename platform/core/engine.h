@@ -192,8 +192,19 @@ private:
     Random random_;
     MovedObjects moved_;  // before the objects: outlives them
     std::vector<std::shared_ptr<Object>> roots_;
-    std::unordered_map<std::string, std::vector<Object*>> byName_;
-    std::unordered_map<std::string, std::vector<Object*>> byTag_;
+    /// Hashes any string type, so a search by string_view makes no string.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using ObjectIndex =
+        std::unordered_map<std::string, std::vector<Object*>, NameHash, std::equal_to<>>;
+    ObjectIndex byName_;
+    ObjectIndex byTag_;
+    // What teardownTree walks, each object's children and components as they stood when
+    // its teardown began, on one stack for the whole walk instead of a copy per object.
+    std::vector<std::shared_ptr<Object>> teardownKids_;
+    std::vector<std::shared_ptr<Component>> teardownComps_;
     std::vector<std::weak_ptr<Component>> pendingStarts_;
     UpdateList updates_, lateUpdates_, fixedUpdates_;
     std::vector<std::weak_ptr<Object>> destroyQueue_;

@@ -1,6 +1,8 @@
 // The road-patch progress holders, the patch triggers that count into them, the growing
 // patch, the remaining-piece counters and the asphalt spray.
 
+#include <functional>
+
 #include "game/missions/level4.h"
 #include "game/missions/level7.h"
 #include "game/vehicles/manager.h"
@@ -372,6 +374,52 @@ TEST_F(PiecesLeftTest, TheParkingSpotOpensOnceWhenThePilesGoDown) {
     removePiece();
     frames(2);
     EXPECT_EQ(hud.targetCount, 0);
+}
+
+TEST_F(PiecesLeftTest, TheListOfMudLeftFollowsEveryChangeOfTheMud) {
+    // The counter keeps its list from frame to frame: after each change it must hold
+    // exactly the active mud, in the engine's order, never what the last frame found.
+    play("patchleft", "mud", 5, 4);
+    rc::Object& pieces = at("/Pieces");
+    rc::Object* first = pieces.child(0);
+    rc::Object* second = pieces.child(1);
+    rc::Object* made = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        size_t left;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}, 4},
+        {"one put away", [&] { first->setActive(false); }, 3},
+        {"back again", [&] { first->setActive(true); }, 4},
+        {"one untagged", [&] { second->setTag("Untagged"); }, 3},
+        {"tagged again, now last", [&] { second->setTag("mud"); }, 4},
+        {"one gone and one made in its place",
+         [&] {
+             engine().destroy(*first);
+             made = &engine().createObject("Piece", &pieces);
+             made->setTag("mud");
+         },
+         4},
+        {"the same count in another order",
+         [&] {
+             second->setTag("Untagged");
+             second->setTag("mud");
+         },
+         4},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        frames(1);
+        const std::vector<rc::Object*> expected = engine().findAllWithTag("mud");
+        const auto& kept = get<game::patchleft>("/Counter").a;
+        ASSERT_EQ(kept.size(), step.left);
+        ASSERT_EQ(expected.size(), step.left);
+        for (size_t i = 0; i < kept.size(); ++i) EXPECT_EQ(kept[i].get(), expected[i]) << i;
+    }
+    EXPECT_NE(made, nullptr);
 }
 
 TEST_F(PiecesLeftTest, TheConcreteCounterOpensTheParkingAndHidesItself) {
