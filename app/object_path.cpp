@@ -289,11 +289,10 @@ rc::Object* ObjectPathResolver::atPath(const rc::Engine& engine, std::string_vie
 }
 
 const rc::FieldInfo* ObjectPathResolver::onClickField(const rc::TypeInfo& type) {
-    for (const auto& [seen, field] : onClick_)
-        if (seen == &type) return field;
-    const rc::FieldInfo* field = type.field("onClick");
-    onClick_.emplace_back(&type, field);
-    return field;
+    // Asked for every component of the scene after each change of structure: hashed.
+    auto [it, fresh] = onClick_.try_emplace(&type, nullptr);
+    if (fresh) it->second = type.field("onClick");
+    return it->second;
 }
 
 const std::vector<rc::Object*>& ObjectPathResolver::clickable(const rc::Engine& engine) {

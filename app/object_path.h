@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -75,7 +76,7 @@ private:
     std::map<std::string, Found, std::less<>> byType_;
     std::map<std::string, rc::Object*, std::less<>> atPath_;
     std::optional<std::vector<rc::Object*>> clickable_;
-    std::vector<std::pair<const rc::TypeInfo*, const rc::FieldInfo*>> onClick_;
+    std::unordered_map<const rc::TypeInfo*, const rc::FieldInfo*> onClick_;
 };
 
 /// The active objects with that tag (byTag) or name, in hierarchy order.

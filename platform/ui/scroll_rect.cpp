@@ -50,11 +50,16 @@ void ScrollRect::describe(TypeBuilder<ScrollRect>& t) {
 bool ScrollRect::geometry(Geometry& g) const {
     const RectTransform* c = content.get();
     if (!c || !c->object().parent()) return false;
-    const UiFrame cf = layoutOf(c->object());
-    const UiFrame pf = layoutOf(*c->object().parent());
+    // The content's frame is its parent's laid out one step further (the parent lies on
+    // the content's way up to the canvas), and the viewport is most often that parent: one
+    // walk up gives all three.
+    const Object& parent = *c->object().parent();
+    const UiFrame pf = layoutOf(parent);
+    if (!pf.canvas || !(pf.scale.x > 0) || !(pf.scale.y > 0)) return false;
+    const UiFrame cf = childFrame(pf, c->object());
     const Object& viewObject = viewport.get() ? viewport->object() : object();
-    const UiFrame vf = layoutOf(viewObject);
-    if (!cf.canvas || !vf.canvas || !(pf.scale.x > 0) || !(pf.scale.y > 0)) return false;
+    const UiFrame vf = &viewObject == &parent ? pf : layoutOf(viewObject);
+    if (!cf.canvas || !vf.canvas) return false;
     g.pixelsPerUnit = pf.scale;
     g.contentMin = yUp(cf, cf.screen.min, cf.screen.max, g.contentSize);
     g.viewMin = yUp(vf, vf.screen.min, vf.screen.max, g.viewSize);

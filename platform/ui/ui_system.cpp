@@ -6,6 +6,7 @@
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include <glm/geometric.hpp>
 
@@ -65,17 +66,28 @@ struct WidgetKind {
     bool button = false, image = false, text = false, scrollbar = false;
 };
 WidgetKind widgetKind(const Component& c) {
+    // Asked of every component of every widget several times a frame, and a class's answer
+    // never changes: the last answers are kept in a small table by the class's address.
+    struct Slot {
+        const TypeInfo* type = nullptr;
+        WidgetKind kind;
+    };
+    thread_local Slot slots[64];
+    const TypeInfo* const type = &c.typeInfo();
+    Slot& slot = slots[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
+    if (slot.type == type) return slot.kind;
     static const TypeInfo* const button = &Button::type();
     static const TypeInfo* const image = &Image::type();
     static const TypeInfo* const text = &Text::type();
     static const TypeInfo* const scrollbar = &Scrollbar::type();
     WidgetKind k;
-    for (const TypeInfo* t = &c.typeInfo(); t; t = t->base) {
+    for (const TypeInfo* t = type; t; t = t->base) {
         k.button |= t == button;
         k.image |= t == image;
         k.text |= t == text;
         k.scrollbar |= t == scrollbar;
     }
+    slot = {type, k};
     return k;
 }
 

@@ -131,6 +131,31 @@ TEST_F(ScrollScene, ClampingHoldsTheContentInsideTheView) {
     }
 }
 
+TEST_F(ScrollScene, AViewportOtherThanTheContentsParentBoundsTheContent) {
+    // A 200-wide window in the middle of the view: its left edge lies 100 pixels right of
+    // the strip's at anchored x = 0, and the strip has 1000 pixels of room in it.
+    Object& window = widget(*view, "Window", {0, 0}, {200, 200});
+    scroll->viewport = window.getComponent<RectTransform>()->refAs<RectTransform>();
+    struct Case {
+        float from, to, value;
+    };
+    const Case cases[] = {
+        {0, 0, 0.1f},        // inside: left alone
+        {150, 100, 0},       // past the start: its left edge on the window's
+        {-1000, -900, 1},    // past the end: its right edge on the window's
+        {-400, -400, 0.5f},  // halfway
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from);
+        content->setAnchoredPosition({c.from, 0});
+        engine.frame(kFrame);
+        EXPECT_FLOAT_EQ(contentX(), c.to);
+        EXPECT_FLOAT_EQ(scroll->normalizedPosition().x, c.value);
+        EXPECT_FLOAT_EQ(bar->value(), c.value);
+        EXPECT_FLOAT_EQ(bar->size(), 1.0f / 6);
+    }
+}
+
 TEST_F(ScrollScene, APressBecomesADragOnlyPastTheThreshold) {
     const Vec2 p = cardPoint();
     ASSERT_EQ(ui->pointerDown(p), cardButton);
