@@ -1,6 +1,7 @@
 #include "platform/scene/parse_pool.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace rc {
 
@@ -42,7 +43,29 @@ void* ParsePool::next() {
     return tag;
 }
 
+namespace {
+
+// A thread's allocations come from a heap of its own, which the C library grows a page at
+// a time, each step a system call that holds up every other thread's page faults: a few
+// thousand of them in a parse that fills an empty cache. Taking and giving back a few
+// megabytes in large blocks first grows it in a few dozen steps; what is given back stays
+// usable without another call.
+void growThreadHeap() {
+    constexpr size_t kBlock = 96 * 1024;  // under the C library's default mmap threshold
+    constexpr size_t kBlocks = 48;        // about what one worker's parses take
+    void* blocks[kBlocks];
+    for (void*& b : blocks) {
+        b = std::malloc(kBlock);
+        // Keep the compiler from leaving out a block that is never used.
+        asm volatile("" : : "r"(b) : "memory");
+    }
+    for (void* b : blocks) std::free(b);
+}
+
+}  // namespace
+
 void ParsePool::work() {
+    growThreadHeap();
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return closing_ || !queued_.empty(); });

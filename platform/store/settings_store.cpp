@@ -156,6 +156,7 @@ SettingsStore::~SettingsStore() {
 bool SettingsStore::open(std::string path) {
     close();
     values_.clear();
+    forgetRecent();
     dirty_.clear();
     pendingEvents_.clear();
     texts_.clear();
@@ -432,6 +433,7 @@ bool SettingsStore::loadSettings(std::string& problem) {
     if (rc != SQLITE_DONE) {
         problem = fmt::format("cannot be read ({})", sqlite3_errmsg(db_.get()));
         values_.clear();
+        forgetRecent();
         dirty_.clear();
         return false;
     }
@@ -531,17 +533,25 @@ void SettingsStore::release() {
 
 // ---- settings ---------------------------------------------------------------------------
 
-int SettingsStore::getInt(std::string_view key, int fallback) const {
+const SettingsStore::Value* SettingsStore::findValue(std::string_view key) const {
+    for (const auto* entry : recent_)
+        if (entry && entry->first == key) return &entry->second;
     auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    const int* v = std::get_if<int>(&it->second);
+    if (it == values_.end()) return nullptr;
+    recent_[nextRecent_] = &*it;
+    nextRecent_ = (nextRecent_ + 1) % recent_.size();
+    return &it->second;
+}
+
+int SettingsStore::getInt(std::string_view key, int fallback) const {
+    const Value* value = findValue(key);
+    const int* v = value ? std::get_if<int>(value) : nullptr;
     return v ? *v : fallback;
 }
 
 float SettingsStore::getFloat(std::string_view key, float fallback) const {
-    auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    const float* v = std::get_if<float>(&it->second);
+    const Value* value = findValue(key);
+    const float* v = value ? std::get_if<float>(value) : nullptr;
     return v ? *v : fallback;
 }
 
@@ -582,6 +592,7 @@ void SettingsStore::deleteKey(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return;
     values_.erase(it);
+    forgetRecent();
     if (dirty_.find(key) == dirty_.end()) dirty_.emplace(key);
     progressPending_ = true;
 }
@@ -590,6 +601,7 @@ void SettingsStore::deleteAll() {
     for (const auto& entry : values_) dirty_.insert(entry.first);
     if (!values_.empty()) progressPending_ = true;
     values_.clear();
+    forgetRecent();
 }
 
 // ---- texts ------------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 //    the store keeps working in memory and says so.
 //  - Not thread-safe; the frame loop owns it.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -168,6 +169,12 @@ private:
     };
     // Hashed: the game reads some ints every frame.
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> values_;
+    /// The entries of the last keys read: the same few keys read every frame are found
+    /// without hashing. An entry stays where it is until erased; every erase empties this.
+    mutable std::array<const std::pair<const std::string, Value>*, 8> recent_{};
+    mutable size_t nextRecent_ = 0;
+    const Value* findValue(std::string_view key) const;
+    void forgetRecent() { recent_.fill(nullptr); }
     std::set<std::string, std::less<>> dirty_;  ///< keys changed or deleted since the last flush
     std::vector<StoredEvent> pendingEvents_;
     std::map<std::string, std::string, std::less<>> texts_;

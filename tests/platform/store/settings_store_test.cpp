@@ -147,6 +147,15 @@ TEST_F(SettingsStoreTest, AReadSeesEveryWriteAtOnceAndTheListGoesByKey) {
         {"written again", [&] { store.setInt(reward, 6); }, 4, 6, -1.0f},
         {"all deleted", [&] { store.deleteAll(); }, -1, -1, -1.0f},
         {"after all", [&] { store.setFloat(reward1, 2.5f); }, -1, -1, 2.5f},
+        {"reopened", [&] { store.open(":memory:"); }, -1, -1, -1.0f},
+        {"after reopening", [&] { store.setInt(reward12, 9); }, 9, -1, -1.0f},
+        {"one deleted among many",
+         [&] {
+             for (int i = 0; i < 64; ++i) store.setInt("Other" + std::to_string(i), i);
+             store.deleteKey("Reward12");
+             store.setInt("Reward", 5);
+         },
+         -1, 5, -1.0f},
     };
     for (const Step& step : steps) {
         step.change();
@@ -155,11 +164,13 @@ TEST_F(SettingsStoreTest, AReadSeesEveryWriteAtOnceAndTheListGoesByKey) {
         EXPECT_EQ(store.getFloat(reward1, -1.0f), step.reward1) << step.what;
         EXPECT_EQ(store.hasKey(reward12), step.reward12 != -1) << step.what;
     }
-    store.setInt("b", 2);
-    store.setInt("a", 1);
-    store.setInt("Reward", 0);
+    SettingsStore listed;
+    listed.setInt("b", 2);
+    listed.setFloat("Reward1", 1);
+    listed.setInt("a", 1);
+    listed.setInt("Reward", 0);
     std::vector<std::string> keys;
-    for (const auto& [key, value] : store.settings()) keys.push_back(key);
+    for (const auto& [key, value] : listed.settings()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"Reward", "Reward1", "a", "b"}));
 }
 
