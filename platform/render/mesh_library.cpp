@@ -116,15 +116,28 @@ MeshData buildMesh(MeshKind kind) {
     return {};
 }
 
-MeshData buildFarMesh(MeshKind kind) {
+MeshData buildMesh(MeshKind kind, MeshDetail detail) {
+    if (detail == MeshDetail::Near) return buildMesh(kind);
+    const bool far = detail == MeshDetail::Far;
     switch (kind) {
         case MeshKind::Sphere:
-            return roundBody(0.5f, 0, 8, 12);
+            return far ? roundBody(0.5f, 0, 8, 12) : roundBody(0.5f, 0, 6, 8);
         case MeshKind::Capsule:
-            return roundBody(0.2f, 0.3f, 8, 12);
+            return far ? roundBody(0.2f, 0.3f, 8, 12) : roundBody(0.2f, 0.3f, 6, 8);
+        case MeshKind::Cylinder:
+            return cylinder(far ? 12 : 8);
         default:
             return buildMesh(kind);
     }
+}
+
+MeshDetail meshDetailAt(float reach, float distance) {
+    // Reach over distance is about the outline's radius in radians; a 720-line view of 60
+    // degrees shows ~690 pixels a radian. The coarser meshes' facets then stray less than a
+    // pixel and a half from the true outline.
+    const float angle = distance > 0 ? reach / distance : 1e9f;
+    if (angle > 0.05f) return MeshDetail::Near;
+    return angle > 0.018f ? MeshDetail::Far : MeshDetail::Distant;
 }
 
 }  // namespace rc::render

@@ -29,8 +29,16 @@ struct MeshData {
 /// The unit mesh of a kind; Unknown gives an empty mesh.
 MeshData buildMesh(MeshKind kind);
 
-/// The unit mesh of a kind as drawn far away: round kinds (sphere, capsule) with a quarter of
-/// the triangles, the same size; other kinds as buildMesh.
-MeshData buildFarMesh(MeshKind kind);
+/// How finely a round primitive is drawn: its full mesh near, fewer triangles as it shrinks
+/// on screen.
+enum class MeshDetail { Near, Far, Distant };
+
+/// The unit mesh of a kind at a detail: round kinds (sphere, capsule, cylinder) with fewer
+/// triangles Far and fewer again Distant, the same size; the other kinds as buildMesh(kind).
+MeshData buildMesh(MeshKind kind, MeshDetail detail);
+
+/// The detail for a primitive `reach` metres from its middle to its farthest edge, seen from
+/// `distance` metres.
+MeshDetail meshDetailAt(float reach, float distance);
 
 }  // namespace rc::render

@@ -224,7 +224,6 @@ std::string meshSource(const char* body, int surface, bool plain) {
 }
 
 const std::string kNoTexture;
-constexpr float kFarDetail = 45;  // metres from the eye beyond which primitives draw their far mesh
 constexpr int kParticleFloats = 10;  // position, colour, corner, seed
 
 int meshIndex(MeshKind k) {
@@ -278,7 +277,8 @@ SceneRenderer::~SceneRenderer() {
         glDeleteBuffers(1, &m.ibo);
     };
     for (GpuMesh& m : meshes_) drop(m);
-    for (GpuMesh& m : farMeshes_) drop(m);
+    for (auto& tier : coarseMeshes_)
+        for (GpuMesh& m : tier) drop(m);
     for (auto& [name, model] : models_)
         for (GpuMesh& m : model.meshes) drop(m);
     for (GLuint t : textures_)
@@ -318,8 +318,11 @@ bool SceneRenderer::build(std::string& error) {
                               MeshKind::Capsule};
     for (MeshKind k : kinds) {
         meshes_[static_cast<size_t>(meshIndex(k))] = upload(buildMesh(k));
-        if (k == MeshKind::Sphere || k == MeshKind::Capsule)
-            farMeshes_[static_cast<size_t>(meshIndex(k))] = upload(buildFarMesh(k));
+        if (k == MeshKind::Sphere || k == MeshKind::Capsule || k == MeshKind::Cylinder) {
+            const auto at = static_cast<size_t>(meshIndex(k));
+            coarseMeshes_[0][at] = upload(buildMesh(k, MeshDetail::Far));
+            coarseMeshes_[1][at] = upload(buildMesh(k, MeshDetail::Distant));
+        }
     }
     glGenVertexArrays(1, &particleVao_);
     glBindVertexArray(particleVao_);
@@ -561,18 +564,24 @@ void SceneRenderer::add(Item& item, const Vec3& eye) {
     const bool piece = item.bounds.w >= 0;  // a model piece brings its own sphere
     const Vec3 at = piece ? Vec3(item.model * Vec4(Vec3(item.bounds), 1)) : Vec3(item.model[3]);
     item.distance = glm::length(at - eye);
-    // Far away a primitive's round outline needs few triangles (tree crowns, mostly): the
-    // software rasteriser pays for every triangle on its one set-up thread, twice with the
-    // sun's map.
-    if (!piece && item.distance > kFarDetail && item.mesh >= meshes_.data() &&
-        item.mesh < meshes_.data() + meshes_.size()) {
-        const GpuMesh& far = farMeshes_[static_cast<size_t>(item.mesh - meshes_.data())];
-        if (far.count > 0) item.mesh = &far;
+    const Vec3 axes(glm::length(Vec3(item.model[0])), glm::length(Vec3(item.model[1])),
+                    glm::length(Vec3(item.model[2])));
+    // Small on screen, a primitive's round outline needs few triangles (tree crowns and
+    // trunks, mostly): the software rasteriser pays for every triangle on its one set-up
+    // thread, twice with the sun's map.
+    if (!piece && item.mesh >= meshes_.data() && item.mesh < meshes_.data() + meshes_.size()) {
+        const MeshDetail detail =
+            meshDetailAt(0.5f * std::max({axes.x, axes.y, axes.z}), item.distance);
+        if (detail != MeshDetail::Near) {
+            const auto tier = static_cast<size_t>(detail == MeshDetail::Far ? 0 : 1);
+            const GpuMesh& coarse =
+                coarseMeshes_[tier][static_cast<size_t>(item.mesh - meshes_.data())];
+            if (coarse.count > 0) item.mesh = &coarse;
+        }
     }
     // A sphere around the mesh's box against the view's planes: what the camera cannot see
     // is not shaded, though it may still throw a shadow into view.
-    const float stretch = glm::length(Vec3(item.model[0])) + glm::length(Vec3(item.model[1])) +
-                          glm::length(Vec3(item.model[2]));
+    const float stretch = axes.x + axes.y + axes.z;
     const float reach = piece ? item.bounds.w * stretch : 0.5f * stretch;
     for (const Vec4& plane : frustum_)
         if (glm::dot(Vec3(plane), at) + plane.w < -reach) item.visible = false;
@@ -613,7 +622,13 @@ void SceneRenderer::drawShadowMap(const View& view, Vec2 viewport) {
     casters_.clear();
     for (const Item& item : opaque_) {
         if (materialLook(*item.material).unlit || !shadowMap_.casts(item.model)) continue;
-        casters_.push_back({item.mesh->vao, item.mesh->count, item.model});
+        // The map's texels are 8 cm: a round primitive's far mesh throws the same shadow.
+        const GpuMesh* mesh = item.mesh;
+        if (mesh >= meshes_.data() && mesh < meshes_.data() + meshes_.size()) {
+            const GpuMesh& far = coarseMeshes_[0][static_cast<size_t>(mesh - meshes_.data())];
+            if (far.count > 0) mesh = &far;
+        }
+        casters_.push_back({mesh->vao, mesh->count, item.model});
     }
     shadowMap_.draw(casters_, viewport);
 }

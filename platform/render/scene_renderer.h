@@ -118,8 +118,8 @@ private:
     const MeshProgram* bound_ = nullptr;  // the mesh program in use while drawing
     GLuint particleProgram_ = 0;
     std::array<GpuMesh, 5> meshes_{};
-    std::array<GpuMesh, 5>
-        farMeshes_{};  // round kinds with fewer triangles, drawn far away (else empty)
+    // The round kinds with fewer triangles, Far and Distant (else empty), drawn small on screen.
+    std::array<std::array<GpuMesh, 5>, 2> coarseMeshes_{};
     std::array<GLuint, 6> textures_{};
     GLuint patchTexture_ = 0;
     GLuint particleVao_ = 0, particleVbo_ = 0;

@@ -32,24 +32,30 @@ TEST(MeshLibrary, EveryPrimitiveSpansOneMetreWithSoundTriangles) {
     struct Case {
         MeshKind kind;
         Vec3 extent;  // size of the bounding box
-        bool far;     // the mesh drawn far away
+        MeshDetail detail;
     };
+    using enum MeshDetail;
     const Case cases[] = {
-        {MeshKind::Box, {1, 1, 1}, false},    {MeshKind::Cylinder, {1, 1, 1}, false},
-        {MeshKind::Sphere, {1, 1, 1}, false}, {MeshKind::Capsule, {1, 1, 1}, false},
-        {MeshKind::Plane, {1, 0, 1}, false},  {MeshKind::Sphere, {1, 1, 1}, true},
-        {MeshKind::Capsule, {1, 1, 1}, true}, {MeshKind::Box, {1, 1, 1}, true}};
+        {MeshKind::Box, {1, 1, 1}, Near},        {MeshKind::Cylinder, {1, 1, 1}, Near},
+        {MeshKind::Sphere, {1, 1, 1}, Near},     {MeshKind::Capsule, {1, 1, 1}, Near},
+        {MeshKind::Plane, {1, 0, 1}, Near},      {MeshKind::Sphere, {1, 1, 1}, Far},
+        {MeshKind::Capsule, {1, 1, 1}, Far},     {MeshKind::Cylinder, {1, 1, 1}, Far},
+        {MeshKind::Box, {1, 1, 1}, Far},         {MeshKind::Sphere, {1, 1, 1}, Distant},
+        {MeshKind::Capsule, {1, 1, 1}, Distant}, {MeshKind::Cylinder, {1, 1, 1}, Distant},
+        {MeshKind::Box, {1, 1, 1}, Distant},     {MeshKind::Plane, {1, 0, 1}, Distant}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + (c.far ? " far" : ""));
-        const MeshData m = c.far ? buildFarMesh(c.kind) : buildMesh(c.kind);
-        // Far round meshes are much lighter; the rest are the same mesh.
-        const size_t near = buildMesh(c.kind).indices.size();
-        const bool round = c.kind == MeshKind::Sphere || c.kind == MeshKind::Capsule;
-        if (c.far) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " at detail " +
+                     std::to_string(static_cast<int>(c.detail)));
+        const MeshData m = buildMesh(c.kind, c.detail);
+        // Coarser round meshes are lighter at each step; the rest are the same mesh.
+        const size_t finer = buildMesh(c.kind, c.detail == Distant ? Far : Near).indices.size();
+        const bool round = c.kind == MeshKind::Sphere || c.kind == MeshKind::Capsule ||
+                           c.kind == MeshKind::Cylinder;
+        if (c.detail != Near) {
             if (round) {
-                EXPECT_LT(m.indices.size() * 3, near);
+                EXPECT_LE(m.indices.size() * 3, finer * 2);
             } else {
-                EXPECT_EQ(m.indices.size(), near);
+                EXPECT_EQ(m.indices.size(), finer);
             }
         }
         ASSERT_FALSE(m.vertices.empty());
@@ -73,6 +79,23 @@ TEST(MeshLibrary, EveryPrimitiveSpansOneMetreWithSoundTriangles) {
         }
     }
     EXPECT_TRUE(buildMesh(MeshKind::Unknown).vertices.empty());
+}
+
+TEST(MeshLibrary, DetailFollowsTheSizeOnScreen) {
+    struct Case {
+        const char* what;
+        float reach, distance;
+        MeshDetail detail;
+    };
+    const Case cases[] = {
+        {"a tree crown beside the road", 1.5f, 20, MeshDetail::Near},
+        {"a tree crown across the site", 1.5f, 60, MeshDetail::Far},
+        {"a tree crown on the horizon", 1.5f, 150, MeshDetail::Distant},
+        {"a storage tank as far as that crown", 6, 60, MeshDetail::Near},
+        {"a post at arm's length", 0.5f, 2, MeshDetail::Near},
+        {"the eye inside a sphere", 1, 0, MeshDetail::Near},
+    };
+    for (const Case& c : cases) EXPECT_EQ(meshDetailAt(c.reach, c.distance), c.detail) << c.what;
 }
 
 TEST(MaterialLibrary, LooksAndPatterns) {
