@@ -1,6 +1,7 @@
 #include "platform/render/mesh_library.h"
 
 #include <cmath>
+#include <utility>
 
 namespace rc::render {
 
@@ -95,20 +96,35 @@ MeshData roundBody(float capY, float middle, int rings = 16, int segments = 24) 
     return m;
 }
 
+MeshData oriented(MeshData m) {
+    orientFaces(m);
+    return m;
+}
+
 }  // namespace
+
+void orientFaces(MeshData& m) {
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                         &c = m.vertices[m.indices[t + 2]];
+        const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(face, a.normal + b.normal + c.normal) < 0)
+            std::swap(m.indices[t + 1], m.indices[t + 2]);
+    }
+}
 
 MeshData buildMesh(MeshKind kind) {
     switch (kind) {
         case MeshKind::Box:
-            return box();
+            return oriented(box());
         case MeshKind::Plane:
-            return plane();
+            return oriented(plane());
         case MeshKind::Cylinder:
-            return cylinder();
+            return oriented(cylinder());
         case MeshKind::Sphere:
-            return roundBody(0.5f, 0);
+            return oriented(roundBody(0.5f, 0));
         case MeshKind::Capsule:
-            return roundBody(0.2f, 0.3f);
+            return oriented(roundBody(0.2f, 0.3f));
         case MeshKind::Model:  // models are built from their files by the model library
         case MeshKind::Unknown:
             break;
@@ -121,11 +137,11 @@ MeshData buildMesh(MeshKind kind, MeshDetail detail) {
     const bool far = detail == MeshDetail::Far;
     switch (kind) {
         case MeshKind::Sphere:
-            return far ? roundBody(0.5f, 0, 8, 12) : roundBody(0.5f, 0, 6, 8);
+            return oriented(far ? roundBody(0.5f, 0, 8, 12) : roundBody(0.5f, 0, 6, 8));
         case MeshKind::Capsule:
-            return far ? roundBody(0.2f, 0.3f, 8, 12) : roundBody(0.2f, 0.3f, 6, 8);
+            return oriented(far ? roundBody(0.2f, 0.3f, 8, 12) : roundBody(0.2f, 0.3f, 6, 8));
         case MeshKind::Cylinder:
-            return cylinder(far ? 12 : 8);
+            return oriented(cylinder(far ? 12 : 8));
         default:
             return buildMesh(kind);
     }

@@ -26,6 +26,11 @@ struct MeshData {
     std::vector<uint32_t> indices;  ///< triangles
 };
 
+/// Turns every triangle to wind counter-clockwise about its vertices' normals, as seen from
+/// where they point when computed in a frame where x × y = z, so that one culling rule keeps
+/// the faces turned to the eye. The meshes built here come so already.
+void orientFaces(MeshData& m);
+
 /// The unit mesh of a kind; Unknown gives an empty mesh.
 MeshData buildMesh(MeshKind kind);
 

@@ -299,6 +299,8 @@ public:
             for (ModelPiece& piece : used.pieces) out.pieces.push_back(std::move(piece));
             inner.moving(root["moving"], out);
             inner.wheels(root["wheels"], out);
+            // Parts are made with their faces in any order and may be mirrored by a scale.
+            for (ModelPiece& piece : out.pieces) orientFaces(piece.mesh);
             return true;
         } catch (const Fault& f) {
             error = file + ":" + f.message;

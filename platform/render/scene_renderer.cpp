@@ -611,6 +611,24 @@ void SceneRenderer::drawItem(const Item& item) {
     glUniform3f(p.accent, look.accent.r, look.accent.g, look.accent.b);
     glUniform3f(p.size, item.size.x, item.size.y, item.size.z);
     glBindTexture(GL_TEXTURE_2D, texture(pattern));
+    // A solid closed mesh shows only the faces turned to the eye, so the software rasteriser
+    // sets up and shades half the triangles. A plane shows both its sides, a see-through mesh
+    // its far side too, and a mirrored placement turns the faces' winding over.
+    Faces faces = Faces::Both;
+    if (item.color.a >= 0.999f &&
+        item.mesh != &meshes_[static_cast<size_t>(meshIndex(MeshKind::Plane))])
+        faces = glm::determinant(glm::mat3(item.model)) < 0 ? Faces::FrontMirrored : Faces::Front;
+    if (faces != faces_) {
+        if (faces == Faces::Both) {
+            glDisable(GL_CULL_FACE);
+        } else {
+            glEnable(GL_CULL_FACE);
+            // The view is left-handed, so a face wound counter-clockwise about its outward
+            // normal (orientFaces) runs clockwise on screen.
+            glFrontFace(faces == Faces::Front ? GL_CW : GL_CCW);
+        }
+        faces_ = faces;
+    }
     const GpuMesh& m = *item.mesh;
     glBindVertexArray(m.vao);
     glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
@@ -733,6 +751,8 @@ void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport,
         glUniformMatrix4fv(p.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
     }
     bound_ = &meshPrograms_.back();
+    faces_ = Faces::Both;
+    glCullFace(GL_BACK);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_.texture());
     glActiveTexture(GL_TEXTURE2);
@@ -741,6 +761,8 @@ void SceneRenderer::draw(const Engine& engine, const View& view, Vec2 viewport,
     glActiveTexture(GL_TEXTURE0);
     for (const Item& item : opaque_) drawItem(item);
     for (const Item& item : transparent_) drawItem(item);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     drawParticles(vt, view);
     glBindVertexArray(0);
     glUseProgram(0);

@@ -116,6 +116,8 @@ private:
     // By surface kind, each with a detail pattern and then without (plain).
     std::array<MeshProgram, kSurfaceKinds * 2> meshPrograms_{};
     const MeshProgram* bound_ = nullptr;  // the mesh program in use while drawing
+    enum class Faces { Both, Front, FrontMirrored };
+    Faces faces_ = Faces::Both;  // which faces the mesh in hand is drawn with
     GLuint particleProgram_ = 0;
     std::array<GpuMesh, 5> meshes_{};
     // The round kinds with fewer triangles, Far and Distant (else empty), drawn small on screen.

@@ -127,11 +127,14 @@ void ShadowMap::draw(const std::vector<ShadowCaster>& casters, Vec2 viewport) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        // Slope-scaled offset keeps lit faces from shadowing themselves. The casters are
-        // closed, so the faces turned away from the sun need no drawing.
+        // The casters are closed, so their faces turned away from the sun give the same
+        // outline; drawing only those (the sun's view is left-handed, so the faces turned to
+        // it run clockwise and are culled as back faces) and a slope-scaled offset keep lit
+        // faces from shadowing themselves.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         glEnable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
         glCullFace(GL_BACK);
         glUseProgram(program_);
         glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(box_.lightViewProj));

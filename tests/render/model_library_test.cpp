@@ -51,6 +51,18 @@ Model parse(const std::string& text, const Files& files = {}) {
     return m;
 }
 
+// Triangles not wound counter-clockwise about their outward normals: culled in view.
+size_t turnedInside(const MeshData& m) {
+    size_t wrong = 0;
+    for (size_t t = 0; t + 2 < m.indices.size(); t += 3) {
+        const MeshVertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]],
+                         &c = m.vertices[m.indices[t + 2]];
+        const Vec3 face = glm::cross(b.position - a.position, c.position - a.position);
+        if (glm::dot(face, a.normal + b.normal + c.normal) <= 0) ++wrong;
+    }
+    return wrong;
+}
+
 void expectNear(Vec3 a, Vec3 b, const char* what) {
     EXPECT_NEAR(glm::length(a - b), 0, 1e-4)
         << what << ": (" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
@@ -95,13 +107,19 @@ TEST(ModelLibrary, PartsAreBuiltWhereAndAsTheFileSays) {
 // its middle (an inward face shows dark where the sun is).
 TEST(ModelLibrary, BoxFacesPointOutward) {
     for (const char* part : {"{box: [1, 1, 1]}", "{box: [2, 1, 3], taper: [0.6, 0.8], lean: 0.3}",
-                             "{box: [1, 2, 1], turn: [30, 45, 0], at: [5, 0, 0]}"}) {
+                             "{box: [1, 2, 1], turn: [30, 45, 0], at: [5, 0, 0]}",
+                             "{box: [1, 2, 1], scale: [-1, 1, 1]}",
+                             "{cylinder: [1, 2], scale: [1, -1, 1], turn: [0, 0, 90]}",
+                             "{wheel: [1, 0.4], scale: [-1, 1, 1]}"}) {
         SCOPED_TRACE(part);
         const MeshData m = parse(std::string("parts: [") + part + "]").pieces[0].mesh;
         const Bounds b = bounds(m);
         const Vec3 middle = (b.lo + b.hi) * 0.5f;
-        for (const MeshVertex& v : m.vertices)
-            EXPECT_GT(glm::dot(v.normal, v.position - middle), 0) << "a face looks inward";
+        if (std::string(part).find("box") != std::string::npos) {
+            for (const MeshVertex& v : m.vertices)
+                EXPECT_GT(glm::dot(v.normal, v.position - middle), 0) << "a face looks inward";
+        }
+        EXPECT_EQ(turnedInside(m), 0u) << "faces wound the other way, even when mirrored";
     }
 }
 
@@ -254,7 +272,10 @@ TEST(ModelLibrary, EveryModelTheGameNamesIsThereAndReads) {
         std::string error;
         EXPECT_TRUE(loadModel(folder, name, m, error)) << error;
         size_t triangles = 0;
-        for (const ModelPiece& p : m.pieces) triangles += p.mesh.indices.size() / 3;
+        for (const ModelPiece& p : m.pieces) {
+            triangles += p.mesh.indices.size() / 3;
+            EXPECT_EQ(turnedInside(p.mesh), 0u) << name << " has faces wound the other way";
+        }
         EXPECT_GT(triangles, 0u) << name << " draws nothing";
     }
     const std::regex named(R"(mesh: model, model: ([A-Za-z0-9_]+))");

@@ -76,6 +76,11 @@ TEST(MeshLibrary, EveryPrimitiveSpansOneMetreWithSoundTriangles) {
                        b = m.vertices[m.indices[t + 1]].position,
                        d = m.vertices[m.indices[t + 2]].position;
             EXPECT_GT(glm::length(glm::cross(b - a, d - a)), 1e-7f) << "triangle " << t / 3;
+            // One winding about the outward normals, or culling would drop faces in view.
+            const Vec3 normals = m.vertices[m.indices[t]].normal +
+                                 m.vertices[m.indices[t + 1]].normal +
+                                 m.vertices[m.indices[t + 2]].normal;
+            EXPECT_GT(glm::dot(glm::cross(b - a, d - a), normals), 0) << "triangle " << t / 3;
         }
     }
     EXPECT_TRUE(buildMesh(MeshKind::Unknown).vertices.empty());
