@@ -492,6 +492,7 @@ void BulletBackend::Impl::wake(Body& b) {
     b.restWritten = false;
     b.body->forceActivationState(ACTIVE_TAG);
     b.body->setDeactivationTime(0);
+    world.woke(*b.body);
 }
 
 void BulletBackend::Impl::wakeAround(btVector3 lo, btVector3 hi) {
@@ -559,6 +560,7 @@ void BulletBackend::Impl::stillVehicle(Body& b, float dt) {
     if (shift < kSleepSpeed * dt && turned < kSleepTurn * dt) return;
     b.body->forceActivationState(ACTIVE_TAG);
     b.body->setDeactivationTime(0);
+    world.woke(*b.body);
 }
 
 void BulletBackend::Impl::setKinematic(Body& b, bool kinematic) {

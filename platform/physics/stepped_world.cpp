@@ -6,7 +6,9 @@
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstdint>
 #include <new>
 
 namespace rc {
@@ -23,6 +25,25 @@ bool isStill(const btCollisionObject& o) {
 /// Not a rigid body, and static or kinematic: its island fields are the same every step.
 bool isOutOfIslands(const btCollisionObject& o) {
     return !isBody(o) && o.isStaticOrKinematicObject();
+}
+
+bool nought(const btVector3& v) {
+    return std::bit_cast<uint32_t>(v.x()) == 0 && std::bit_cast<uint32_t>(v.y()) == 0 &&
+           std::bit_cast<uint32_t>(v.z()) == 0;
+}
+/// A dynamic body the dynamic passes leave as it is: asleep (and let sleep), with no
+/// velocity and no force. Bullet clears both while a body sleeps.
+bool leftAlone(const btRigidBody& b) {
+    return b.getActivationState() == ISLAND_SLEEPING && !gDisableDeactivation &&
+           gDeactivationTime != btScalar(0.) && nought(b.getLinearVelocity()) &&
+           nought(b.getAngularVelocity()) && nought(b.getTotalForce()) &&
+           nought(b.getTotalTorque());
+}
+int placeOf(const btRigidBody& b) {
+    return b.getUserIndex3() >> 1;
+}
+bool isListed(const btRigidBody& b) {
+    return (b.getUserIndex3() & 1) != 0;
 }
 
 }  // namespace
@@ -123,13 +144,205 @@ void SteppedWorld::predictUnconstraintMotion(btScalar timeStep) {
     // Bullet's own, less the sleeping bodies: a sleeping body's velocities are nought (Bullet
     // clears them each step it sleeps), so damping leaves them so, and the predicted pose it
     // would write is read only once the body is awake, which works it out anew first.
-    for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) {
-        btRigidBody* body = m_nonStaticRigidBodies[i];
+    auto predict = [timeStep](btRigidBody* body) {
         if (body->isStaticOrKinematicObject() || body->getActivationState() == ISLAND_SLEEPING)
-            continue;
+            return;
         body->applyDamping(timeStep);
         body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+    };
+    if (walkEverything) {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); i++) predict(m_nonStaticRigidBodies[i]);
+        return;
     }
+    refreshAwake();
+    for (btRigidBody* body : awake_) predict(body);
+}
+
+void SteppedWorld::applyGravity() {
+    if (walkEverything) {
+        btDiscreteDynamicsWorld::applyGravity();
+        return;
+    }
+    refreshAwake();
+    checkAwake();
+    for (btRigidBody* body : awake_)
+        if (body->isActive()) body->applyGravity();
+}
+
+void SteppedWorld::createPredictiveContacts(btScalar timeStep) {
+    if (walkEverything) {
+        btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+        return;
+    }
+    refreshAwake();
+    releasePredictiveContacts();
+    if (!awake_.empty())
+        createPredictiveContactsInternal(awake_.data(), static_cast<int>(awake_.size()), timeStep);
+}
+
+void SteppedWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    if (walkEverything) {
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+        return;
+    }
+    refreshAwake();
+    refreshLists();
+    // An island wakes whole when one of its objects is awake; what was awake then is listed,
+    // so the islands to look at afterwards are theirs.
+    seedIslands_.clear();
+    auto seed = [this](const btCollisionObject* o) {
+        if (o->getActivationState() != ISLAND_SLEEPING && o->getIslandTag() >= 0)
+            seedIslands_.push_back(o->getIslandTag());
+    };
+    for (const btRigidBody* body : awake_) seed(body);
+    for (const btCollisionObject* o : unbodied_) seed(o);
+    // A moved kinematic body wakes what it touches, found only through the manifolds.
+    rescanAwake_ = std::any_of(kinematic_.begin(), kinematic_.end(), [](const btRigidBody* b) {
+        return b->getActivationState() != ISLAND_SLEEPING;
+    });
+    btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+    listWokenIslands();
+}
+
+void SteppedWorld::listWokenIslands() {
+    if (rescanAwake_) {
+        rescanAwake_ = false;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (!leftAlone(*m_nonStaticRigidBodies[i])) listAwake(*m_nonStaticRigidBodies[i]);
+        return;
+    }
+    if (seedIslands_.empty()) return;
+    std::sort(seedIslands_.begin(), seedIslands_.end());
+    seedIslands_.erase(std::unique(seedIslands_.begin(), seedIslands_.end()), seedIslands_.end());
+    // The islands' elements are sorted by island; each names its object's place in the world.
+    btUnionFind& islands = getSimulationIslandManager()->getUnionFind();
+    const int n = islands.getNumElements();
+    int from = 0;
+    for (int island : seedIslands_) {
+        int lo = from, hi = n;
+        while (lo < hi) {
+            const int mid = lo + (hi - lo) / 2;
+            if (islands.getElement(mid).m_id < island)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        for (; lo < n && islands.getElement(lo).m_id == island; ++lo)
+            if (btRigidBody* body =
+                    btRigidBody::upcast(m_collisionObjects[islands.getElement(lo).m_sz]))
+                listAwake(*body);
+        from = lo;
+    }
+}
+
+void SteppedWorld::integrateTransforms(btScalar timeStep) {
+    if (walkEverything || m_applySpeculativeContactRestitution) {
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        return;
+    }
+    refreshAwake();
+    if (!awake_.empty())
+        integrateTransformsInternal(awake_.data(), static_cast<int>(awake_.size()), timeStep);
+}
+
+void SteppedWorld::updateActivationState(btScalar timeStep) {
+    if (walkEverything) {
+        btDiscreteDynamicsWorld::updateActivationState(timeStep);
+        return;
+    }
+    refreshAwake();
+    for (btRigidBody* body : awake_) {
+        body->updateDeactivation(timeStep);
+        if (body->wantsSleeping()) {
+            if (body->isStaticOrKinematicObject()) {
+                body->setActivationState(ISLAND_SLEEPING);
+            } else {
+                if (body->getActivationState() == ACTIVE_TAG)
+                    body->setActivationState(WANTS_DEACTIVATION);
+                if (body->getActivationState() == ISLAND_SLEEPING) {
+                    body->setAngularVelocity(btVector3(0, 0, 0));
+                    body->setLinearVelocity(btVector3(0, 0, 0));
+                }
+            }
+        } else if (body->getActivationState() != DISABLE_DEACTIVATION) {
+            body->setActivationState(ACTIVE_TAG);
+        }
+    }
+}
+
+void SteppedWorld::synchronizeMotionStates() {
+    if (walkEverything || m_synchronizeAllMotionStates) {
+        btDiscreteDynamicsWorld::synchronizeMotionStates();
+        return;
+    }
+    refreshAwake();
+    for (btRigidBody* body : awake_)
+        if (body->isActive()) synchronizeSingleMotionState(body);
+}
+
+void SteppedWorld::clearForces() {
+    if (walkEverything) {
+        btDiscreteDynamicsWorld::clearForces();
+        return;
+    }
+    refreshAwake();
+    for (btRigidBody* body : awake_) body->clearForces();
+    // The last pass of a step: what sleeps now leaves the list until it wakes.
+    std::erase_if(awake_, [](btRigidBody* body) {
+        if (!leftAlone(*body)) return false;
+        body->setUserIndex3(body->getUserIndex3() & ~1);
+        return true;
+    });
+}
+
+void SteppedWorld::woke(btRigidBody& body) {
+    listAwake(body);
+}
+
+void SteppedWorld::listAwake(btRigidBody& body) {
+    if (bodiesStale_) return;  // made anew from every body before it is walked
+    const int at = placeOf(body);
+    if (at < 0 || at >= m_nonStaticRigidBodies.size() || m_nonStaticRigidBodies[at] != &body ||
+        isListed(body))
+        return;
+    body.setUserIndex3(body.getUserIndex3() | 1);
+    if (!awake_.empty() && placeOf(*awake_.back()) > at) awakeUnsorted_ = true;
+    awake_.push_back(&body);
+}
+
+void SteppedWorld::refreshAwake() {
+    if (!bodiesStale_) {
+        if (awakeUnsorted_) {
+            std::sort(awake_.begin(), awake_.end(), [](const btRigidBody* l, const btRigidBody* r) {
+                return placeOf(*l) < placeOf(*r);
+            });
+            awakeUnsorted_ = false;
+        }
+        return;
+    }
+    bodiesStale_ = false;
+    awakeUnsorted_ = false;
+    awake_.clear();
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        const bool listed = !leftAlone(*body);
+        body->setUserIndex3(2 * i + listed);
+        if (listed) awake_.push_back(body);
+    }
+}
+
+void SteppedWorld::checkAwake() const {
+#ifndef NDEBUG
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        const btRigidBody* body = m_nonStaticRigidBodies[i];
+        assert(placeOf(*body) == i);
+        assert(isListed(*body) || leftAlone(*body));
+    }
+    for (size_t k = 0; k < awake_.size(); ++k) {
+        assert(isListed(*awake_[k]));
+        assert(k == 0 || placeOf(*awake_[k - 1]) < placeOf(*awake_[k]));
+    }
+#endif
 }
 
 void SteppedWorld::saveKinematicState(btScalar timeStep) {
@@ -158,21 +371,22 @@ void SteppedWorld::addCollisionObject(btCollisionObject* object, int group, int 
 void SteppedWorld::removeCollisionObject(btCollisionObject* object) {
     btDiscreteDynamicsWorld::removeCollisionObject(object);
     listsStale_ = true;
+    if (isBody(*object)) bodiesStale_ = true;
 }
 
 void SteppedWorld::addRigidBody(btRigidBody* body) {
     btDiscreteDynamicsWorld::addRigidBody(body);
-    listsStale_ = true;
+    listsStale_ = bodiesStale_ = true;
 }
 
 void SteppedWorld::addRigidBody(btRigidBody* body, int group, int mask) {
     btDiscreteDynamicsWorld::addRigidBody(body, group, mask);
-    listsStale_ = true;
+    listsStale_ = bodiesStale_ = true;
 }
 
 void SteppedWorld::removeRigidBody(btRigidBody* body) {
     btDiscreteDynamicsWorld::removeRigidBody(body);
-    listsStale_ = true;
+    listsStale_ = bodiesStale_ = true;
 }
 
 void SteppedWorld::refreshLists() {
@@ -181,10 +395,12 @@ void SteppedWorld::refreshLists() {
     boxed_.clear();
     islanded_.clear();
     kinematic_.clear();
+    unbodied_.clear();
     for (int i = 0; i < m_collisionObjects.size(); ++i) {
         btCollisionObject* o = m_collisionObjects[i];
         if (!isStill(*o)) boxed_.push_back(o);
         if (!isOutOfIslands(*o)) islanded_.push_back(o);
+        if (!isOutOfIslands(*o) && !isBody(*o)) unbodied_.push_back(o);
         if (btRigidBody* body = btRigidBody::upcast(o); body && body->isKinematicObject())
             kinematic_.push_back(body);
     }
