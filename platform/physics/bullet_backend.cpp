@@ -969,6 +969,7 @@ void BulletBackend::setTiming(bool on) {
 }
 void BulletBackend::setWalkEverything(bool on) {
     impl_->world.walkEverything = on;
+    impl_->dispatcher.walkEverything = on;
 }
 
 const BulletBackend::Timing& BulletBackend::timing() const {

@@ -75,8 +75,8 @@ public:
     void setTiming(bool on);
     const Timing& timing() const;
 
-    /// Bullet's passes over the objects walk every one of them, as Bullet's own do, instead
-    /// of leaving out the static ones they cannot change: for tests that compare the two.
+    /// Bullet's passes over the objects and pairs walk every one of them, as Bullet's own
+    /// do, instead of leaving out those they cannot change: for tests that compare the two.
     void setWalkEverything(bool on);
 
     // Counts, for tests.

@@ -265,7 +265,8 @@ public:
     // manifolds: every manifold is to be read again.
     bool remade = true;
     std::vector<std::pair<const btCollisionObject*, const btCollisionObject*>> looked;
-    size_t lookLimit = 0;  // the number of manifolds when the notes were last taken
+    size_t lookLimit = 0;         // the number of manifolds when the notes were last taken
+    bool walkEverything = false;  // every pair goes through the near callback (tests)
     btPersistentManifold* getNewManifold(const btCollisionObject* b0,
                                          const btCollisionObject* b1) override {
         remade = true;
@@ -290,6 +291,27 @@ public:
                 remade = true;
         }
         return needs;
+    }
+    /// Bullet's walk over the broadphase pairs, less the call for each pair of two sleeping
+    /// objects, which needsCollision would turn away with nothing done: the same pairs are
+    /// processed in the same order.
+    void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info,
+                                   btDispatcher* dispatcher) override {
+        auto* hashed = dynamic_cast<btHashedOverlappingPairCache*>(cache);
+        if (walkEverything || !hashed || info.m_deterministicOverlappingPairs ||
+            dispatcher != this ||
+            getNearCallback() != &btCollisionDispatcher::defaultNearCallback) {
+            btCollisionDispatcher::dispatchAllCollisionPairs(cache, info, dispatcher);
+            return;
+        }
+        btBroadphasePairArray& pairs = hashed->getOverlappingPairArray();
+        for (int i = 0; i < pairs.size(); ++i) {
+            btBroadphasePair& pair = pairs[i];
+            const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+            const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+            if (!o0->isActive() && !o1->isActive()) continue;
+            defaultNearCallback(pair, *this, info);
+        }
     }
     /// Forgets the notes: what the manifolds hold now is known.
     void taken() {
