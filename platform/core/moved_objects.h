@@ -14,6 +14,13 @@ class Transform;
 
 class MovedObjects {
 public:
+    /// A listed object: `object` may be used while `ref` has not expired (reading that
+    /// takes no share of the object, as a lock would).
+    struct Listed {
+        std::weak_ptr<Object> ref;
+        Object* object = nullptr;
+    };
+
     /// Starts (or stops) noting moves; the list starts empty either way.
     void setOn(bool on);
     bool on() const { return on_; }
@@ -21,11 +28,11 @@ public:
     void note(Transform& moved);
     /// Hands over the objects noted since the last take (some may be gone since) and starts
     /// a new list; `out` is replaced.
-    void take(std::vector<std::weak_ptr<Object>>& out);
+    void take(std::vector<Listed>& out);
 
 private:
     bool on_ = false;
-    std::vector<std::weak_ptr<Object>> list_;
+    std::vector<Listed> list_;
 };
 
 }  // namespace rc

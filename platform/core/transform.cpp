@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/matrix_lanes.h"
 #include "platform/core/object.h"
 
 namespace rc {
@@ -49,17 +50,67 @@ uint64_t Transform::worldVersion() const {
     return newest;
 }
 
+uint64_t Transform::worldVersionUnder(uint64_t parentWorld) const {
+    const Object* parent = object().parent();
+    if (parent != versionParent_) {
+        versionParent_ = parent;
+        version_ = nextVersion();
+    }
+    return std::max(version_, parentWorld);
+}
+
+namespace {
+// Chains deeper than this (none in the game) are worked out link by link.
+constexpr size_t kWalkedDepth = 32;
+}  // namespace
+
+size_t Transform::walkUp(const Transform** chain, uint64_t* world) const {
+    size_t n = 0;
+    // Up from this one, noting new parents as worldVersion() does (in the same order).
+    for (const Transform* t = this; t;) {
+        if (n == kWalkedDepth) return 0;
+        const Object* parent = t->object().parent();
+        if (parent != t->versionParent_) {
+            t->versionParent_ = parent;
+            t->version_ = nextVersion();
+        }
+        chain[n++] = t;
+        t = parent ? &parent->transform() : nullptr;
+    }
+    // Each link's world version: the newest from it up.
+    world[n - 1] = chain[n - 1]->version_;
+    for (size_t i = n - 1; i-- > 0;) world[i] = std::max(chain[i]->version_, world[i + 1]);
+    return n;
+}
+
 Mat4 Transform::localMatrix() const {
-    Mat4 m = glm::translate(Mat4(1.0f), localPosition_);
-    m *= glm::mat4_cast(localRotation_);
-    return glm::scale(m, localScale_);
+    return lanes::local(localPosition_, localRotation_, localScale_);
 }
 
 Mat4 Transform::worldMatrix() const {
+    const Transform* chain[kWalkedDepth];
+    uint64_t world[kWalkedDepth];
+    const size_t n = walkUp(chain, world);
+    if (n == 0) return chainedWorldMatrix();
+    // The links from this one up whose kept matrix is stale, then down again from the
+    // first kept one: each is its parent's times its local one, as a walk link by link.
+    size_t kept = 0;
+    while (kept < n && chain[kept]->matrixAt_ != world[kept]) ++kept;
+    if (kept == 0) return worldMatrix_;
+    for (size_t i = kept; i-- > 0;) {
+        const Transform& t = *chain[i];
+        t.worldMatrix_ = i + 1 < n ? lanes::product(chain[i + 1]->worldMatrix_, t.localMatrix())
+                                   : t.localMatrix();
+        t.matrixAt_ = world[i];
+    }
+    return worldMatrix_;
+}
+
+Mat4 Transform::chainedWorldMatrix() const {
     const uint64_t at = worldVersion();
     if (at == matrixAt_) return worldMatrix_;
     const Transform* p = parentOf(*this);
-    worldMatrix_ = p ? p->worldMatrix() * localMatrix() : localMatrix();
+    worldMatrix_ = p ? lanes::product(p->worldMatrix(), localMatrix()) : localMatrix();
     matrixAt_ = at;
     return worldMatrix_;
 }
@@ -75,11 +126,32 @@ void Transform::setPosition(Vec3 world) {
 }
 
 Quat Transform::rotation() const {
+    if (!parentOf(*this)) return localRotation_;
+    const Transform* chain[kWalkedDepth];
+    uint64_t world[kWalkedDepth];
+    const size_t n = walkUp(chain, world);
+    if (n == 0) return chainedRotation();
+    // A root's rotation is its local one; below it, each link's is its parent's times its
+    // local one, normalized, kept while its world version stands.
+    size_t kept = 0;
+    while (kept + 1 < n && chain[kept]->rotationAt_ != world[kept]) ++kept;
+    if (kept == 0) return worldRotation_;
+    Quat turn = kept + 1 < n ? chain[kept]->worldRotation_ : chain[kept]->localRotation_;
+    for (size_t i = kept; i-- > 0;) {
+        const Transform& t = *chain[i];
+        turn = glm::normalize(turn * t.localRotation_);
+        t.worldRotation_ = turn;
+        t.rotationAt_ = world[i];
+    }
+    return turn;
+}
+
+Quat Transform::chainedRotation() const {
     const Transform* p = parentOf(*this);
     if (!p) return localRotation_;
     const uint64_t at = worldVersion();
     if (at == rotationAt_) return worldRotation_;
-    worldRotation_ = glm::normalize(p->rotation() * localRotation_);
+    worldRotation_ = glm::normalize(p->chainedRotation() * localRotation_);
     rotationAt_ = at;
     return worldRotation_;
 }
@@ -93,13 +165,22 @@ void Transform::setRotation(Quat world) {
     setRotationValue(local);
 }
 
+Quat Transform::setRotationUnder(Quat parentRotation, Quat world) {
+    // setRotation's numbers with the parent's rotation given, then rotation()'s: the parent's
+    // times the local one, normalized.
+    const Quat local = glm::normalize(glm::inverse(parentRotation) * world);
+    if (std::fabs(glm::dot(local, localRotation_)) < 0.99999994f) hasEulerHint_ = false;
+    setRotationValue(local);
+    return glm::normalize(parentRotation * localRotation_);
+}
+
 Vec3 Transform::lossyScale() const {
     const Transform* p = parentOf(*this);
     return p ? p->lossyScale() * localScale_ : localScale_;
 }
 
 Vec3 Transform::transformPoint(Vec3 local) const {
-    return Vec3(worldMatrix() * Vec4(local, 1.0f));
+    return lanes::point(worldMatrix(), local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {

@@ -3,6 +3,7 @@
 // World values are computed through the parent chain on demand and kept until a transform
 // up the chain changes.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/core/math.h"
@@ -49,6 +50,10 @@ public:
     void setRotation(Quat world);
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
+    /// setRotation(world) for a transform with a parent whose world rotation is
+    /// `parentRotation` (what the parent's rotation() reads now); returns what rotation()
+    /// reads then. The physics writes moving bodies back through their parents' kept poses.
+    Quat setRotationUnder(Quat parentRotation, Quat world);
     /// Product of the scales up the chain (ignores shear, as engines of this kind do).
     Vec3 lossyScale() const;
 
@@ -73,6 +78,9 @@ public:
     /// numbers mean the world position, rotation and scale are what they were. Walks the
     /// chain without any matrix work, so callers can skip recomputing an unchanged pose.
     uint64_t worldVersion() const;
+    /// worldVersion() for a transform with a parent whose world version is `parentWorld`
+    /// (what the parent's worldVersion() reads now).
+    uint64_t worldVersionUnder(uint64_t parentWorld) const;
     /// The newest version handed out in this process. While it stays the same, no transform
     /// took another local pose or was made, so (parents unchanged) every world version is
     /// what it was: the physics skips asking each collider while nothing moves.
@@ -95,6 +103,13 @@ private:
         if (q != localRotation_) touch();
         localRotation_ = q;
     }
+    /// Lists the chain from this transform up to its root into `chain` and each link's
+    /// world version into `world` in one walk (noting new parents as worldVersion() does);
+    /// returns its length, or 0 for a chain too deep for the lists (nothing listed then).
+    size_t walkUp(const Transform** chain, uint64_t* world) const;
+    /// worldMatrix() and rotation() asked link by link up the chain, for the deepest chains.
+    Mat4 chainedWorldMatrix() const;
+    Quat chainedRotation() const;
 
     Object* owner_;
     mutable uint64_t version_ = nextVersion();

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/matrix_lanes.h"
 #include "platform/core/object.h"
 #include "platform/physics/bullet_backend_impl.h"
 #include "platform/physics/driving_controller.h"
@@ -155,6 +156,7 @@ void BulletBackend::Impl::attach(Entry& e, Body* b) {
     int group, mask;
     if (b) {
         ++b->riders;
+        if (!b->riderTop) b->riderTop = std::make_unique<RiderTop>();
         riders.insert(
             std::upper_bound(riders.begin(), riders.end(), &e,
                              [](const Entry* l, const Entry* r) { return l->serial < r->serial; }),
@@ -197,6 +199,7 @@ const ParentFrame& ParentFrame::of(const Transform& p) {
         at = version;
         matrix = p.worldMatrix();
         inverse = glm::inverse(matrix);
+        turn = p.rotation();
     }
     return *this;
 }
@@ -209,8 +212,8 @@ Vec3 placeUnder(Transform& t, ParentFrame& frame, Vec3 world) {
     }
     // Transform::setPosition and position() through the parent's world matrix.
     const ParentFrame& f = frame.of(parent->transform());
-    t.setLocalPosition(Vec3(f.inverse * Vec4(world, 1.0f)));
-    return Vec3(f.matrix * Vec4(t.localPosition(), 1.0f));
+    t.setLocalPosition(lanes::point(f.inverse, world));
+    return lanes::point(f.matrix, t.localPosition());
 }
 
 bool BulletBackend::Impl::placeOwn(Entry& e) {
@@ -240,25 +243,45 @@ bool BulletBackend::Impl::placeRider(Entry& e) {
     // Transform's own numbers, link by link from the body's object down: each world
     // matrix is its parent's times its local one, each world rotation its parent's times
     // its local one, normalized.
-    Mat4 placed = top->worldMatrix();
-    Quat turn = top->rotation();
+    RiderTop& from = riderTop(*e.body);
+    if (from.posedAt != from.version) {
+        from.matrix = top->worldMatrix();
+        from.turn = top->rotation();
+        from.posedAt = from.version;
+    }
+    Mat4 placed = from.matrix;
+    Quat turn = from.turn;
     for (RiderPose::Link& link : r.chain) {
         if (link.transform->version() != link.localAt) {
             link.local = link.transform->localMatrix();
             link.localAt = link.transform->version();
         }
-        placed = placed * link.local;
+        placed = lanes::product(placed, link.local);
         turn = glm::normalize(turn * link.transform->localRotation());
     }
-    return setOwnPose(e, Vec3(placed * Vec4(e.collider->center(), 1.0f)), turn);
+    return setOwnPose(e, lanes::point(placed, e.collider->center()), turn);
+}
+
+uint64_t BulletBackend::Impl::riderVersion(const Entry& e) {
+    const RiderPose* r = e.ride.get();
+    // With the structure as it was, no link took another parent: the newest version up the
+    // rider's chain is its links' own or its body's object's world version.
+    if (!r || r->top != &e.body->object->transform() ||
+        r->structure != (scene ? scene->structureVersion() : 0))
+        return e.transform->worldVersion();  // placeRider lists the chain again
+    uint64_t newest = riderTop(*e.body).version;
+    for (const RiderPose::Link& link : r->chain)
+        newest = std::max(newest, link.transform->version());
+    return newest;
 }
 
 bool BulletBackend::Impl::setOwnPose(Entry& e, Vec3 p, Quat q) {
     if (p == e.pos && q == e.rot) return false;
     e.pos = p;
     e.rot = q;
-    e.object->setWorldTransform(pose(p, q));
-    e.object->setInterpolationWorldTransform(pose(p, q));
+    const btTransform placed = pose(p, q);
+    e.object->setWorldTransform(placed);
+    e.object->setInterpolationWorldTransform(placed);
     return true;
 }
 
@@ -299,8 +322,8 @@ void BulletBackend::Impl::refreshEntries() {
     }
     if (scene) {
         scene->movedObjects().take(movedObjects);
-        for (const std::weak_ptr<Object>& w : movedObjects)
-            if (auto o = w.lock()) markUnder(*o);
+        for (const MovedObjects::Listed& l : movedObjects)
+            if (!l.ref.expired()) markUnder(*l.object);
     }
     const uint64_t made = Rigidbody::madeCount();
     const uint64_t structure = scene ? scene->structureVersion() : 0;
@@ -634,10 +657,20 @@ void BulletBackend::Impl::syncBodyOut(Body& b) {
     const btTransform& w = b.body->getWorldTransform();
     Transform& t = b.object->transform();
     // What the object reads back, so the next step can tell a script's move from ours.
-    b.pos = placeUnder(t, b.parentFrame, rcv(w.getOrigin()));
-    t.setRotation(rcq(w.getRotation()));
-    b.rot = t.rotation();
-    b.posedVersion = t.worldVersion();
+    if (const Object* parent = t.object().parent()) {
+        // Transform's setPosition, setRotation and their reads, through the parent's frame.
+        const ParentFrame& f = b.parentFrame.of(parent->transform());
+        t.setLocalPosition(lanes::point(f.inverse, rcv(w.getOrigin())));
+        b.pos = lanes::point(f.matrix, t.localPosition());
+        b.rot = t.setRotationUnder(f.turn, rcq(w.getRotation()));
+        b.posedVersion = t.worldVersionUnder(f.at);
+    } else {
+        t.setPosition(rcv(w.getOrigin()));
+        b.pos = t.position();
+        t.setRotation(rcq(w.getRotation()));
+        b.rot = t.rotation();
+        b.posedVersion = t.worldVersion();
+    }
     b.rb->velocity = b.vel = rcv(b.body->getLinearVelocity());
     b.rb->angularVelocity = b.angVel = rcv(b.body->getAngularVelocity());
 }
@@ -718,7 +751,7 @@ void BulletBackend::Impl::step(float dt) {
     placedRiders.clear();
     for (Entry* e : riders) {
         // Worked out again only when its chain or its center moved since it was placed.
-        const uint64_t version = e->transform->worldVersion();
+        const uint64_t version = riderVersion(*e);
         const bool still = version == e->riddenVersion && e->collider->center() == e->riddenCenter;
         e->riddenVersion = version;
         e->riddenCenter = e->collider->center();

@@ -22,6 +22,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/moved_objects.h"
+#include "platform/core/object.h"
 #include "platform/physics/bullet_backend.h"
 #include "platform/physics/bullet_rays.h"
 #include "platform/physics/bullet_shapes.h"
@@ -118,12 +120,24 @@ struct RiderPose {
     std::vector<Link> chain;            // from just below `top` down to the rider
 };
 
-/// An object's parent's world matrix and its inverse, kept while the parent's world pose
-/// stands: a pose written back every step needs them, the parent rarely moves.
+/// A body's object's world pose as its riders read it: its world version read once a step,
+/// its matrix and rotation kept while that stands. Every rider of the body hangs from it.
+struct RiderTop {
+    int step = -1;         // the step `version` was read in
+    uint64_t version = 0;  // the object's world version then
+    uint64_t posedAt = 0;  // the world version `matrix` and `turn` are of
+    Mat4 matrix{1.0f};
+    Quat turn{1, 0, 0, 0};
+};
+
+/// An object's parent's world matrix, its inverse and its world rotation, kept while the
+/// parent's world pose stands: a pose written back every step needs them, the parent rarely
+/// moves.
 struct ParentFrame {
     const Transform* parent = nullptr;
     uint64_t at = 0;  // the parent's world version the matrices are of
     Mat4 matrix{1.0f}, inverse{1.0f};
+    Quat turn{1, 0, 0, 0};
 
     /// The matrices for `parent` now (worked out again if it or its pose changed).
     const ParentFrame& of(const Transform& parent);
@@ -189,8 +203,9 @@ struct alignas(64) Body {
     int group = kMoving;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btDefaultMotionState> motion;
-    Vec3 scaleSeen{NAN};      // the object's local scale when it last moved
-    ParentFrame parentFrame;  // of the object's parent, for writing the pose back
+    Vec3 scaleSeen{NAN};                 // the object's local scale when it last moved
+    ParentFrame parentFrame;             // of the object's parent, for writing the pose back
+    std::unique_ptr<RiderTop> riderTop;  // made when a trigger first rides on it
 };
 
 /// Wheel rays hit solid things other than the chassis itself and the walker's character.
@@ -429,8 +444,8 @@ struct BulletBackend::Impl {
     Engine* scene = nullptr;      // the colliders' engine, from the first to join
     std::vector<Entry*> dirty;    // entries to look at in the next step
     std::vector<Entry*> looking;  // the step's share of them, by serial
-    std::vector<std::weak_ptr<Object>> movedObjects;  // taken from the engine
-    std::vector<Object*> walk;                        // the subtree being walked
+    std::vector<MovedObjects::Listed> movedObjects;  // taken from the engine
+    std::vector<Object*> walk;                       // the subtree being walked
     uint64_t scannedStructure = ~uint64_t{0};   // the engine's structure version at the last look
     uint64_t scannedBodies = ~uint64_t{0};      // Rigidbody::madeCount() then
     uint64_t bodiesCheckedAt = ~uint64_t{0};    // the structure version bodies were last checked at
@@ -496,6 +511,19 @@ struct BulletBackend::Impl {
     bool placeOwn(Entry& e);
     /// placeOwn for a rider whose body moved, its local matrix kept between steps.
     bool placeRider(Entry& e);
+    /// The rider's world version (Transform::worldVersion): its body's object's, read once a
+    /// step, and its kept chain's below that while the chain stands.
+    uint64_t riderVersion(const Entry& e);
+    /// The body's object's pose for its riders (a body with riders has one), its world
+    /// version read once this step: nothing moves a transform while the riders are placed.
+    RiderTop& riderTop(Body& b) {
+        RiderTop& top = *b.riderTop;
+        if (top.step != stepNumber) {
+            top.version = b.object->transform().worldVersion();
+            top.step = stepNumber;
+        }
+        return top;
+    }
     /// The pose worked out for an entry's own object into Bullet; true if it changed.
     bool setOwnPose(Entry& e, Vec3 p, Quat q);
 

@@ -13,10 +13,10 @@ namespace {
 
 using MovedObjectsTest = CoreTest;
 
-std::vector<std::string> names(const std::vector<std::weak_ptr<Object>>& list) {
+std::vector<std::string> names(const std::vector<MovedObjects::Listed>& list) {
     std::vector<std::string> out;
-    for (const auto& w : list)
-        if (auto o = w.lock()) out.push_back(o->name());
+    for (const auto& l : list)
+        if (!l.ref.expired()) out.push_back(l.object->name());
     return out;
 }
 
@@ -24,7 +24,7 @@ TEST_F(MovedObjectsTest, EveryPoseChangeListsItsObjectOncePerTake) {
     Object& a = engine.createObject("A");
     Object& b = engine.createObject("B", &a);
     MovedObjects& moved = engine.movedObjects();
-    std::vector<std::weak_ptr<Object>> taken;
+    std::vector<MovedObjects::Listed> taken;
 
     a.transform().setPosition({1, 0, 0});  // off: nothing is noted
     moved.take(taken);

@@ -2,6 +2,7 @@
 // through parents.
 
 #include <functional>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "tests/platform/core/core_fixture.h"
@@ -302,6 +303,78 @@ TEST_F(TransformTest, KeptWorldPosesFollowEveryChangeUpTheChain) {
         c.change();
         expectFresh(c.what);
     }
+}
+
+// A chain deeper than one walk lists is worked out link by link, to the same numbers.
+TEST_F(TransformTest, DeepChainsReadTheSamePosesAsShallowOnes) {
+    for (int depth : {3, 31, 32, 33, 70}) {
+        SCOPED_TRACE(depth);
+        std::vector<Object*> chain{&engine.createObject("Link")};
+        for (int i = 1; i < depth; ++i) {
+            chain.push_back(&engine.createObject("Link", chain.back()));
+            chain.back()->transform().setLocalPosition({0.1f * i, 1.3f, -0.7f});
+            chain.back()->transform().setLocalEulerAngles({3.0f * i, 7, 1.5f});
+        }
+        auto expectFresh = [&](const char* what) {
+            SCOPED_TRACE(what);
+            for (Object* o : {chain.back(), chain[chain.size() / 2]}) {
+                const Mat4 want = freshMatrix(*o);
+                for (int c = 0; c < 4; ++c)
+                    for (int r = 0; r < 4; ++r)
+                        EXPECT_EQ(o->transform().worldMatrix()[c][r], want[c][r]);
+                EXPECT_EQ(o->transform().rotation(), freshRotation(*o));
+            }
+        };
+        expectFresh("first read");
+        chain[1]->transform().rotate({0, 11, 0});
+        expectFresh("a link near the root turned");
+        chain[chain.size() - 2]->transform().translate({0, 0, 2});
+        expectFresh("the link above the tip moved");
+        chain.back()->setParent(chain[0], false);
+        expectFresh("the tip under the root");
+    }
+}
+
+// The write-back of a moving body sets its world rotation through its parent's rotation as
+// read before: the same local rotation, angles and read-back as setRotation gives.
+TEST_F(TransformTest, SettingTheRotationUnderAKnownParentRotationIsSetRotation) {
+    Object& parent = engine.createObject("Parent");
+    Object& viaSet = engine.createObject("A", &parent);
+    Object& viaUnder = engine.createObject("B", &parent);
+    struct Case {
+        Vec3 parentAngles;
+        Vec3 startAngles;  // set as angles first (their hint is kept if nothing turns)
+        Quat world;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}, quatFromEuler({10, 20, 30})},
+        {{0, 30, 0}, {0, 0, 0}, quatFromEuler({0, 30, 0})},  // no turn of its own
+        {{15, 250, 3}, {20, 0, 0}, quatFromEuler({35, 250, 3})},
+        {{0, 90, 0}, {0, 45, 0}, glm::normalize(Quat(0.2f, 0.1f, -0.9f, 0.3f))},
+        {{1, 2, 3}, {4, 5, 6}, quatFromEuler({1, 2, 3}) * quatFromEuler({4, 5, 6})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.parentAngles.x << " " << c.parentAngles.y);
+        parent.transform().setLocalEulerAngles(c.parentAngles);
+        viaSet.transform().setLocalEulerAngles(c.startAngles);
+        viaUnder.transform().setLocalEulerAngles(c.startAngles);
+        viaSet.transform().setRotation(c.world);
+        const Quat read =
+            viaUnder.transform().setRotationUnder(parent.transform().rotation(), c.world);
+        EXPECT_EQ(viaUnder.transform().localRotation(), viaSet.transform().localRotation());
+        EXPECT_EQ(viaUnder.transform().localEulerAngles(), viaSet.transform().localEulerAngles());
+        EXPECT_EQ(read, viaSet.transform().rotation());
+        EXPECT_EQ(viaUnder.transform().rotation(), read);
+        EXPECT_EQ(viaUnder.transform().worldVersionUnder(parent.transform().worldVersion()),
+                  viaUnder.transform().worldVersion());
+    }
+    // A new parent is a change of the world version, seen from below as from the chain.
+    Object& other = engine.createObject("Other");
+    const uint64_t before = viaUnder.transform().worldVersion();
+    viaUnder.setParent(&other, false);
+    const uint64_t under = viaUnder.transform().worldVersionUnder(other.transform().worldVersion());
+    EXPECT_GT(under, before);
+    EXPECT_EQ(viaUnder.transform().worldVersion(), under);
 }
 
 TEST_F(TransformTest, VersionsAreNeverHandedOutTwice) {

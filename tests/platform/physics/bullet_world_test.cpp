@@ -381,6 +381,7 @@ TEST_F(BulletTest, ATriggerRidingOnARestingBodyFollowsItsCenterAndItsPlace) {
     Object& truck = box("Truck", {0, 1, 0}, {2, 2, 4});
     Rigidbody& rb = body(truck, 1000);
     Object& sensor = box("Sensor", {0, 1, 0}, {1, 1, 1}, true, &truck);
+    Object& arm = engine.createObject("Arm", &truck);  // a part with no collider of its own
     box("Post", {5, 1, 0}, {1, 2, 1});
     seconds(1.5f);
     ASSERT_TRUE(bullet->isAsleep(rb));
@@ -412,6 +413,50 @@ TEST_F(BulletTest, ATriggerRidingOnARestingBodyFollowsItsCenterAndItsPlace) {
              sensor.transform().setLocalPosition({0, 0, 0});
          },
          "TriggerExit"},
+        {"put under a part of the body that stands in the post",
+         [&] {
+             arm.transform().setLocalPosition({5, 0, 0});
+             sensor.setParent(&arm, false);
+         },
+         "TriggerEnter"},
+        {"still on the part", [] {}, ""},
+        {"the part moved back",
+         [&] {
+             arm.transform().setLocalPosition({0, 0, 0});
+         },
+         "TriggerExit"},
+        {"the part moved into the post again",
+         [&] {
+             arm.transform().setLocalPosition({5, 0, 0});
+         },
+         "TriggerEnter"},
+        {"and back",
+         [&] {
+             arm.transform().setLocalPosition({0, 0, 0});
+         },
+         "TriggerExit"},
+        {"the part stretched into the post",
+         [&] {
+             arm.transform().setLocalScale({10, 1, 1});
+         },
+         "TriggerEnter"},
+        {"the stretch undone",
+         [&] {
+             arm.transform().setLocalScale({1, 1, 1});
+         },
+         "TriggerExit"},
+        {"the part turned a quarter with the rider on it out front",
+         [&] {
+             sensor.transform().setLocalPosition({0, 0, 5});
+             arm.transform().setLocalEulerAngles({0, 90, 0});  // its z turns to the body's x
+         },
+         "TriggerEnter"},
+        {"back under the body itself, where it was", [&] { sensor.setParent(&truck, true); }, ""},
+        {"the part it left turned back",
+         [&] {
+             arm.transform().setLocalEulerAngles({0, 0, 0});
+         },
+         ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
