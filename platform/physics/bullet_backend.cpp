@@ -712,6 +712,16 @@ void BulletBackend::Impl::refreshBodies() {
         ++i;
         if (b.dirty) rebuild(b);
         if (!b.body) continue;
+        // A body nothing touched since its last look (not moved, its kind, mass, gravity and
+        // velocities as Bullet has them, no driving controller) is left as it is: applyKind,
+        // syncBodyIn and drive would each find nothing to do.
+        const Rigidbody& rb = *b.rb;
+        if (bodiesStill && !b.moved && b.posedVersion != 0 && b.inWorld &&
+            rb.isKinematic == b.kinematic && (rb.mass > 0 ? rb.mass : 1) == b.mass &&
+            rb.useGravity == b.gravity &&
+            (b.kinematic || (rb.velocity == b.vel && rb.angularVelocity == b.angVel)) &&
+            !b.vehicle && b.seenDrivers == drivers && b.driver.expired())
+            continue;
         applyKind(b);
         syncBodyIn(b);
         // A body that has no vehicle and had no driving controller when the last one was
