@@ -85,4 +85,31 @@ inline Mat4 local(Vec3 position, Quat rotation, Vec3 scale) {
 #endif
 }
 
+/// normalize(p * q), the same numbers as glm's quaternion product and normalize: a world
+/// rotation from its parent's and its local one.
+inline Quat turn(Quat p, Quat q) {
+#if defined(__SSE2__)
+    // Lanes x, y, z, w (glm keeps a quaternion's components in that order). glm works out
+    //   w = ((pw*qw - px*qx) - py*qy) - pz*qz,  x = ((pw*qx + px*qw) + py*qz) - pz*qy,
+    //   y = ((pw*qy + py*qw) + pz*qx) - px*qz,  z = ((pw*qz + pz*qw) + px*qy) - py*qx;
+    // a difference is the sum with the sign turned, to the bit.
+    const __m128 pv = _mm_loadu_ps(&p.x), qv = _mm_loadu_ps(&q.x);
+    const __m128 w = _mm_set_ps(-0.0f, 0.0f, 0.0f, 0.0f);  // turns lane w's sign
+    const __m128 t1 = _mm_mul_ps(_mm_set1_ps(p.w), qv);
+    const __m128 t2 = _mm_xor_ps(_mm_mul_ps(_mm_shuffle_ps(pv, pv, _MM_SHUFFLE(0, 2, 1, 0)),
+                                            _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(0, 3, 3, 3))),
+                                 w);
+    const __m128 t3 = _mm_xor_ps(_mm_mul_ps(_mm_shuffle_ps(pv, pv, _MM_SHUFFLE(1, 0, 2, 1)),
+                                            _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(1, 1, 0, 2))),
+                                 w);
+    const __m128 t4 = _mm_mul_ps(_mm_shuffle_ps(pv, pv, _MM_SHUFFLE(2, 1, 0, 2)),
+                                 _mm_shuffle_ps(qv, qv, _MM_SHUFFLE(2, 0, 2, 1)));
+    Quat r;
+    _mm_storeu_ps(&r.x, _mm_sub_ps(_mm_add_ps(_mm_add_ps(t1, t2), t3), t4));
+    return glm::normalize(r);
+#else
+    return glm::normalize(p * q);
+#endif
+}
+
 }  // namespace rc::lanes

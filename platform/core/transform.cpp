@@ -139,7 +139,7 @@ Quat Transform::rotation() const {
     Quat turn = kept + 1 < n ? chain[kept]->worldRotation_ : chain[kept]->localRotation_;
     for (size_t i = kept; i-- > 0;) {
         const Transform& t = *chain[i];
-        turn = glm::normalize(turn * t.localRotation_);
+        turn = lanes::turn(turn, t.localRotation_);
         t.worldRotation_ = turn;
         t.rotationAt_ = world[i];
     }
@@ -151,7 +151,7 @@ Quat Transform::chainedRotation() const {
     if (!p) return localRotation_;
     const uint64_t at = worldVersion();
     if (at == rotationAt_) return worldRotation_;
-    worldRotation_ = glm::normalize(p->chainedRotation() * localRotation_);
+    worldRotation_ = lanes::turn(p->chainedRotation(), localRotation_);
     rotationAt_ = at;
     return worldRotation_;
 }
@@ -171,7 +171,7 @@ Quat Transform::setRotationUnder(Quat parentRotation, Quat world) {
     const Quat local = glm::normalize(glm::inverse(parentRotation) * world);
     if (std::fabs(glm::dot(local, localRotation_)) < 0.99999994f) hasEulerHint_ = false;
     setRotationValue(local);
-    return glm::normalize(parentRotation * localRotation_);
+    return lanes::turn(parentRotation, localRotation_);
 }
 
 Vec3 Transform::lossyScale() const {

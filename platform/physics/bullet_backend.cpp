@@ -257,7 +257,7 @@ bool BulletBackend::Impl::placeRider(Entry& e) {
             link.localAt = link.transform->version();
         }
         placed = lanes::product(placed, link.local);
-        turn = glm::normalize(turn * link.transform->localRotation());
+        turn = lanes::turn(turn, link.transform->localRotation());
     }
     return setOwnPose(e, lanes::point(placed, e.collider->center()), turn);
 }

@@ -69,5 +69,22 @@ TEST(MatrixLanesTest, LocalMatricesProductsAndPointsMatchGlmToTheBit) {
     }
 }
 
+bool sameBits(Quat a, Quat b) {
+    return std::memcmp(&a, &b, sizeof(Quat)) == 0;
+}
+
+TEST(MatrixLanesTest, ChainedRotationsMatchGlmToTheBit) {
+    std::vector<Quat> turns = {Quat(1, 0, 0, 0), Quat(-0.0f, 0.0f, 1.0f, -0.0f),
+                               Quat(0.5f, -0.5f, 0.5f, -0.5f)};
+    for (const Pose& p : poses()) turns.push_back(p.rotation);
+    turns.push_back(Quat(1.0000001f, 2e-4f, -3e-4f, 0));  // a little off unit length
+    for (size_t i = 0; i < turns.size(); ++i)
+        for (size_t j = 0; j < turns.size(); ++j) {
+            SCOPED_TRACE(testing::Message() << i << " " << j);
+            EXPECT_TRUE(
+                sameBits(lanes::turn(turns[i], turns[j]), glm::normalize(turns[i] * turns[j])));
+        }
+}
+
 }  // namespace
 }  // namespace rc
