@@ -127,14 +127,14 @@ void ShadowMap::draw(const std::vector<ShadowCaster>& casters, Vec2 viewport) {
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
-        // The casters are closed, so their faces turned away from the sun give the same
-        // outline; drawing only those (the sun's view is left-handed, so the faces turned to
-        // it run clockwise and are culled as back faces) and a slope-scaled offset keep lit
-        // faces from shadowing themselves.
+        // Slope-scaled offset keeps lit faces from shadowing themselves. The casters are
+        // closed, so only their faces turned to the sun are drawn: those lie above the
+        // ground even for a flat stone lying on it. The sun's view is left-handed, so those
+        // faces (wound as orientFaces leaves them) run clockwise in the map.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
+        glFrontFace(GL_CW);
         glCullFace(GL_BACK);
         glUseProgram(program_);
         glUniformMatrix4fv(uLightViewProj_, 1, GL_FALSE, glm::value_ptr(box_.lightViewProj));
@@ -146,6 +146,7 @@ void ShadowMap::draw(const std::vector<ShadowCaster>& casters, Vec2 viewport) {
             ++casters_;
         }
         glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         drawn_ = true;
