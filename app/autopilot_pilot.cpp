@@ -159,14 +159,22 @@ private:
         for (Named& n : named_)
             if (n.path == path) entry = &n;
         if (entry && entry->at == now) return *entry->found;
+        // A path of object names and child indices, without a field, names what the
+        // structure alone decides: it stays good across frames while nothing comes, goes,
+        // moves or is renamed.
+        if (entry && entry->structural && entry->at.structure == now.structure &&
+            entry->at.engine == now.engine && entry->names == engine().nameVersion())
+            return *entry->found;
         PathResult r = session_.paths().resolve(engine(), path);
         if (!r.object) fail(r.error);
         if (!entry) {
-            named_.push_back({path, nullptr, {}});
+            const bool structural = path.starts_with("/") && path.find('.') == std::string::npos;
+            named_.push_back({path, nullptr, {}, structural, 0});
             entry = &named_.back();
         }
         entry->found = r.object;
         entry->at = now;
+        entry->names = engine().nameVersion();
         return *r.object;
     }
     rc::Button& button(const std::string& path) {
@@ -634,8 +642,10 @@ private:
     DrawnAt drawnAt_;
     struct Named {
         std::string path;
-        rc::Object* found;  // good while `at` is now
+        rc::Object* found;  // good while `at` is now (or its structure, when structural)
         DrawnAt at;
+        bool structural = false;  // a hierarchy path with no field in it
+        uint64_t names = 0;       // the engine's nameVersion when found
     };
     std::vector<Named> named_;
     long touches_ = 0;  // pointer events delivered so far

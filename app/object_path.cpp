@@ -272,12 +272,15 @@ PathResult resolveObjectPath(const rc::Engine& engine, std::string_view path) {
 }
 
 void ObjectPathResolver::refresh(const rc::Engine& engine) {
-    if (engine_ == &engine && seenVersion_ == engine.structureVersion()) return;
+    if (engine_ == &engine && seenVersion_ == engine.structureVersion() &&
+        seenNames_ == engine.nameVersion())
+        return;
     byType_.clear();
     atPath_.clear();
     clickable_.reset();
     engine_ = &engine;
     seenVersion_ = engine.structureVersion();
+    seenNames_ = engine.nameVersion();
 }
 
 rc::Object* ObjectPathResolver::atPath(const rc::Engine& engine, std::string_view path) {

@@ -49,8 +49,8 @@ public:
                                  std::string& error);
 
     /// The object at a hierarchy path ("/A/B"), as the engine's findPath finds it. What was
-    /// found is kept until objects or components come or go (an object's name is given as
-    /// it is made); nothing found is not kept.
+    /// found is kept until objects or components come or go or an object is renamed;
+    /// nothing found is not kept.
     rc::Object* atPath(const rc::Engine& engine, std::string_view path);
 
     /// The objects carrying a component whose class has an onClick field, in hierarchy
@@ -73,6 +73,7 @@ private:
 
     const rc::Engine* engine_ = nullptr;
     uint64_t seenVersion_ = 0;
+    uint64_t seenNames_ = 0;  ///< the engine's nameVersion then: a renamed object moves paths
     std::map<std::string, Found, std::less<>> byType_;
     std::map<std::string, rc::Object*, std::less<>> atPath_;
     std::optional<std::vector<rc::Object*>> clickable_;

@@ -140,6 +140,9 @@ public:
     /// Changes whenever an object or a component is made or destroyed or an object moves
     /// under another parent, so tools may keep what they looked up until it changes.
     uint64_t structureVersion() const { return structureVersion_; }
+    /// Changes whenever an object is renamed: what a name or a path found may be kept
+    /// while this and the structure stand.
+    uint64_t nameVersion() const { return nameVersion_; }
     /// Changes whenever a component goes live or dead or is destroyed (and with every change
     /// of structure), so whether components take part may be kept until it changes.
     uint64_t liveVersion() const { return liveVersion_ + structureVersion_; }
@@ -215,6 +218,7 @@ private:
     std::vector<std::shared_ptr<Object>> graveyard_;  // cleared mid-frame, freed at its end
     size_t objectCount_ = 0;
     uint64_t structureVersion_ = 0;
+    uint64_t nameVersion_ = 0;
     uint64_t liveVersion_ = 0;  // goes up as components go live or dead
     std::map<std::pair<const TypeInfo*, std::string>, long> methodCalls_;
     bool clearing_ = false;

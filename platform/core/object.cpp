@@ -16,6 +16,7 @@ void Object::setName(std::string name) {
     engine_->indexName(*this, false);
     name_ = std::move(name);
     engine_->indexName(*this, true);
+    ++engine_->nameVersion_;
 }
 
 void Object::setTag(std::string tag) {

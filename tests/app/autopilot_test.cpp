@@ -182,6 +182,62 @@ TEST(Autopilot, StepsAPlayerCannotDoFailAtTheirLine) {
     }
 }
 
+// The pilot keeps what a hierarchy path named from frame to frame while the structure
+// stands. Each way a path comes to name another object must reach an await at once; with
+// nothing changed the await times out, which shows the first object was the one kept.
+TEST(Autopilot, AHierarchyPathFollowsTheObjectItNamesNow) {
+    struct Case {
+        const char* what;
+        bool wins;
+    };
+    const Case cases[] = {{"nothing", false},
+                          {"replaced", true},
+                          {"renamed", true},
+                          {"moved under another parent", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session session(":memory:", buildScenes(), Physics::Simulated);
+        rc::Engine& engine = session.engine();
+        const std::string what = c.what;
+        int framesInLevel = 0;
+        rc::Object* old = nullptr;
+        rc::Object* other = nullptr;
+        rc::Object* holder = nullptr;
+        PilotHooks hooks;
+        hooks.frame = [&](double seconds) {
+            session.frame(seconds);
+            if (!engine.findPath("/LevelsParent")) return;
+            ++framesInLevel;
+            if (framesInLevel == 5) {
+                old = &engine.createObject("Probe");
+                old->setActive(false);
+                other = &engine.createObject("Other");
+                holder = &engine.createObject("Holder");
+                engine.createObject("Probe", holder);
+            }
+            if (framesInLevel != 100) return;
+            if (what == "replaced") {
+                engine.destroy(*old);
+                engine.createObject("Probe");
+            } else if (what == "renamed") {
+                old->setName("Old");
+                other->setName("Probe");
+            } else if (what == "moved under another parent") {
+                rc::Object* inner = holder->findChild("Probe");
+                old->setParent(holder);
+                inner->setParent(nullptr);
+            }
+        };
+        std::ostringstream out;
+        const AutopilotResult r = runPlan(
+            session,
+            planOf("level 5\nwait 1\nexpect inactive /Probe\ntimeout 3\nawait active /Probe\n"),
+            out, hooks);
+        EXPECT_EQ(r.success, c.wins) << r.failure << "\n" << out.str();
+        EXPECT_GE(framesInLevel, 100);
+    }
+}
+
 // Mission 0 on a fresh save: the driving buttons are taught on the way, the patch is filled
 // and the mission won; a second play after a restart starts with every button shown and
 // teaches nothing again.

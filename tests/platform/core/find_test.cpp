@@ -235,6 +235,41 @@ TEST_F(Find, LiveVersionMovesWhenComponentsGoLiveOrDead) {
     }
 }
 
+// The name version moves whenever an object is given another name, so that what a name or
+// a path found may be kept while it and the structure stand; nothing else moves it.
+TEST_F(Find, NameVersionMovesOnlyWhenAnObjectIsRenamed) {
+    struct Case {
+        const char* what;
+        std::function<void(Object&)> change;  // given a prepared object with one Passive
+        bool moves;
+    };
+    const Case cases[] = {
+        {"renamed", [](Object& o) { o.setName("Renamed"); }, true},
+        {"renamed and named back",
+         [](Object& o) {
+             o.setName("Renamed");
+             o.setName("Prepared");
+         },
+         true},
+        {"given the name it has", [](Object& o) { o.setName("Prepared"); }, false},
+        {"retagged", [](Object& o) { o.setTag("Player"); }, false},
+        {"an object made", [&](Object&) { engine.createObject("New"); }, false},
+        {"moved under another parent",
+         [&](Object& o) { o.setParent(&engine.createObject("Parent")); }, false},
+        {"hidden", [](Object& o) { o.setActive(false); }, false},
+        {"a frame ran", [&](Object&) { engine.frame(0.02); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& o = engine.createObject("Prepared");
+        o.addComponent<Passive>();
+        engine.frame(0);
+        const uint64_t before = engine.nameVersion();
+        c.change(o);
+        EXPECT_EQ(engine.nameVersion() != before, c.moves);
+    }
+}
+
 // A scene change empties the name and tag index as a whole rather than object by object:
 // the hooks that run while the scene goes find nothing of it, and the next scene's objects
 // of the same names and tags are found alone.
