@@ -5,7 +5,29 @@
 namespace rc::coretest {
 namespace {
 
-using Find = CoreTest;
+// One way of changing the scene and whether an engine version moves with it.
+struct VersionCase {
+    const char* what;
+    std::function<void(Object&)> change;  // given a prepared object with one Passive
+    bool moves;
+};
+
+class Find : public CoreTest {
+protected:
+    // Runs each case on a fresh prepared object and checks the version moves as it says.
+    void expectVersionMoves(const std::vector<VersionCase>& cases,
+                            uint64_t (Engine::*version)() const) {
+        for (const VersionCase& c : cases) {
+            SCOPED_TRACE(c.what);
+            Object& o = engine.createObject("Prepared");
+            o.addComponent<Passive>();
+            engine.frame(0);
+            const uint64_t before = (engine.*version)();
+            c.change(o);
+            EXPECT_EQ((engine.*version)() != before, c.moves);
+        }
+    }
+};
 
 // Component classes of every shape getComponent meets: a class with its table, one that
 // extends it with a table of its own, a subclass without one, and an interface mixed in.
@@ -138,12 +160,7 @@ TEST_F(Find, ByPathSeesInactiveObjects) {
 // Tools keep what they looked up until objects or components come or go; anything else
 // (names, tags, activation, poses, frames) is read fresh and must not count.
 TEST_F(Find, StructureVersionMovesWhenObjectsOrComponentsComeOrGo) {
-    struct Case {
-        const char* what;
-        std::function<void(Object&)> change;  // given a prepared object with one Passive
-        bool moves;
-    };
-    const Case cases[] = {
+    const std::vector<VersionCase> cases = {
         {"an object made", [&](Object&) { engine.createObject("New"); }, true},
         {"a dormant object made", [&](Object&) { engine.createDormant("Asleep"); }, true},
         {"a component added", [](Object& o) { o.addComponent<Passive>(); }, true},
@@ -166,26 +183,13 @@ TEST_F(Find, StructureVersionMovesWhenObjectsOrComponentsComeOrGo) {
          false},
         {"a frame ran", [&](Object&) { engine.frame(0.02); }, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Object& o = engine.createObject("Prepared");
-        o.addComponent<Passive>();
-        engine.frame(0);
-        const uint64_t before = engine.structureVersion();
-        c.change(o);
-        EXPECT_EQ(engine.structureVersion() != before, c.moves);
-    }
+    expectVersionMoves(cases, &Engine::structureVersion);
 }
 
 // The live version moves whenever a component starts or stops taking part (and with the
 // structure), so that what takes part may be kept until it moves; nothing else moves it.
 TEST_F(Find, LiveVersionMovesWhenComponentsGoLiveOrDead) {
-    struct Case {
-        const char* what;
-        std::function<void(Object&)> change;  // given a prepared object with one Passive
-        bool moves;
-    };
-    const Case cases[] = {
+    const std::vector<VersionCase> cases = {
         {"component disabled", [](Object& o) { o.getComponent<Passive>()->setEnabled(false); },
          true},
         {"component disabled and enabled again",
@@ -224,26 +228,13 @@ TEST_F(Find, LiveVersionMovesWhenComponentsGoLiveOrDead) {
          false},
         {"a frame ran", [&](Object&) { engine.frame(0.02); }, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Object& o = engine.createObject("Prepared");
-        o.addComponent<Passive>();
-        engine.frame(0);
-        const uint64_t before = engine.liveVersion();
-        c.change(o);
-        EXPECT_EQ(engine.liveVersion() != before, c.moves);
-    }
+    expectVersionMoves(cases, &Engine::liveVersion);
 }
 
 // The name version moves whenever an object is given another name, so that what a name or
 // a path found may be kept while it and the structure stand; nothing else moves it.
 TEST_F(Find, NameVersionMovesOnlyWhenAnObjectIsRenamed) {
-    struct Case {
-        const char* what;
-        std::function<void(Object&)> change;  // given a prepared object with one Passive
-        bool moves;
-    };
-    const Case cases[] = {
+    const std::vector<VersionCase> cases = {
         {"renamed", [](Object& o) { o.setName("Renamed"); }, true},
         {"renamed and named back",
          [](Object& o) {
@@ -259,15 +250,7 @@ TEST_F(Find, NameVersionMovesOnlyWhenAnObjectIsRenamed) {
         {"hidden", [](Object& o) { o.setActive(false); }, false},
         {"a frame ran", [&](Object&) { engine.frame(0.02); }, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        Object& o = engine.createObject("Prepared");
-        o.addComponent<Passive>();
-        engine.frame(0);
-        const uint64_t before = engine.nameVersion();
-        c.change(o);
-        EXPECT_EQ(engine.nameVersion() != before, c.moves);
-    }
+    expectVersionMoves(cases, &Engine::nameVersion);
 }
 
 // A scene change empties the name and tag index as a whole rather than object by object:
