@@ -560,6 +560,16 @@ void SceneRenderer::collect(const Object& o, const Vec3& eye, const Mat4* fix) {
     for (size_t i = 0; i < o.childCount(); ++i) collect(*o.child(i), eye, under);
 }
 
+const SceneRenderer::GpuMesh* SceneRenderer::atDetail(const GpuMesh* mesh,
+                                                      MeshDetail detail) const {
+    if (detail == MeshDetail::Near || mesh < meshes_.data() ||
+        mesh >= meshes_.data() + meshes_.size())
+        return mesh;
+    const auto tier = static_cast<size_t>(detail == MeshDetail::Far ? 0 : 1);
+    const GpuMesh& coarse = coarseMeshes_[tier][static_cast<size_t>(mesh - meshes_.data())];
+    return coarse.count > 0 ? &coarse : mesh;
+}
+
 void SceneRenderer::add(Item& item, const Vec3& eye) {
     const bool piece = item.bounds.w >= 0;  // a model piece brings its own sphere
     const Vec3 at = piece ? Vec3(item.model * Vec4(Vec3(item.bounds), 1)) : Vec3(item.model[3]);
@@ -569,16 +579,9 @@ void SceneRenderer::add(Item& item, const Vec3& eye) {
     // Small on screen, a primitive's round outline needs few triangles (tree crowns and
     // trunks, mostly): the software rasteriser pays for every triangle on its one set-up
     // thread, twice with the sun's map.
-    if (!piece && item.mesh >= meshes_.data() && item.mesh < meshes_.data() + meshes_.size()) {
-        const MeshDetail detail =
-            meshDetailAt(0.5f * std::max({axes.x, axes.y, axes.z}), item.distance);
-        if (detail != MeshDetail::Near) {
-            const auto tier = static_cast<size_t>(detail == MeshDetail::Far ? 0 : 1);
-            const GpuMesh& coarse =
-                coarseMeshes_[tier][static_cast<size_t>(item.mesh - meshes_.data())];
-            if (coarse.count > 0) item.mesh = &coarse;
-        }
-    }
+    if (!piece)
+        item.mesh = atDetail(
+            item.mesh, meshDetailAt(0.5f * std::max({axes.x, axes.y, axes.z}), item.distance));
     // A sphere around the mesh's box against the view's planes: what the camera cannot see
     // is not shaded, though it may still throw a shadow into view.
     const float stretch = axes.x + axes.y + axes.z;
@@ -641,11 +644,7 @@ void SceneRenderer::drawShadowMap(const View& view, Vec2 viewport) {
     for (const Item& item : opaque_) {
         if (materialLook(*item.material).unlit || !shadowMap_.casts(item.model)) continue;
         // The map's texels are 8 cm: a round primitive's far mesh throws the same shadow.
-        const GpuMesh* mesh = item.mesh;
-        if (mesh >= meshes_.data() && mesh < meshes_.data() + meshes_.size()) {
-            const GpuMesh& far = coarseMeshes_[0][static_cast<size_t>(mesh - meshes_.data())];
-            if (far.count > 0) mesh = &far;
-        }
+        const GpuMesh* mesh = atDetail(item.mesh, MeshDetail::Far);
         casters_.push_back({mesh->vao, mesh->count, item.model});
     }
     shadowMap_.draw(casters_, viewport);

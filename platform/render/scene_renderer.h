@@ -97,6 +97,8 @@ private:
     ModelMotion motionOf(const Object& o);
     static GpuMesh upload(const MeshData& data);
     void add(Item& item, const Vec3& eye);
+    // A primitive's mesh at a coarser detail when it has one; any other mesh as it is.
+    const GpuMesh* atDetail(const GpuMesh* mesh, MeshDetail detail) const;
     void drawItem(const Item& item);
     void drawShadowMap(const View& view, Vec2 viewport);
     void drawParticles(const ViewTransform& vt, const View& view);
