@@ -830,68 +830,68 @@ void BulletBackend::Impl::collect(std::vector<ColliderPair>& out) {
     if (timed) timing.pairs += stepclock::seconds(stepEnd, stepclock::now());
 }
 
+namespace {
+using ObjectPair = std::pair<const void*, const void*>;
+/// A pair of objects as the pair tables key it, whichever way round it came.
+ObjectPair inAddressOrder(const void* a, const void* b) {
+    return std::less<const void*>()(b, a) ? ObjectPair{b, a} : ObjectPair{a, b};
+}
+}  // namespace
+
 bool BulletBackend::Impl::pairsUnchanged() {
     if (!collected || dispatcher.remade) return false;
     if (dispatcher.looked.empty()) return true;
     if (!slotsFound) {
-        slotOfPair.clear();
-        seenNextOfPair.assign(seen.size(), ~uint32_t{0});
+        slotOfPair.reset(seen.size());
+        seenNextOfPair.assign(seen.size(), PairSlots::kNone);
+        checkedIn.assign(seen.size(), 0);
         for (size_t i = seen.size(); i-- > 0;) {
-            const std::pair<const void*, const void*> key =
-                std::minmax<const void*>(seen[i].o0, seen[i].o1);
-            auto [it, fresh] = slotOfPair.try_emplace(key, static_cast<uint32_t>(i));
-            if (!fresh) {
-                seenNextOfPair[i] = it->second;
-                it->second = static_cast<uint32_t>(i);
-            }
+            const ObjectPair key = inAddressOrder(seen[i].o0, seen[i].o1);
+            seenNextOfPair[i] = slotOfPair.put(key.first, key.second, static_cast<uint32_t>(i));
         }
         slotsFound = true;
     }
-    // Each step's two detections look at the same pairs: each is read once.
-    auto& looked = dispatcher.looked;
-    for (auto& p : looked)
-        if (p.second < p.first) std::swap(p.first, p.second);
-    std::sort(looked.begin(), looked.end());
-    looked.erase(std::unique(looked.begin(), looked.end()), looked.end());
-    bool same = true;
-    for (const auto& [a, b] : looked) {
-        auto it = slotOfPair.find({a, b});
-        if (it == slotOfPair.end()) continue;  // no manifold, and none was made
-        for (uint32_t i = it->second; same && i != ~uint32_t{0}; i = seenNextOfPair[i]) {
+    // A pair looked at by both of the step's detections is read once: its slots are marked
+    // with this check's round.
+    if (++checkRound == 0) {  // the rounds wrapped: no slot may seem read in this one
+        std::fill(checkedIn.begin(), checkedIn.end(), 0);
+        checkRound = 1;
+    }
+    const uint32_t round = checkRound;
+    for (const auto& [o0, o1] : dispatcher.looked) {
+        const ObjectPair key = inAddressOrder(o0, o1);
+        // No slot: no manifold, and none was made.
+        for (uint32_t i = slotOfPair.find(key.first, key.second); i != PairSlots::kNone;
+             i = seenNextOfPair[i]) {
+            if (checkedIn[i] == round) continue;
+            checkedIn[i] = round;
             ManifoldSeen& was = seen[i];
-            reread.clear();
-            pairsOf(*was.manifold, reread);
-            same = reread.size() == was.count &&
-                   std::equal(reread.begin(), reread.end(), seenPairs.begin() + was.first,
-                              [](const ColliderPair& l, const ColliderPair& r) {
-                                  return l.a == r.a && l.b == r.b;
-                              });
+            if (!pairsStill(*was.manifold, seenPairs.data() + was.first, was.count))
+                return false;  // collect reads them all, timed from the step's end
             was.asleep = bothAsleep(was.o0, was.o1);
         }
-        if (!same) break;
     }
-    if (!same) return false;  // collect reads them all, timed from the step's end
     dispatcher.taken();
     if (timed) timing.pairs += stepclock::seconds(stepEnd, stepclock::now());
     return true;
 }
 
-void BulletBackend::Impl::pairsOf(const btPersistentManifold& m, std::vector<ColliderPair>& out) {
+template <class Take>
+bool BulletBackend::Impl::eachPairOf(const btPersistentManifold& m, Take&& take) const {
     const btCollisionObject* o0 = m.getBody0();
     const btCollisionObject* o1 = m.getBody1();
     const int points = m.getNumContacts();
-    if (points == 0) return;
+    if (points == 0) return true;
     const bool sensor = !o0->hasContactResponse() || !o1->hasContactResponse();
     const float limit = sensor ? 0.0f : kTouch;
     if (o0->getUserIndex() == kTagEntry && o1->getUserIndex() == kTagEntry) {
         // One collider on each side: the pair counts once if any point touches.
         for (int j = 0; j < points; ++j) {
             if (m.getContactPoint(j).getDistance() > limit) continue;
-            out.push_back({static_cast<const Entry*>(o0->getUserPointer())->collider,
-                           static_cast<const Entry*>(o1->getUserPointer())->collider});
-            break;
+            return take(ColliderPair{static_cast<const Entry*>(o0->getUserPointer())->collider,
+                                     static_cast<const Entry*>(o1->getUserPointer())->collider});
         }
-        return;
+        return true;
     }
     Collider* last0 = nullptr;
     Collider* last1 = nullptr;
@@ -901,10 +901,29 @@ void BulletBackend::Impl::pairsOf(const btPersistentManifold& m, std::vector<Col
         Collider* c0 = colliderOf(o0, pt.m_index0);
         Collider* c1 = colliderOf(o1, pt.m_index1);
         if (!c0 || !c1 || (c0 == last0 && c1 == last1)) continue;
-        out.push_back({c0, c1});
+        if (!take(ColliderPair{c0, c1})) return false;
         last0 = c0;
         last1 = c1;
     }
+    return true;
+}
+
+void BulletBackend::Impl::pairsOf(const btPersistentManifold& m, std::vector<ColliderPair>& out) {
+    eachPairOf(m, [&out](const ColliderPair& p) {
+        out.push_back(p);
+        return true;
+    });
+}
+
+bool BulletBackend::Impl::pairsStill(const btPersistentManifold& m, const ColliderPair* was,
+                                     size_t count) const {
+    size_t k = 0;
+    const bool walked = eachPairOf(m, [&](const ColliderPair& p) {
+        if (k == count || was[k].a != p.a || was[k].b != p.b) return false;
+        ++k;
+        return true;
+    });
+    return walked && k == count;
 }
 
 // A contact point is fresh until the solver has pushed on it once. Each step refreshes

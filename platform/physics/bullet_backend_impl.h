@@ -28,6 +28,7 @@
 #include "platform/physics/bullet_rays.h"
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/pair_slots.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/step_clock.h"
 #include "platform/physics/stepped_world.h"
@@ -472,15 +473,13 @@ struct BulletBackend::Impl {
     bool collected = false;  // seen and seenPairs hold a collect's result
     // The slots in `seen` of each pair of objects, found when first needed after a collect
     // (a pair's further slots chain through seenNextOfPair).
-    struct ObjectPairHash {
-        size_t operator()(const std::pair<const void*, const void*>& p) const {
-            return std::hash<const void*>()(p.first) * 31 ^ std::hash<const void*>()(p.second);
-        }
-    };
-    std::unordered_map<std::pair<const void*, const void*>, uint32_t, ObjectPairHash> slotOfPair;
+    PairSlots slotOfPair;
     std::vector<uint32_t> seenNextOfPair;
     bool slotsFound = false;
-    std::vector<ColliderPair> reread;  // one manifold's pairs read again
+    // The check round in which each slot of `seen` was last read again: each step's two
+    // detections look at the same pairs, and each manifold is read once a check.
+    std::vector<uint32_t> checkedIn;
+    uint32_t checkRound = 0;
     // Counts the steps; an object put to sleep by hand keeps the number of the step it was
     // in its user index 2, so that its manifolds are read again.
     int stepNumber = 0;
@@ -650,6 +649,12 @@ struct BulletBackend::Impl {
     }
     /// The touching pairs of one manifold.
     void pairsOf(const btPersistentManifold& m, std::vector<ColliderPair>& out);
+    /// Whether one manifold's touching pairs are still `count` pairs from `was` on.
+    bool pairsStill(const btPersistentManifold& m, const ColliderPair* was, size_t count) const;
+    /// Hands each touching pair of one manifold to `take` in order, while it returns true;
+    /// false if `take` stopped the walk.
+    template <class Take>
+    bool eachPairOf(const btPersistentManifold& m, Take&& take) const;
     /// Appends the impacts of the step just taken (ContactBackend::collectImpacts).
     void collectImpacts(std::vector<Impact>& out);
     /// The scene is going: everything leaves the world, nothing is woken.
