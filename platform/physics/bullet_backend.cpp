@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "platform/core/engine.h"
 #include "platform/core/matrix_lanes.h"
@@ -98,13 +99,16 @@ void BulletBackend::Impl::markUnder(Object& root) {
         if (!(moving && e->body == moving)) markDirty(*e);
 }
 
-void BulletBackend::Impl::detach(Entry& e) {
+void BulletBackend::Impl::detach(Entry& e, std::unique_ptr<btCollisionObject>* keep) {
     if (e.object) {
         const btBroadphaseProxy* box = e.object->getBroadphaseHandle();
         const btVector3 lo = box->m_aabbMin, hi = box->m_aabbMax;
         world.removeCollisionObject(e.object.get());
         std::erase(world.awakeStatics, e.object.get());
-        e.object.reset();
+        if (keep)
+            *keep = std::move(e.object);
+        else
+            e.object.reset();
         if (e.trigger)
             std::erase(awakeTriggers, &e);
         else if (!e.body)
@@ -128,7 +132,7 @@ void BulletBackend::Impl::detach(Entry& e) {
     moved = true;
 }
 
-void BulletBackend::Impl::attach(Entry& e, Body* b) {
+void BulletBackend::Impl::attach(Entry& e, Body* b, std::unique_ptr<btCollisionObject> memory) {
     Collider& c = *e.collider;
     e.trigger = c.isTrigger();
     e.layer = c.layer();
@@ -142,7 +146,16 @@ void BulletBackend::Impl::attach(Entry& e, Body* b) {
         b->dirty = true;
         return;
     }
-    e.object = std::make_unique<btCollisionObject>();
+    if (memory) {
+        // The object Bullet had before, made anew where it was: the same fresh object as
+        // one from the heap.
+        btCollisionObject* at = memory.get();
+        at->~btCollisionObject();
+        new (at) btCollisionObject();
+        e.object = std::move(memory);
+    } else {
+        e.object = std::make_unique<btCollisionObject>();
+    }
     e.object->setCollisionShape(e.shape.shape.get());
     e.object->setUserIndex(kTagEntry);
     e.object->setUserPointer(&e);
@@ -373,14 +386,29 @@ void BulletBackend::Impl::look(Entry& entry, uint64_t made) {
     if (!placed || b != e->body || c.isTrigger() != e->trigger || c.layer() != e->layer ||
         !sameShape) {
         // A new layer goes in anew too: Bullet filters pairs by layer only as they form.
-        detach(*e);
+        // A collider on no body that only took another shape (a pile that grows) leaves and
+        // comes back the same way, its object and a box shape made afresh in the memory they
+        // had, and attach has placed it where it is now.
+        const bool reshaped = remakeInPlace && placed && e->object && !e->body && !b &&
+                              c.isTrigger() == e->trigger && c.layer() == e->layer;
+        std::unique_ptr<btCollisionObject> kept;
+        detach(*e, reshaped ? &kept : nullptr);
         if (!sameShape || !e->shape.shape) {
             e->key = shapeKeyOf(c, e->kind, e->scale, b != nullptr);
-            e->shape = buildShape(e->key);
+            if (reshaped)
+                remakeShape(e->shape, e->key);
+            else
+                e->shape = buildShape(e->key);
         }
-        attach(*e, b);
+        attach(*e, b, std::move(kept));
         e->seenVersion = version;
         e->seenBodies = made;
+        // A pose that is a number is the one look would work out below (a NaN one is
+        // placed again at every look, as before).
+        if (remakeInPlace && !b && e->pos == e->pos && e->rot == e->rot) {
+            e->posedVersion = version;
+            e->posedCenter = c.center();
+        }
     }
     // A pose is worked out again only when the chain or the collider's center moved.
     const bool posed = e->posedVersion == version && e->posedCenter == c.center();
@@ -1028,6 +1056,9 @@ void BulletBackend::setGravity(Vec3 g) {
 void BulletBackend::setTiming(bool on) {
     if (on) stepclock::calibrate();  // measured now, outside the timed steps
     impl_->timed = on;
+}
+void BulletBackend::setRemakeInPlace(bool on) {
+    impl_->remakeInPlace = on;
 }
 void BulletBackend::setWalkEverything(bool on) {
     impl_->world.walkEverything = on;

@@ -78,6 +78,10 @@ public:
     /// Bullet's passes over the objects and pairs walk every one of them, as Bullet's own
     /// do, instead of leaving out those they cannot change: for tests that compare the two.
     void setWalkEverything(bool on);
+    /// A collider on no body that takes another shape is made again in the memory its Bullet
+    /// object and box had and placed once (on, the default), or made anew on the heap and
+    /// placed again, as a collider that comes (off): for tests that compare the two.
+    void setRemakeInPlace(bool on);
 
     // Counts, for tests.
     size_t colliderCount() const;              ///< colliders in the Bullet world

@@ -484,6 +484,7 @@ struct BulletBackend::Impl {
     // in its user index 2, so that its manifolds are read again.
     int stepNumber = 0;
 
+    bool remakeInPlace = true;  // see BulletBackend::setRemakeInPlace
     bool timed = false;
     Timing timing;
     stepclock::Mark stepEnd;  // when the last timed step ended
@@ -495,11 +496,13 @@ struct BulletBackend::Impl {
     /// A collider went: out of Bullet and forgotten, now.
     void leave(const Collider& c);
 
-    /// Takes the entry out of Bullet and off its body.
-    void detach(Entry& e);
+    /// Takes the entry out of Bullet and off its body. With `keep`, its Bullet object's
+    /// memory goes there instead of back to the heap, for attach to make the next one in.
+    void detach(Entry& e, std::unique_ptr<btCollisionObject>* keep = nullptr);
 
-    /// Puts the entry into Bullet as what it is now.
-    void attach(Entry& e, Body* b);
+    /// Puts the entry into Bullet as what it is now; its Bullet object is made afresh in
+    /// `memory` when given (what detach kept), else on the heap.
+    void attach(Entry& e, Body* b, std::unique_ptr<btCollisionObject> memory = nullptr);
 
     /// A static collider came or moved (from `before`, if it was there): a trigger is awake
     /// for this step so that it finds what sleeps inside it; a solid wakes what it now

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <new>
+#include <optional>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/physics/box_collider.h"
@@ -151,6 +154,26 @@ bool shapeKeyMatches(const Collider& collider, int kind, Vec3 lossyScale, bool m
     }
 }
 
+namespace {
+/// The half extents of a key's box, or nothing if its shape is not a box.
+std::optional<btVector3> boxHalves(const ShapeKey& k) {
+    if (k.kind == kSphere || k.kind == kCapsule || (k.kind == kMesh && k.mesh != "box"))
+        return std::nullopt;
+    return bt(glm::max(k.size * k.scale * 0.5f, Vec3(0.001f)));
+}
+}  // namespace
+
+void remakeShape(BuiltShape& shape, const ShapeKey& key) {
+    const std::optional<btVector3> halves = boxHalves(key);
+    if (halves && shape.shape && !shape.mesh && typeid(*shape.shape) == typeid(btBoxShape)) {
+        btCollisionShape* at = shape.shape.get();
+        static_cast<btBoxShape*>(at)->~btBoxShape();
+        new (at) btBoxShape(*halves);
+        return;
+    }
+    shape = buildShape(key);
+}
+
 BuiltShape buildShape(const ShapeKey& k) {
     BuiltShape out;
     const Vec3 s = k.scale;
@@ -177,7 +200,7 @@ BuiltShape buildShape(const ShapeKey& k) {
         case kMesh: {
             const Vec3 size = k.size * s;
             if (k.mesh == "box") {
-                out.shape = std::make_unique<btBoxShape>(bt(glm::max(size * 0.5f, Vec3(0.001f))));
+                out.shape = std::make_unique<btBoxShape>(*boxHalves(k));
                 break;
             }
             const std::vector<Vec3> tris = primitiveTriangles(k.mesh, size);
@@ -198,7 +221,7 @@ BuiltShape buildShape(const ShapeKey& k) {
             break;
         }
         default:
-            out.shape = std::make_unique<btBoxShape>(bt(glm::max(k.size * s * 0.5f, Vec3(0.001f))));
+            out.shape = std::make_unique<btBoxShape>(*boxHalves(k));
             break;
     }
     return out;

@@ -45,5 +45,8 @@ bool shapeKeyMatches(const Collider& collider, int kind, Vec3 lossyScale, bool m
                      const ShapeKey& key);
 /// A new Bullet shape for the key.
 BuiltShape buildShape(const ShapeKey& key);
+/// `shape` made again for the key: the same shape buildShape gives, a box made afresh in the
+/// old box's memory. Nothing may use the old shape any more.
+void remakeShape(BuiltShape& shape, const ShapeKey& key);
 
 }  // namespace rc
