@@ -66,8 +66,8 @@ void BulletBackend::Impl::markUnder(Object& root) {
         under.clear();
         underStructure = structure;
     }
-    auto [found, fresh] = under.try_emplace(&root);
-    std::vector<Entry*>& list = found->second.entries;
+    auto [found, fresh] = under.find(&root);
+    std::vector<Entry*>& list = found->entries;
     if (fresh) {
         walk.clear();
         walk.push_back(&root);
@@ -78,19 +78,19 @@ void BulletBackend::Impl::markUnder(Object& root) {
                 list.insert(list.end(), on->second.begin(), on->second.end());
             if (Rigidbody* rb = rigidbodyOn(*o)) {
                 if (auto b = bodies.find(rb); b != bodies.end()) {
-                    found->second.bodies.push_back(b->second.get());
-                    if (o == &root) found->second.rootBody = b->second.get();
+                    found->bodies.push_back(b->second.get());
+                    if (o == &root) found->rootBody = b->second.get();
                 }
             }
             for (size_t i = 0; i < o->childCount(); ++i) walk.push_back(o->child(i));
         }
     }
-    for (Body* b : found->second.bodies) b->moved = true;
+    for (Body* b : found->bodies) b->moved = true;
     // A body's own object moving (the step's pose written back, a script placing it) moves
     // its parts with it: their poses relative to the body stay, so they need no look unless
     // the object's scale changed too.
     Body* moving = nullptr;
-    if (Body* b = found->second.rootBody) {
+    if (Body* b = found->rootBody) {
         const Vec3 scale = root.transform().localScale();
         if (scale == b->scaleSeen) moving = b;
         b->scaleSeen = scale;
@@ -490,11 +490,20 @@ void BulletBackend::Impl::rebuild(Body& b) {
     moved = true;
 }
 
+float BulletBackend::Impl::massOf(const Rigidbody& rb) {
+    return rb.mass > 0 ? rb.mass : 1;
+}
+
+bool BulletBackend::Impl::kindApplied(const Body& b) {
+    const Rigidbody& rb = *b.rb;
+    return b.inWorld && rb.isKinematic == b.kinematic && massOf(rb) == b.mass &&
+           rb.useGravity == b.gravity;
+}
+
 void BulletBackend::Impl::applyKind(Body& b) {
+    if (kindApplied(b)) return;
     Rigidbody& rb = *b.rb;
-    const float mass = rb.mass > 0 ? rb.mass : 1;
-    if (b.inWorld && rb.isKinematic == b.kinematic && mass == b.mass && rb.useGravity == b.gravity)
-        return;
+    const float mass = massOf(rb);
     if (b.inWorld) world.removeRigidBody(b.body.get());
     btRigidBody& body = *b.body;
     int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
@@ -578,13 +587,27 @@ bool BulletBackend::Impl::reachMeets(const Body& b, const btVector3& lo, const b
 }
 
 bool BulletBackend::Impl::awakeInReach(const Body& b) {
+    if (bodyOrder.size() <= kFewBodies && !world.walkEverything) {
+        // What the broadphase's query below finds, from the other side: each awake body's
+        // leaf in the broadphase's tree held against the reach, as the query holds the
+        // leaves it comes to.
+        bool reachMade = false;
+        btDbvtVolume reach;
+        for (const Body* o : bodyOrder) {
+            if (o == &b || !o->inWorld || !o->body->isActive()) continue;
+            if (!reachMade) {
+                reach = reachOf(b);
+                reachMade = true;
+            }
+            const auto* proxy = static_cast<const btDbvtProxy*>(o->body->getBroadphaseHandle());
+            if (Intersect(proxy->leaf->volume, reach)) return true;
+        }
+        return false;
+    }
     // Only an awake body counts: with none in the world the search would find nothing.
     if (std::none_of(bodyOrder.begin(), bodyOrder.end(),
                      [&](const Body* o) { return o != &b && o->inWorld && o->body->isActive(); }))
         return false;
-    const btBroadphaseProxy* box = b.body->getBroadphaseHandle();
-    const float r = b.vehicle->reach;
-    const btVector3 grow(r, r, r);
     struct Finder : btBroadphaseAabbCallback {
         const btCollisionObject* self = nullptr;
         bool found = false;
@@ -595,8 +618,16 @@ bool BulletBackend::Impl::awakeInReach(const Body& b) {
         }
     } finder;
     finder.self = b.body.get();
-    broadphase.aabbTest(box->m_aabbMin - grow, box->m_aabbMax + grow, finder);
+    const btDbvtVolume reach = reachOf(b);
+    broadphase.aabbTest(reach.Mins(), reach.Maxs(), finder);
     return finder.found;
+}
+
+btDbvtVolume BulletBackend::Impl::reachOf(const Body& b) {
+    const btBroadphaseProxy* box = b.body->getBroadphaseHandle();
+    const float r = b.vehicle->reach;
+    const btVector3 grow(r, r, r);
+    return btDbvtVolume::FromMM(box->m_aabbMin - grow, box->m_aabbMax + grow);
 }
 
 void BulletBackend::Impl::stillVehicle(Body& b, float dt) {
@@ -713,23 +744,30 @@ void BulletBackend::Impl::refreshBodies() {
     bodiesStill = alive && Rigidbody::madeCount() == bodiesCheckedMade;
     bodiesCheckedAt = structure;
     bodiesCheckedMade = Rigidbody::madeCount();
+    const bool passOver = bodiesStill && !world.walkEverything;
     const uint64_t drivers = DrivingController::madeCount();
-    // The first bodies' fields are fetched here; the loop fetches the later ones ahead.
-    for (size_t i = 0; i < std::min<size_t>(bodyOrder.size(), 16); ++i) {
-        __builtin_prefetch(bodyOrder[i]->rb);
-        __builtin_prefetch(reinterpret_cast<const char*>(bodyOrder[i]->rb) + 64);
+    // A long list is walked fetching ahead; a short one is in the cache already.
+    const bool fetchAhead = bodyOrder.size() > kFetchAheadBodies;
+    if (fetchAhead) {
+        // The first bodies' fields are fetched here; the loop fetches the later ones ahead.
+        for (size_t i = 0; i < 16; ++i) {
+            __builtin_prefetch(bodyOrder[i]->rb);
+            __builtin_prefetch(reinterpret_cast<const char*>(bodyOrder[i]->rb) + 64);
+        }
     }
     for (size_t i = 0; i < bodyOrder.size();) {
         // Fetch what the next bodies' looks read while this one is looked at: the bodies a
         // little ahead, and the rigid body and object of those nearer.
-        if (i + 32 < bodyOrder.size()) {
-            __builtin_prefetch(bodyOrder[i + 32]);
-            __builtin_prefetch(reinterpret_cast<const char*>(bodyOrder[i + 32]) + 64);
-        }
-        if (i + 16 < bodyOrder.size()) {
-            const Body& next = *bodyOrder[i + 16];
-            __builtin_prefetch(next.rb);  // its fields span two lines
-            __builtin_prefetch(reinterpret_cast<const char*>(next.rb) + 64);
+        if (fetchAhead) {
+            if (i + 32 < bodyOrder.size()) {
+                __builtin_prefetch(bodyOrder[i + 32]);
+                __builtin_prefetch(reinterpret_cast<const char*>(bodyOrder[i + 32]) + 64);
+            }
+            if (i + 16 < bodyOrder.size()) {
+                const Body& next = *bodyOrder[i + 16];
+                __builtin_prefetch(next.rb);  // its fields span two lines
+                __builtin_prefetch(reinterpret_cast<const char*>(next.rb) + 64);
+            }
         }
         Body& b = *bodyOrder[i];
         if ((!alive && (b.owner.expired() || b.rb->isDestroyed())) ||
@@ -744,13 +782,11 @@ void BulletBackend::Impl::refreshBodies() {
         // velocities as Bullet has them, no driving controller) is left as it is: applyKind,
         // syncBodyIn and drive would each find nothing to do.
         const Rigidbody& rb = *b.rb;
-        if (bodiesStill && !b.moved && b.posedVersion != 0 && b.inWorld &&
-            rb.isKinematic == b.kinematic && (rb.mass > 0 ? rb.mass : 1) == b.mass &&
-            rb.useGravity == b.gravity &&
+        if (passOver && !b.moved && b.posedVersion != 0 && !b.vehicle && kindApplied(b) &&
             (b.kinematic || (rb.velocity == b.vel && rb.angularVelocity == b.angVel)) &&
-            !b.vehicle && b.seenDrivers == drivers && b.driver.expired())
+            b.seenDrivers == drivers && b.driver.expired())
             continue;
-        applyKind(b);
+        if (!kindApplied(b)) applyKind(b);
         syncBodyIn(b);
         // A body that has no vehicle and had no driving controller when the last one was
         // made has none now: drive would find none and do nothing.

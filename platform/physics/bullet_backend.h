@@ -76,7 +76,8 @@ public:
     const Timing& timing() const;
 
     /// Bullet's passes over the objects and pairs walk every one of them, as Bullet's own
-    /// do, instead of leaving out those they cannot change: for tests that compare the two.
+    /// do, instead of leaving out those they cannot change, and every body is looked at
+    /// before each step: for tests that compare the two.
     void setWalkEverything(bool on);
     /// A collider on no body that takes another shape is made again in the memory its Bullet
     /// object and box had and placed once (on, the default), or made anew on the heap and

@@ -13,6 +13,7 @@
 //  - Everything is walked in a fixed order (colliders by serial, bodies and walkers by
 //    arrival), so the same scene and inputs give the same Bullet calls: bit-identical runs.
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <BulletDynamics/Character/btKinematicCharacterController.h>
 #include <btBulletDynamicsCommon.h>
@@ -28,6 +29,7 @@
 #include "platform/physics/bullet_rays.h"
 #include "platform/physics/bullet_shapes.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/object_table.h"
 #include "platform/physics/pair_slots.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/step_clock.h"
@@ -61,6 +63,13 @@ constexpr float kSleepTurn = 0.1f;        // rad/s
 constexpr float kRestBeforeSleep = 0.5f;  // s
 constexpr float kWakeMargin = 0.1f;       // metres around a changed collider that wake
 constexpr float kNeverMoving = 1e10f;     // a sleeping threshold no velocity reaches
+
+// Past this many bodies the walk over them before a step fetches the bodies ahead: a scene's
+// worth of resting bodies is out of the cache by the next step, a few dozen are not.
+constexpr size_t kFetchAheadBodies = 64;
+// Up to this many bodies, whether an awake body is in a sleeping vehicle's reach is asked of
+// each body in turn rather than of the broadphase's tree.
+constexpr size_t kFewBodies = 64;
 
 /// Where Bullet keeps an object's activation state, to fetch it ahead of a walk over bodies.
 inline const int* activationOf(const btCollisionObject& o) {
@@ -425,8 +434,13 @@ struct BulletBackend::Impl {
         std::vector<Entry*> entries;
         std::vector<Body*> bodies;
         Body* rootBody = nullptr;  // the body of the object itself
+        void reuse() {
+            entries.clear();
+            bodies.clear();
+            rootBody = nullptr;
+        }
     };
-    std::unordered_map<const Object*, Under> under;
+    ObjectTable<Under> under;
     uint64_t underStructure = ~uint64_t{0};
     std::vector<Entry*> riders;  // triggers riding on a body on their own, by serial
     std::unordered_map<const Rigidbody*, std::unique_ptr<Body>> bodies;
@@ -559,6 +573,10 @@ struct BulletBackend::Impl {
     /// Builds the compound again from the body's solids (none: the body is dropped).
     void rebuild(Body& b);
 
+    /// The mass Bullet is given for a rigid body: its own, or 1 kg where it is not above 0.
+    static float massOf(const Rigidbody& rb);
+    /// Whether the body is in the world as the Rigidbody's kind, mass and gravity say now.
+    static bool kindApplied(const Body& b);
     /// Kinematic or dynamic, mass and gravity as the Rigidbody says now.
     void applyKind(Body& b);
 
@@ -588,6 +606,8 @@ struct BulletBackend::Impl {
     /// A sleeping vehicle whose wheels may stand on something that moves now wakes: its
     /// rays, not contacts, hold it, so Bullet's islands do not see what is under it.
     bool awakeInReach(const Body& b);
+    /// The chassis' box grown by its wheels' reach.
+    static btDbvtVolume reachOf(const Body& b);
 
     /// A vehicle's wheels push its chassis up after Bullet has moved it, so a vehicle
     /// standing on its wheels ends each step with the step's gravity taken back in its
