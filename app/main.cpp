@@ -3,6 +3,7 @@
 // Built twice: `roadcrew` without the client, which hands whatever opens a window to
 // `roadcrew-window` beside it, and `roadcrew-window` with the client built in.
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -44,6 +45,11 @@ void runWindowProgram([[maybe_unused]] char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The heap keeps what it was given: a scene's large tables (the compiled scene read
+    // back, Bullet's arrays) would otherwise be mapped fresh and handed back on every load,
+    // and each page of them faulted in anew. A run of the game never shrinks much anyway.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const app::ParseResult parsed = app::parseOptions(args);
     if (!parsed.error.empty()) {
