@@ -18,7 +18,14 @@
 
 namespace rc {
 
-Engine::Engine() : scheduler_(time_) {}
+namespace {
+uint64_t nextEngineSerial() {
+    static std::atomic<uint64_t> made{0};
+    return ++made;
+}
+}  // namespace
+
+Engine::Engine() : scheduler_(time_), serial_(nextEngineSerial()) {}
 
 Engine::~Engine() {
     clearScene();

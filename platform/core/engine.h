@@ -146,6 +146,9 @@ public:
     /// Changes whenever a component goes live or dead or is destroyed (and with every change
     /// of structure), so whether components take part may be kept until it changes.
     uint64_t liveVersion() const { return liveVersion_ + structureVersion_; }
+    /// A number no other engine of this process had: an engine made where a freed one stood
+    /// is told apart from it, so what was kept for the old one is never taken for its own.
+    uint64_t serial() const { return serial_; }
     /// The objects whose local pose changed since the physics last looked (off until the
     /// physics turns it on).
     MovedObjects& movedObjects() { return moved_; }
@@ -217,6 +220,7 @@ private:
     std::vector<EngineSystem*> systemBySlot_;         // by detail::systemSlot<T>()
     std::vector<std::shared_ptr<Object>> graveyard_;  // cleared mid-frame, freed at its end
     size_t objectCount_ = 0;
+    const uint64_t serial_;
     uint64_t structureVersion_ = 0;
     uint64_t nameVersion_ = 0;
     uint64_t liveVersion_ = 0;  // goes up as components go live or dead

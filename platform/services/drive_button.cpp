@@ -54,15 +54,38 @@ std::vector<size_t> hierarchyKey(const Object& o) {
     return key;
 }
 
+// The last walk of a scene, whoever made it: after a change the four drive buttons and the
+// autopilot each ask, and the first one's walk answers them all. What a walk finds follows
+// from the engine, the controllers made and the structure alone.
+struct SharedWalk {
+    uint64_t engine = 0;  // Engine::serial()
+    uint64_t made = ~uint64_t{0};
+    uint64_t structure = ~uint64_t{0};
+    std::vector<DrivingController*> list;
+};
+
+const std::vector<DrivingController*>& walkOf(const Engine& engine) {
+    thread_local SharedWalk last;
+    const uint64_t made = DrivingController::madeCount();
+    if (last.engine != engine.serial() || last.made != made ||
+        last.structure != engine.structureVersion()) {
+        last.list.clear();
+        for (const auto& root : engine.roots()) collectAll(*root, last.list);
+        last.engine = engine.serial();
+        last.made = made;
+        last.structure = engine.structureVersion();
+    }
+    return last.list;
+}
+
 }  // namespace
 
 const std::vector<DrivingController*>& SceneDrivers::of(const Engine& engine) {
-    if (engine_ != &engine || made_ != DrivingController::madeCount()) {
-        list_.clear();
-        for (const auto& root : engine.roots()) collectAll(*root, list_);
+    if (engine_ != engine.serial() || made_ != DrivingController::madeCount()) {
+        list_ = walkOf(engine);
         kept_.clear();
         for (DrivingController* dc : list_) kept_.push_back(dc->refAs<DrivingController>());
-        engine_ = &engine;
+        engine_ = engine.serial();
         made_ = DrivingController::madeCount();
         structure_ = engine.structureVersion();
         return list_;
@@ -92,9 +115,7 @@ const std::vector<DrivingController*>& SceneDrivers::of(const Engine& engine) {
 }
 
 DrivingController* DriveButton::drivenVehicle(const Engine& engine) {
-    std::vector<DrivingController*> all;
-    for (const auto& root : engine.roots()) collectAll(*root, all);
-    return choose(all);
+    return choose(walkOf(engine));
 }
 
 DrivingController* DriveButton::drivenVehicle(const Engine& engine, SceneDrivers& kept) {

@@ -32,14 +32,15 @@ class DrivingController;
 class Engine;
 
 /// Every driving controller of an engine's scene in scene order, live or not, kept between
-/// calls: the scene is walked again only when a controller was made since, and the kept
-/// ones are put in hierarchy order again when objects came, went or moved.
+/// calls: the scene is walked again only when a controller was made since (one walk after
+/// a change answers every keeper of that engine), and the kept ones are put in hierarchy
+/// order again when objects came, went or moved.
 class SceneDrivers {
 public:
     const std::vector<DrivingController*>& of(const Engine& engine);
 
 private:
-    const Engine* engine_ = nullptr;
+    uint64_t engine_ = 0;                // the engine's serial()
     uint64_t made_ = ~uint64_t{0};       // DrivingController::madeCount() at the last walk
     uint64_t structure_ = ~uint64_t{0};  // the engine's structure when last put in order
     std::vector<Ref<DrivingController>> kept_;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,18 @@
 
 namespace rc {
 namespace {
+
+// Every driving controller of the scene in scene order, live or not, as a walk by hand
+// finds them.
+std::vector<DrivingController*> walkedByHand(const Engine& engine) {
+    std::vector<DrivingController*> out;
+    auto visit = [&](auto& self, const Object& o) -> void {
+        for (DrivingController* dc : o.getComponents<DrivingController>()) out.push_back(dc);
+        for (size_t i = 0; i < o.childCount(); ++i) self(self, *o.child(i));
+    };
+    for (const auto& root : engine.roots()) visit(visit, *root);
+    return out;
+}
 
 // A driving level in small: a parked truck (controller disabled, as the level set-up leaves
 // the vehicles it does not drive), the driven bulldozer with its chase camera, and the four
@@ -193,6 +206,7 @@ TEST_F(DriveButtons, KeptControllersFollowTheSceneInSceneOrder) {
         SceneDrivers fresh;
         const auto got = names(kept.of(engine));
         EXPECT_EQ(got, names(fresh.of(engine)));
+        EXPECT_EQ(got, names(walkedByHand(engine)));
         return got;
     };
     using Names = std::vector<std::string>;
@@ -220,6 +234,56 @@ TEST_F(DriveButtons, KeptControllersFollowTheSceneInSceneOrder) {
     engine.destroy(parked->object());
     engine.frame(0);
     EXPECT_EQ(expectAsWalked("the truck gone"), (Names{"Bulldozer", "Roller"}));
+}
+
+// One walk after a change answers every keeper, but only of the engine and the scene it
+// walked: another engine, one made where a freed one stood (its scene built up to the same
+// structure), a controller made or anything come or gone is walked anew.
+TEST(SceneDriversShared, AWalkAnswersOnlyTheSceneItWalked) {
+    auto names = [](const std::vector<DrivingController*>& list) {
+        std::vector<std::string> out;
+        for (const DrivingController* dc : list) out.push_back(dc->object().name());
+        return out;
+    };
+    using Names = std::vector<std::string>;
+    // The same steps in every engine below, so their structure versions run alike; only
+    // `driven` decides whether the "Truck" gets a controller.
+    auto build = [](Engine& e, bool driven) {
+        Object& truck = e.createObject("Truck");
+        if (driven)
+            truck.addComponent<DrivingController>();
+        else
+            truck.addComponent<VehicleCamera>();
+    };
+    SceneDrivers first, second;
+    std::optional<Engine> a;
+    a.emplace();
+    build(*a, true);
+    EXPECT_EQ(names(first.of(*a)), (Names{"Truck"}));
+    EXPECT_EQ(names(second.of(*a)), (Names{"Truck"}));
+
+    Engine other;
+    build(other, false);
+    EXPECT_EQ(other.structureVersion(), a->structureVersion());
+    EXPECT_EQ(names(second.of(other)), Names{}) << "another engine at the same structure";
+
+    const uint64_t walkedAt = a->structureVersion();
+    a.reset();
+    a.emplace();  // most likely where the last one stood
+    build(*a, false);
+    ASSERT_EQ(a->structureVersion(), walkedAt);
+    EXPECT_EQ(names(first.of(*a)), Names{}) << "a new engine in a freed one's place";
+    EXPECT_EQ(DriveButton::drivenVehicle(*a), nullptr);
+
+    Object& bus = a->createObject("Bus");
+    EXPECT_EQ(names(first.of(*a)), Names{}) << "an object without a controller came";
+    bus.addComponent<DrivingController>();
+    EXPECT_EQ(names(second.of(*a)), (Names{"Bus"})) << "a controller made";
+    EXPECT_EQ(names(first.of(*a)), (Names{"Bus"})) << "the same walk, asked again";
+    a->destroy(bus);
+    a->frame(0);
+    EXPECT_EQ(names(first.of(*a)), Names{}) << "its object gone";
+    EXPECT_EQ(names(walkedByHand(*a)), Names{});
 }
 
 TEST_F(DriveButtons, AnInactiveVehicleIsNotDriven) {

@@ -174,6 +174,69 @@ TEST_F(SettingsStoreTest, AReadSeesEveryWriteAtOnceAndTheListGoesByKey) {
     EXPECT_EQ(keys, (std::vector<std::string>{"Reward", "Reward1", "a", "b"}));
 }
 
+// A key read while absent, again and again as a script does every frame, is seen the
+// moment it is there: written (as either kind), written back after a deletion, or found in
+// a file opened since. Other absent keys read meanwhile (more than a few) change nothing.
+TEST_F(SettingsStoreTest, AKeyReadWhileAbsentIsSeenTheMomentItIsThere) {
+    {
+        auto saved = openStore();
+        saved->setInt("Taught", 4);
+    }
+    struct Case {
+        const char* what;
+        std::function<void(SettingsStore&)> before;  // with "Taught" absent after it
+        std::function<void(SettingsStore&)> change;
+        int taught;
+        float taughtFloat;
+    };
+    const Case cases[] = {
+        {"written as an int", [](SettingsStore&) {},
+         [](SettingsStore& s) { s.setInt("Taught", 1); }, 1, -1.0f},
+        {"written as a float", [](SettingsStore&) {},
+         [](SettingsStore& s) { s.setFloat("Taught", 0.5f); }, -1, 0.5f},
+        {"another key written first", [](SettingsStore&) {},
+         [](SettingsStore& s) {
+             s.setInt("Other", 1);
+             s.setInt("Taught", 2);
+         },
+         2, -1.0f},
+        {"written back after its deletion",
+         [](SettingsStore& s) {
+             s.setInt("Taught", 7);
+             s.deleteKey("Taught");
+         },
+         [](SettingsStore& s) { s.setInt("Taught", 3); }, 3, -1.0f},
+        {"one key gone and this one come: the same count of keys",
+         [](SettingsStore& s) { s.setInt("Gone", 1); },
+         [](SettingsStore& s) {
+             s.deleteKey("Gone");
+             s.setInt("Taught", 5);
+         },
+         5, -1.0f},
+        {"written after all were deleted",
+         [](SettingsStore& s) {
+             s.setInt("Taught", 7);
+             s.deleteAll();
+         },
+         [](SettingsStore& s) { s.setInt("Taught", 6); }, 6, -1.0f},
+        {"found in the file opened", [](SettingsStore&) {}, [&](SettingsStore& s) { s.open(file); },
+         4, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SettingsStore store;
+        c.before(store);
+        for (int frame = 0; frame < 3; ++frame) {
+            EXPECT_EQ(store.getInt("Taught", -1), -1) << c.what;
+            EXPECT_EQ(store.getFloat("Taught", -1.0f), -1.0f) << c.what;
+            for (const char* other : {"A", "B", "C", "D", "E"}) EXPECT_EQ(store.getInt(other), 0);
+        }
+        c.change(store);
+        EXPECT_EQ(store.getInt("Taught", -1), c.taught) << c.what;
+        EXPECT_EQ(store.getFloat("Taught", -1.0f), c.taughtFloat) << c.what;
+        EXPECT_EQ(store.getInt("A", -1), -1) << c.what << ": an absent key stays absent";
+    }
+}
+
 TEST_F(SettingsStoreTest, ReadingTheOtherKindGivesTheFallback) {
     SettingsStore store;
     store.setInt("Count", 4);
