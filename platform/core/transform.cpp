@@ -165,13 +165,28 @@ void Transform::setRotation(Quat world) {
     setRotationValue(local);
 }
 
-Quat Transform::setRotationUnder(Quat parentRotation, Quat world) {
+Quat Transform::setRotationUnder(Quat parentRotation, uint64_t parentWorld, Quat world) {
     // setRotation's numbers with the parent's rotation given, then rotation()'s: the parent's
     // times the local one, normalized.
     const Quat local = glm::normalize(glm::inverse(parentRotation) * world);
     if (std::fabs(glm::dot(local, localRotation_)) < 0.99999994f) hasEulerHint_ = false;
     setRotationValue(local);
-    return lanes::turn(parentRotation, localRotation_);
+    const uint64_t at = worldVersionUnder(parentWorld);
+    if (rotationAt_ != at) {
+        worldRotation_ = lanes::turn(parentRotation, localRotation_);
+        rotationAt_ = at;
+    }
+    return worldRotation_;
+}
+
+Mat4 Transform::worldMatrixUnder(const Mat4& parentMatrix, uint64_t parentWorld) const {
+    // worldMatrix()'s last link: the parent's times the local one.
+    const uint64_t at = worldVersionUnder(parentWorld);
+    if (matrixAt_ != at) {
+        worldMatrix_ = lanes::product(parentMatrix, localMatrix());
+        matrixAt_ = at;
+    }
+    return worldMatrix_;
 }
 
 Vec3 Transform::lossyScale() const {

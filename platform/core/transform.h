@@ -51,9 +51,16 @@ public:
     Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
     void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
     /// setRotation(world) for a transform with a parent whose world rotation is
-    /// `parentRotation` (what the parent's rotation() reads now); returns what rotation()
-    /// reads then. The physics writes moving bodies back through their parents' kept poses.
-    Quat setRotationUnder(Quat parentRotation, Quat world);
+    /// `parentRotation` at the parent's world version `parentWorld` (what the parent's
+    /// rotation() and worldVersion() read now); returns what rotation() reads then, and keeps
+    /// it as rotation() would. The physics writes moving bodies back through their parents'
+    /// kept poses.
+    Quat setRotationUnder(Quat parentRotation, uint64_t parentWorld, Quat world);
+    /// worldMatrix() for a transform with a parent whose world matrix is `parentMatrix` at
+    /// the parent's world version `parentWorld`: the same numbers, kept as worldMatrix()
+    /// keeps them, without walking up the chain. The physics places whatever rides on a
+    /// moving body from the pose it has just written back.
+    Mat4 worldMatrixUnder(const Mat4& parentMatrix, uint64_t parentWorld) const;
     /// Product of the scales up the chain (ignores shear, as engines of this kind do).
     Vec3 lossyScale() const;
 

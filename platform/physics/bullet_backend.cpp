@@ -5,6 +5,7 @@
 // bullet_backend_impl.h.
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <new>
 
@@ -234,11 +235,10 @@ bool BulletBackend::Impl::placeOwn(Entry& e) {
     return setOwnPose(e, t.transformPoint(e.collider->center()), t.rotation());
 }
 
-bool BulletBackend::Impl::placeRider(Entry& e) {
+bool BulletBackend::Impl::placeRider(Entry& e, uint64_t structure) {
     if (!e.ride) e.ride = std::make_unique<RiderPose>();
     RiderPose& r = *e.ride;
     const Transform* top = &e.body->object->transform();
-    const uint64_t structure = scene ? scene->structureVersion() : 0;
     if (r.top != top || r.structure != structure) {
         r.chain.clear();
         const Transform* t = e.transform;
@@ -255,37 +255,28 @@ bool BulletBackend::Impl::placeRider(Entry& e) {
     }
     // Transform's own numbers, link by link from the body's object down: each world
     // matrix is its parent's times its local one, each world rotation its parent's times
-    // its local one, normalized.
+    // its local one, normalized. The body's pose is the one its write-back kept, unless
+    // something else moved it since.
     RiderTop& from = riderTop(*e.body);
     if (from.posedAt != from.version) {
         from.matrix = top->worldMatrix();
         from.turn = top->rotation();
         from.posedAt = from.version;
     }
-    Mat4 placed = from.matrix;
+    const Mat4* placed = &from.matrix;
     Quat turn = from.turn;
+    Mat4 chained;
     for (RiderPose::Link& link : r.chain) {
-        if (link.transform->version() != link.localAt) {
-            link.local = link.transform->localMatrix();
-            link.localAt = link.transform->version();
+        const Transform& t = *link.transform;
+        if (t.version() != link.localAt) {
+            link.local = t.localMatrix();
+            link.localAt = t.version();
         }
-        placed = lanes::product(placed, link.local);
-        turn = lanes::turn(turn, link.transform->localRotation());
+        chained = lanes::product(*placed, link.local);
+        placed = &chained;
+        turn = lanes::turn(turn, t.localRotation());
     }
-    return setOwnPose(e, lanes::point(placed, e.collider->center()), turn);
-}
-
-uint64_t BulletBackend::Impl::riderVersion(const Entry& e) {
-    const RiderPose* r = e.ride.get();
-    // With the structure as it was, no link took another parent: the newest version up the
-    // rider's chain is its links' own or its body's object's world version.
-    if (!r || r->top != &e.body->object->transform() ||
-        r->structure != (scene ? scene->structureVersion() : 0))
-        return e.transform->worldVersion();  // placeRider lists the chain again
-    uint64_t newest = riderTop(*e.body).version;
-    for (const RiderPose::Link& link : r->chain)
-        newest = std::max(newest, link.transform->version());
-    return newest;
+    return setOwnPose(e, lanes::point(*placed, e.collider->center()), turn);
 }
 
 bool BulletBackend::Impl::setOwnPose(Entry& e, Vec3 p, Quat q) {
@@ -634,12 +625,14 @@ void BulletBackend::Impl::stillVehicle(Body& b, float dt) {
     if (!b.vehicle || !b.inWorld || b.kinematic || asleep(b)) return;
     const btTransform& now = b.body->getWorldTransform();
     const float shift = (now.getOrigin() - bt(b.pos)).length();
-    // The turn from the sine of its half angle: the cosine (what Bullet's angle reads)
-    // loses small turns to rounding.
-    const btQuaternion turn = now.getRotation() * bt(b.rot).inverse();
-    const float turned =
-        2 * std::asin(std::min(1.0f, btVector3(turn.x(), turn.y(), turn.z()).length()));
-    if (shift < kSleepSpeed * dt && turned < kSleepTurn * dt) return;
+    if (shift < kSleepSpeed * dt) {  // moved too little: how far did it turn?
+        // The turn from the sine of its half angle: the cosine (what Bullet's angle reads)
+        // loses small turns to rounding.
+        const btQuaternion turn = now.getRotation() * bt(b.rot).inverse();
+        const float turned =
+            2 * std::asin(std::min(1.0f, btVector3(turn.x(), turn.y(), turn.z()).length()));
+        if (turned < kSleepTurn * dt) return;
+    }
     b.body->forceActivationState(ACTIVE_TAG);
     b.body->setDeactivationTime(0);
     world.woke(*b.body);
@@ -667,6 +660,7 @@ void BulletBackend::Impl::settle() {
 }
 
 void BulletBackend::Impl::sleepNow(btCollisionObject& o) {
+    if (o.getActivationState() == ISLAND_SLEEPING) return;  // as it is
     if (o.isActive()) o.setUserIndex2(stepNumber);
     o.forceActivationState(ISLAND_SLEEPING);
 }
@@ -721,14 +715,25 @@ void BulletBackend::Impl::syncBodyOut(Body& b) {
         const ParentFrame& f = b.parentFrame.of(parent->transform());
         t.setLocalPosition(lanes::point(f.inverse, rcv(w.getOrigin())));
         b.pos = lanes::point(f.matrix, t.localPosition());
-        b.rot = t.setRotationUnder(f.turn, rcq(w.getRotation()));
+        b.rot = t.setRotationUnder(f.turn, f.at, rcq(w.getRotation()));
         b.posedVersion = t.worldVersionUnder(f.at);
+        // Its riders follow from the pose just written, through the same frame.
+        if (RiderTop* top = b.riderTop.get()) {
+            top->matrix = t.worldMatrixUnder(f.matrix, f.at);
+            top->turn = b.rot;
+            top->posedAt = b.posedVersion;
+        }
     } else {
         t.setPosition(rcv(w.getOrigin()));
         b.pos = t.position();
         t.setRotation(rcq(w.getRotation()));
         b.rot = t.rotation();
         b.posedVersion = t.worldVersion();
+        if (RiderTop* top = b.riderTop.get()) {
+            top->matrix = t.worldMatrix();
+            top->turn = b.rot;
+            top->posedAt = b.posedVersion;
+        }
     }
     b.rb->velocity = b.vel = rcv(b.body->getLinearVelocity());
     b.rb->angularVelocity = b.angVel = rcv(b.body->getAngularVelocity());
@@ -794,6 +799,59 @@ void BulletBackend::Impl::refreshBodies() {
     }
 }
 
+void BulletBackend::Impl::writeBack(float dt) {
+    if (world.walkEverything) {
+        for (Body* b : bodyOrder) {
+            stillVehicle(*b, dt);
+            syncBodyOut(*b);
+        }
+        return;
+    }
+    // A body that slept through the whole step, its rest written back since it last moved,
+    // is left as it is: stillVehicle and syncBodyOut would find nothing to do. The others
+    // are the bodies Bullet had awake at some time in the step, taken in body order.
+    written.clear();
+    for (const auto* list : {&world.mayBeAwake(), &world.fellAsleep()})
+        for (btRigidBody* body : *list) {
+            assert(body->getUserIndex() == kTagBody);
+            written.push_back(static_cast<Body*>(body->getUserPointer()));
+        }
+    const auto byOrder = [](const Body* l, const Body* r) { return l->order < r->order; };
+    if (!std::is_sorted(written.begin(), written.end(), byOrder))
+        std::sort(written.begin(), written.end(), byOrder);
+    for (Body* b : written) {
+        stillVehicle(*b, dt);
+        syncBodyOut(*b);
+    }
+#ifndef NDEBUG
+    for (const Body* b : bodyOrder)
+        assert(std::binary_search(written.begin(), written.end(), b, byOrder) || !b->inWorld ||
+               b->kinematic || (asleep(*b) && b->restWritten));
+#endif
+}
+
+void BulletBackend::Impl::placeRiders() {
+    // Triggers riding on a body follow it to where it ended the step. One that did not
+    // move sleeps: its pairs with what sleeps too keep their contacts.
+    placedRiders.clear();
+    const bool plain = world.walkEverything;
+    const uint64_t structure = scene ? scene->structureVersion() : 0;
+    for (Entry* e : riders) {
+        // Worked out again only when its chain or its center moved since it was placed.
+        const uint64_t version = plain ? e->transform->worldVersion() : riderVersion(*e, structure);
+        const Vec3 center = e->collider->center();
+        const bool still = version == e->riddenVersion && center == e->riddenCenter;
+        e->riddenVersion = version;
+        e->riddenCenter = center;
+        if (!still && (plain ? placeOwn(*e) : placeRider(*e, structure))) {
+            e->object->forceActivationState(ACTIVE_TAG);
+            placedRiders.push_back(e->object.get());
+        } else {
+            sleepNow(*e->object);
+        }
+    }
+}
+
 void BulletBackend::Impl::step(float dt) {
     const stepclock::Mark t0 = stepclock::nowIf(timed);
     ++stepNumber;
@@ -805,37 +863,10 @@ void BulletBackend::Impl::step(float dt) {
     world.stepSimulation(dt, 0);
     const stepclock::Mark t2 = stepclock::nowIf(timed);
     settle();
-    for (size_t i = 0; i < bodyOrder.size(); ++i) {
-        // What the bodies a little ahead read: their fields, then whether Bullet has them
-        // asleep.
-        if (i + 16 < bodyOrder.size()) {
-            __builtin_prefetch(bodyOrder[i + 16]);
-            __builtin_prefetch(reinterpret_cast<const char*>(bodyOrder[i + 16]) + 64);
-        }
-        if (i + 8 < bodyOrder.size() && bodyOrder[i + 8]->body)
-            __builtin_prefetch(activationOf(*bodyOrder[i + 8]->body));
-        Body* b = bodyOrder[i];
-        stillVehicle(*b, dt);
-        syncBodyOut(*b);
-    }
+    writeBack(dt);
     walkersOut();
     reportSpeeds();
-    // Triggers riding on a body follow it to where it ended the step. One that did not
-    // move sleeps: its pairs with what sleeps too keep their contacts.
-    placedRiders.clear();
-    for (Entry* e : riders) {
-        // Worked out again only when its chain or its center moved since it was placed.
-        const uint64_t version = riderVersion(*e);
-        const bool still = version == e->riddenVersion && e->collider->center() == e->riddenCenter;
-        e->riddenVersion = version;
-        e->riddenCenter = e->collider->center();
-        if (!still && placeRider(*e)) {
-            e->object->forceActivationState(ACTIVE_TAG);
-            placedRiders.push_back(e->object.get());
-        } else {
-            sleepNow(*e->object);
-        }
-    }
+    placeRiders();
     const stepclock::Mark t3 = stepclock::nowIf(timed);
     // The moved riders' boxes, in rider order, are the first part of the detection: Bullet
     // would work them out itself, and nothing else touches its broadphase in between.
@@ -1114,6 +1145,22 @@ size_t BulletBackend::colliderCount() const {
 bool BulletBackend::isAsleep(const Rigidbody& rb) const {
     auto it = impl_->bodies.find(&rb);
     return it != impl_->bodies.end() && Impl::asleep(*it->second);
+}
+
+std::vector<float> BulletBackend::ownPose(const Collider& c) const {
+    auto it = impl_->entries.find(&c);
+    if (it == impl_->entries.end() || !it->second->object) return {};
+    const btCollisionObject& o = *it->second->object;
+    std::vector<float> out(32);
+    o.getWorldTransform().getOpenGLMatrix(out.data());
+    o.getInterpolationWorldTransform().getOpenGLMatrix(out.data() + 16);
+    const btBroadphaseProxy* box = o.getBroadphaseHandle();
+    for (int i = 0; i < 3; ++i) {
+        out.push_back(box->m_aabbMin[i]);
+        out.push_back(box->m_aabbMax[i]);
+    }
+    out.push_back(o.isActive() ? 1.0f : 0.0f);
+    return out;
 }
 
 size_t BulletBackend::bodyCount() const {

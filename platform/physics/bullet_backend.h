@@ -29,6 +29,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/math.h"
 #include "platform/physics/contact_backend.h"
@@ -76,8 +77,9 @@ public:
     const Timing& timing() const;
 
     /// Bullet's passes over the objects and pairs walk every one of them, as Bullet's own
-    /// do, instead of leaving out those they cannot change, and every body is looked at
-    /// before each step: for tests that compare the two.
+    /// do, instead of leaving out those they cannot change, every body is looked at before
+    /// each step and written back after it, and every trigger riding on a body is placed
+    /// from its own transform's world pose: for tests that compare the two.
     void setWalkEverything(bool on);
     /// A collider on no body that takes another shape is made again in the memory its Bullet
     /// object and box had and placed once (on, the default), or made anew on the heap and
@@ -88,6 +90,10 @@ public:
     size_t colliderCount() const;              ///< colliders in the Bullet world
     size_t bodyCount() const;                  ///< rigid bodies simulated (with at least one solid)
     bool isAsleep(const Rigidbody& rb) const;  ///< resting, left out of the steps
+    /// What Bullet holds for a collider on an object of its own (a static, a trigger, a
+    /// trigger riding on a body): its world and interpolation matrices, its box and whether
+    /// it is awake, as floats; empty for a part of a body or a collider out of the world.
+    std::vector<float> ownPose(const Collider& c) const;
 
     struct Impl;
 

@@ -469,6 +469,7 @@ struct BulletBackend::Impl {
     bool clearing = false;              // the scene is going: nothing is woken
     std::vector<Entry*> awakeTriggers;  // triggers placed this step, awake for it
     std::vector<btCollisionObject*> placedRiders;  // riders moved after this step, in order
+    std::vector<Body*> written;                    // the bodies written back after this step
 
     // The pairs each manifold gave at the last collect. A manifold changes only in a
     // detection pass in which one of its objects is active; one whose objects both slept at
@@ -525,11 +526,22 @@ struct BulletBackend::Impl {
 
     /// The pose of an entry's own object from its collider's object; true if it changed.
     bool placeOwn(Entry& e);
-    /// placeOwn for a rider whose body moved, its local matrix kept between steps.
-    bool placeRider(Entry& e);
+    /// placeOwn for a rider whose body moved, its local matrix kept between steps;
+    /// `structure` is the engine's structure version now.
+    bool placeRider(Entry& e, uint64_t structure);
     /// The rider's world version (Transform::worldVersion): its body's object's, read once a
     /// step, and its kept chain's below that while the chain stands.
-    uint64_t riderVersion(const Entry& e);
+    uint64_t riderVersion(const Entry& e, uint64_t structure) {
+        const RiderPose* r = e.ride.get();
+        // With the structure as it was, no link took another parent: the newest version up
+        // the rider's chain is its links' own or its body's object's world version.
+        if (!r || r->structure != structure || r->top != &e.body->object->transform())
+            return e.transform->worldVersion();  // placeRider lists the chain again
+        uint64_t newest = riderTop(*e.body).version;
+        for (const RiderPose::Link& link : r->chain)
+            newest = std::max(newest, link.transform->version());
+        return newest;
+    }
     /// The body's object's pose for its riders (a body with riders has one), its world
     /// version read once this step: nothing moves a transform while the riders are placed.
     RiderTop& riderTop(Body& b) {
@@ -617,6 +629,11 @@ struct BulletBackend::Impl {
 
     /// After a step: kinematic bodies and placed triggers go back to sleep.
     void settle();
+    /// After a step: the bodies Bullet moved write their poses back (and vehicles count
+    /// their rest), in body order.
+    void writeBack(float dt);
+    /// After a step: the triggers riding on bodies follow them, in serial order.
+    void placeRiders();
     /// Sets Body::kinematic, keeping kinematicBodies.
     void setKinematic(Body& b, bool kinematic);
     /// Sends an object to sleep, noting the step if it was awake (see ManifoldSeen).

@@ -288,9 +288,11 @@ void SteppedWorld::clearForces() {
     refreshAwake();
     for (btRigidBody* body : awake_) body->clearForces();
     // The last pass of a step: what sleeps now leaves the list until it wakes.
-    std::erase_if(awake_, [](btRigidBody* body) {
+    slept_.clear();
+    std::erase_if(awake_, [this](btRigidBody* body) {
         if (!leftAlone(*body)) return false;
         body->setUserIndex3(body->getUserIndex3() & ~1);
+        slept_.push_back(body);
         return true;
     });
 }

@@ -58,6 +58,12 @@ public:
 
     /// The backend woke `body` by hand: it joins the bodies the passes walk.
     void woke(btRigidBody& body);
+    /// After a step, the dynamic bodies that were awake at some time in it: those that may
+    /// still be awake and those that fell asleep at its end, each in the order of Bullet's
+    /// list of them. Every other dynamic body slept through the step, as it was. Read right
+    /// after the step; not kept while walkEverything is on.
+    const std::vector<btRigidBody*>& mayBeAwake() const { return awake_; }
+    const std::vector<btRigidBody*>& fellAsleep() const { return slept_; }
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
@@ -94,10 +100,11 @@ private:
     // The dynamic bodies that may be awake, in the order of Bullet's list of them. Each
     // body's user index 3 holds its place in that list, twice, plus one while it is listed.
     std::vector<btRigidBody*> awake_;
-    bool bodiesStale_ = true;       // a body came or went: places and list to be made anew
-    bool awakeUnsorted_ = false;    // a body joined the list out of order
-    bool rescanAwake_ = false;      // a moved kinematic body may have woken what it touches
-    std::vector<int> seedIslands_;  // islands an awake object was in, before the solver
+    std::vector<btRigidBody*> slept_;  // the bodies that left awake_ at the last step's end
+    bool bodiesStale_ = true;          // a body came or went: places and list to be made anew
+    bool awakeUnsorted_ = false;       // a body joined the list out of order
+    bool rescanAwake_ = false;         // a moved kinematic body may have woken what it touches
+    std::vector<int> seedIslands_;     // islands an awake object was in, before the solver
 };
 
 }  // namespace rc

@@ -1,6 +1,7 @@
 // Rotation conventions (Euler degrees applied Z, X, Y; read back in [0, 360)) and poses
 // through parents.
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -359,8 +360,8 @@ TEST_F(TransformTest, SettingTheRotationUnderAKnownParentRotationIsSetRotation) 
         viaSet.transform().setLocalEulerAngles(c.startAngles);
         viaUnder.transform().setLocalEulerAngles(c.startAngles);
         viaSet.transform().setRotation(c.world);
-        const Quat read =
-            viaUnder.transform().setRotationUnder(parent.transform().rotation(), c.world);
+        const Quat read = viaUnder.transform().setRotationUnder(
+            parent.transform().rotation(), parent.transform().worldVersion(), c.world);
         EXPECT_EQ(viaUnder.transform().localRotation(), viaSet.transform().localRotation());
         EXPECT_EQ(viaUnder.transform().localEulerAngles(), viaSet.transform().localEulerAngles());
         EXPECT_EQ(read, viaSet.transform().rotation());
@@ -375,6 +376,100 @@ TEST_F(TransformTest, SettingTheRotationUnderAKnownParentRotationIsSetRotation) 
     const uint64_t under = viaUnder.transform().worldVersionUnder(other.transform().worldVersion());
     EXPECT_GT(under, before);
     EXPECT_EQ(viaUnder.transform().worldVersion(), under);
+}
+
+// A moving body's riders are placed from the pose its write-back keeps through its
+// parent's frame: the matrix and rotation kept that way are the chain's own, to the bit,
+// and a later read through the chain finds them.
+TEST_F(TransformTest, APoseKeptUnderAKnownParentIsTheChainsOwnToTheBit) {
+    struct Case {
+        Vec3 rootAt, rootAngles, rootScale;  // the parent's parent
+        Vec3 parentAt, parentAngles, parentScale;
+        Vec3 at, angles, scale;  // the child's local pose before the rotation is set
+        Quat world;              // the world rotation set under the parent
+    };
+    const Case cases[] = {
+        {{0, 0, 0},
+         {0, 0, 0},
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 0, 0},
+         {1, 1, 1},
+         {0, 0, 0},
+         {0, 0, 0},
+         {1, 1, 1},
+         Quat(1, 0, 0, 0)},
+        {{3, -2, 40},
+         {0, 90, 0},
+         {1, 1, 1},
+         {0, 0, -10},
+         {0, 30, 0},
+         {1, 1, 1},
+         {1.5f, 0.57f, 7},
+         {0, 0, 0},
+         {1, 1, 1},
+         quatFromEuler({1, 33, 2})},
+        {{-0.0f, 0, 0},
+         {15, 250, 3},
+         {2, 2, 2},
+         {1e3f, 0.1f, -1e3f},
+         {0, 0, 359},
+         {1, -1, 1},
+         {-0.0f, -0.0f, 2},
+         {20, 0, 0},
+         {0.5f, 3, 1},
+         glm::normalize(Quat(0.2f, 0.1f, -0.9f, 0.3f))},
+        {{0, 0, 0},
+         {89.9f, 0, 0},
+         {1, 1, 1e-3f},
+         {0, 5, 0},
+         {0, 180, 180},
+         {3, 3, 3},
+         {0.25f, 0, 0},
+         {0, 0, 0},
+         {1, 1, 1},
+         Quat(0, 0, 1, 0)},
+    };
+    const auto sameBits = [](const auto& a, const auto& b) {
+        return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.parentAngles.y << " " << c.at.x);
+        Object* chains[2] = {};
+        for (Object*& child : chains) {
+            Object& root = engine.createObject("Root");
+            Object& parent = engine.createObject("Parent", &root);
+            child = &engine.createObject("Child", &parent);
+            root.transform().setLocalPosition(c.rootAt);
+            root.transform().setLocalEulerAngles(c.rootAngles);
+            root.transform().setLocalScale(c.rootScale);
+            parent.transform().setLocalPosition(c.parentAt);
+            parent.transform().setLocalEulerAngles(c.parentAngles);
+            parent.transform().setLocalScale(c.parentScale);
+            child->transform().setLocalPosition(c.at);
+            child->transform().setLocalEulerAngles(c.angles);
+            child->transform().setLocalScale(c.scale);
+        }
+        Transform& kept = chains[0]->transform();
+        Transform& walked = chains[1]->transform();
+        const Transform& parent = chains[0]->parent()->transform();
+        const Mat4 parentMatrix = parent.worldMatrix();
+        const Quat parentTurn = parent.rotation();
+        const uint64_t parentWorld = parent.worldVersion();
+        const Quat turn = kept.setRotationUnder(parentTurn, parentWorld, c.world);
+        const Mat4 matrix = kept.worldMatrixUnder(parentMatrix, parentWorld);
+        walked.setRotation(c.world);
+        EXPECT_TRUE(sameBits(turn, walked.rotation()));
+        EXPECT_TRUE(sameBits(matrix, walked.worldMatrix()));
+        EXPECT_TRUE(sameBits(kept.rotation(), turn));
+        EXPECT_TRUE(sameBits(kept.worldMatrix(), matrix));
+        EXPECT_TRUE(sameBits(kept.localRotation(), walked.localRotation()));
+        // Kept only while the chain stands: a parent moved since is seen through the chain.
+        chains[0]->parent()->transform().translate({0, 1, 0});
+        chains[1]->parent()->transform().translate({0, 1, 0});
+        EXPECT_TRUE(sameBits(kept.worldMatrix(), walked.worldMatrix()));
+        EXPECT_TRUE(sameBits(kept.rotation(), walked.rotation()));
+    }
 }
 
 TEST_F(TransformTest, VersionsAreNeverHandedOutTwice) {
