@@ -836,6 +836,19 @@ void BulletBackend::Impl::placeRiders() {
     placedRiders.clear();
     const bool plain = world.walkEverything;
     const uint64_t structure = scene ? scene->structureVersion() : 0;
+    // No transform took another pose or was made, and no collider came, went or changed
+    // since the last pass: every rider's chain and center are as they were then.
+    const RidersSeen now{Transform::lastVersion(), structure, Rigidbody::madeCount(), colliderNews};
+    const bool unchanged = !plain && now == ridersSeen;
+    ridersSeen = now;
+    if (unchanged) {
+        for (Entry* e : riders) {
+            assert(e->transform->worldVersion() == e->riddenVersion &&
+                   e->collider->center() == e->riddenCenter);
+            sleepNow(*e->object);
+        }
+        return;
+    }
     for (Entry* e : riders) {
         // Worked out again only when its chain or its center moved since it was placed.
         const uint64_t version = plain ? e->transform->worldVersion() : riderVersion(*e, structure);
@@ -1068,6 +1081,7 @@ void BulletBackend::Impl::clear() {
     seenPairs.clear();
     collected = false;
     riders.clear();
+    ridersSeen = {};
     dirty.clear();
     bodyOrder.clear();
     vehicleBodies.clear();
@@ -1095,13 +1109,16 @@ void BulletBackend::collectImpacts(std::vector<Impact>& out) {
     impl_->collectImpacts(out);
 }
 void BulletBackend::colliderJoined(Collider& collider) {
+    ++impl_->colliderNews;
     impl_->join(collider);
 }
 void BulletBackend::colliderChanged(Collider& collider) {
+    ++impl_->colliderNews;
     if (auto it = impl_->entries.find(&collider); it != impl_->entries.end())
         impl_->markDirty(*it->second);
 }
 void BulletBackend::colliderLeft(Collider& collider) {
+    ++impl_->colliderNews;
     impl_->leave(collider);
 }
 void BulletBackend::sceneUnloading() {

@@ -470,6 +470,14 @@ struct BulletBackend::Impl {
     std::vector<Entry*> awakeTriggers;  // triggers placed this step, awake for it
     std::vector<btCollisionObject*> placedRiders;  // riders moved after this step, in order
     std::vector<Body*> written;                    // the bodies written back after this step
+    uint64_t colliderNews = 0;                     // colliders that came, changed or went, counted
+    // What the riders were last placed after: the newest transform version, the engine's
+    // structure, the rigid bodies made and colliderNews.
+    struct RidersSeen {
+        uint64_t moves = ~uint64_t{0}, structure = 0, bodies = 0, colliders = 0;
+        bool operator==(const RidersSeen&) const = default;
+    };
+    RidersSeen ridersSeen;
 
     // The pairs each manifold gave at the last collect. A manifold changes only in a
     // detection pass in which one of its objects is active; one whose objects both slept at
