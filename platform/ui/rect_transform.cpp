@@ -75,6 +75,7 @@ void RectTransform::sync() {
     syncedAnchored_ = anchored;
     syncedLocal_ = local;
     synced_ = true;
+    ++syncs_;
 }
 
 void RectTransform::awake() {

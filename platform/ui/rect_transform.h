@@ -31,6 +31,8 @@
 // parent's rectangle, and its transform's position is not used for layout. Vectors are
 // 3-vectors in reflection (scene files give x, y and an unused z).
 
+#include <cstdint>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/ui/rect.h"
@@ -72,6 +74,9 @@ public:
     Vec2 resolvedAnchoredPosition(Vec2 reference) const;
     /// Writes the newer of anchoredPosition and the transform's local x/y into the other.
     void sync();
+    /// Counts the syncs so far: what the layout resolves of the position may differ only
+    /// across one (besides anchoredPosition and the transform's own version).
+    uint64_t syncCount() const { return syncs_; }
 
     void awake() override;
     void onEnable() override;
@@ -84,6 +89,7 @@ private:
     bool synced_ = false;  // the two below hold the last agreed values
     Vec2 syncedAnchored_{0, 0};
     Vec2 syncedLocal_{0, 0};
+    uint64_t syncs_ = 0;
     Vec2 syncedScreen_{0, 0};       // the screen size at the last per-frame sync
     const UiSystem* ui_ = nullptr;  // the engine's UI system, once found (it lives as long)
 };

@@ -1,12 +1,21 @@
 // Canvases register themselves on enable; the list holds weak handles, so a canvas freed
-// without a disable (scene teardown) just drops out. Layout is recomputed on every query:
-// the game's UI is a few hundred widgets and pointer events are rare, and a cache would
-// have to notice every scale tween and activation.
+// without a disable (scene teardown) just drops out.
+//
+// The last draw list is kept with a tape of everything its walk read: the canvases in draw
+// order and their frames, and for each object reached the liveness and hit flags of its
+// components, whether each child is shown, what the child's frame is made of (its rect's
+// fields, the count of its position syncs, its transform's version). Each entry names what
+// it read, so a query re-reads the entries straight, without walking or laying out, and
+// lays out again at the first difference or after any change of structure (which alone
+// could free what the entries name). The walk's every choice follows from what it read,
+// so while the entries stand it would go the same way: a kept list is always the one a
+// new walk would make.
 
 #include "platform/ui/ui_system.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include <glm/geometric.hpp>
 
@@ -21,6 +30,45 @@
 #include "platform/ui/ui_layout.h"
 
 namespace rc {
+
+/// What a draw list was made from (see the top of the file), in lists by what was read.
+struct LayoutTape {
+    enum class Flags : uint8_t { Button, Image, Text, Scrollbar };
+    struct Widget {
+        const Component* component;
+        Flags flags;
+        uint8_t value;  // live, and (2) takes hits
+    };
+    struct Shown {
+        const Object* object;
+        bool value;  // active in the hierarchy and not destroyed
+    };
+    struct RectSeen {
+        const RectTransform* rect;
+        uint64_t value[6];  // its five fields' x and y, and its count of syncs
+    };
+    struct PoseSeen {
+        const Transform* transform;
+        uint64_t version;
+    };
+    std::vector<Widget> widgets;
+    std::vector<Shown> shown;
+    std::vector<RectSeen> rects;
+    std::vector<PoseSeen> poses;
+    std::vector<const Canvas*> canvases;
+    std::vector<uint64_t> frames;  // the canvases' frames, word by word
+
+    void clear() {
+        widgets.clear();
+        shown.clear();
+        rects.clear();
+        poses.clear();
+        frames.clear();
+    }
+    static uint8_t flagsOf(const Component& c, Flags flags);
+    static void read(const RectTransform& rt, uint64_t (&value)[6]);
+    bool holds() const;
+};
 
 namespace {
 bool isLive(const Component& c) {
@@ -91,7 +139,89 @@ WidgetKind widgetKind(const Component& c) {
     return k;
 }
 
-void visit(const Object& o, const UiFrame& f, const Button* button, std::vector<UiDrawItem>& out) {
+uint64_t bits(float a, float b) {
+    uint32_t x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    return uint64_t{x} << 32 | y;
+}
+uint64_t bits(Vec2 v) {
+    return bits(v.x, v.y);
+}
+uint64_t bits(Vec3 v) {
+    return bits(v.x, v.y);
+}
+
+template <class Emit>
+void frameWords(const UiFrame& f, Emit&& emit) {
+    emit(reinterpret_cast<uintptr_t>(f.canvas));
+    emit(bits(f.origin));
+    emit(bits(f.scale));
+    emit(bits(f.localMin));
+    emit(bits(f.localSize));
+    emit(bits(f.screenHeight, 0));
+    emit(bits(f.screen.min));
+    emit(bits(f.screen.max));
+}
+
+/// Enters what childFrame() reads of `child` besides its parent's frame.
+void putChildInputs(const Object& child, LayoutTape& tape) {
+    if (const auto* rt = child.getComponent<RectTransform>()) {
+        LayoutTape::RectSeen seen{rt, {}};
+        LayoutTape::read(*rt, seen.value);
+        tape.rects.push_back(seen);
+    }
+    tape.poses.push_back({&child.transform(), child.transform().version()});
+}
+
+}  // namespace
+
+uint8_t LayoutTape::flagsOf(const Component& c, Flags flags) {
+    uint8_t v = isLive(c) ? 1 : 0;
+    switch (flags) {
+        case Flags::Button:
+            break;
+        case Flags::Image:
+            v |= static_cast<const Image&>(c).raycastTarget ? 2 : 0;
+            break;
+        case Flags::Text:
+            v |= static_cast<const Text&>(c).raycastTarget ? 2 : 0;
+            break;
+        case Flags::Scrollbar:
+            v |= static_cast<const Scrollbar&>(c).interactable ? 2 : 0;
+            break;
+    }
+    return v;
+}
+
+void LayoutTape::read(const RectTransform& rt, uint64_t (&value)[6]) {
+    value[0] = bits(rt.anchorMin);
+    value[1] = bits(rt.anchorMax);
+    value[2] = bits(rt.pivot);
+    value[3] = bits(rt.sizeDelta);
+    value[4] = bits(rt.anchoredPosition);
+    value[5] = rt.syncCount();
+}
+
+bool LayoutTape::holds() const {
+    for (const Shown& s : shown)
+        if ((s.object->activeInHierarchy() && !s.object->isDestroyed()) != s.value) return false;
+    for (const PoseSeen& p : poses)
+        if (p.transform->version() != p.version) return false;
+    for (const Widget& w : widgets)
+        if (flagsOf(*w.component, w.flags) != w.value) return false;
+    for (const RectSeen& r : rects) {
+        uint64_t now[6];
+        read(*r.rect, now);
+        if (!std::equal(now, now + 6, r.value)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+void visit(const Object& o, const UiFrame& f, const Button* button, std::vector<UiDrawItem>& out,
+           LayoutTape& tape) {
     const auto components = o.components();
     // The object's own live button comes first, wherever it stands among its components;
     // the kinds found on the way are kept for the graphics below.
@@ -102,6 +232,15 @@ void visit(const Object& o, const UiFrame& f, const Button* button, std::vector<
         const Component& c = *components[i];
         const WidgetKind k = widgetKind(c);
         if (i < kKept) kinds[i] = k;
+        // Only a button's liveness and a graphic's liveness and hit flag are read of any
+        // component.
+        if (k.button || k.image || k.text || k.scrollbar) {
+            const auto flags = k.image       ? LayoutTape::Flags::Image
+                               : k.text      ? LayoutTape::Flags::Text
+                               : k.scrollbar ? LayoutTape::Flags::Scrollbar
+                                             : LayoutTape::Flags::Button;
+            tape.widgets.push_back({&c, flags, LayoutTape::flagsOf(c, flags)});
+        }
         if (!own && k.button && static_cast<const Button&>(c).live())
             own = static_cast<const Button*>(&c);
     }
@@ -135,12 +274,16 @@ void visit(const Object& o, const UiFrame& f, const Button* button, std::vector<
     }
     for (size_t i = 0; i < o.childCount(); ++i) {
         const Object* child = o.child(i);
-        if (!child || !child->activeInHierarchy() || child->isDestroyed()) continue;
+        if (!child) continue;
+        const bool shown = child->activeInHierarchy() && !child->isDestroyed();
+        tape.shown.push_back({child, shown});
+        if (!shown) continue;
+        putChildInputs(*child, tape);
         const UiFrame cf = childFrame(f, *child);
         // A zero scale hides the whole subtree; a zero size hides only the object's own
         // graphics (panels of size 0 often hold children laid out around their pivot).
         if (cf.scale.x == 0 || cf.scale.y == 0) continue;
-        visit(*child, cf, button, out);
+        visit(*child, cf, button, out, tape);
     }
 }
 /// The front-most hit target at `point` in the subtree of `o`, walked in the reverse of
@@ -180,7 +323,8 @@ bool frontHit(const Object& o, const UiFrame& f, const Button*& button, Vec2 poi
 }
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine, Vec2 screenSize) : engine_(engine), screen_(screenSize) {
+UiSystem::UiSystem(Engine& engine, Vec2 screenSize)
+    : engine_(engine), screen_(screenSize), tape_(std::make_unique<LayoutTape>()) {
     std::vector<Object*> stack;
     for (const auto& r : engine_.roots()) stack.push_back(r.get());
     while (!stack.empty()) {
@@ -191,6 +335,8 @@ UiSystem::UiSystem(Engine& engine, Vec2 screenSize) : engine_(engine), screen_(s
         for (size_t i = 0; i < o->childCount(); ++i) stack.push_back(o->child(i));
     }
 }
+
+UiSystem::~UiSystem() = default;
 
 void UiSystem::addCanvas(Canvas& canvas) {
     for (const auto& r : canvases_)
@@ -264,14 +410,35 @@ void UiSystem::canvases(std::vector<const Canvas*>& out) const {
     for (const auto& e : list) out.push_back(e.first);
 }
 
-void UiSystem::drawList(std::vector<UiDrawItem>& out) const {
-    out.clear();
-    canvases(drawnCanvases_);
-    for (const Canvas* c : drawnCanvases_) {
+void UiSystem::layOut() const {
+    LayoutTape& tape = *tape_;
+    kept_.clear();
+    tape.clear();
+    canvases(tape.canvases);
+    for (const Canvas* c : tape.canvases) {
         const UiFrame f = canvasFrame(*c);
+        frameWords(f, [&](uint64_t w) { tape.frames.push_back(w); });
         if (!f.canvas || f.scale.x == 0 || f.scale.y == 0) continue;
-        visit(c->object(), f, nullptr, out);
+        visit(c->object(), f, nullptr, kept_, tape);
     }
+    keptStructure_ = engine_.structureVersion();
+}
+
+bool UiSystem::keptListHolds() const {
+    if (keptStructure_ != engine_.structureVersion()) return false;
+    LayoutTape& tape = *tape_;
+    canvases(drawnCanvases_);
+    if (drawnCanvases_ != tape.canvases) return false;
+    size_t at = 0;
+    bool same = true;
+    for (const Canvas* c : drawnCanvases_)
+        frameWords(canvasFrame(*c), [&](uint64_t w) { same = same && tape.frames[at++] == w; });
+    return same && tape.holds();
+}
+
+void UiSystem::drawList(std::vector<UiDrawItem>& out) const {
+    if (!keptListHolds()) layOut();
+    out = kept_;
 }
 
 std::vector<UiDrawItem> UiSystem::drawList() const {
@@ -281,6 +448,7 @@ std::vector<UiDrawItem> UiSystem::drawList() const {
 }
 
 Button* UiSystem::buttonAt(Vec2 point) const {
+    if (keptListHolds()) return buttonAt(kept_, point);
     // What buttonAt(drawList(), point) answers, from the front-most hit target alone.
     canvases(drawnCanvases_);
     for (size_t i = drawnCanvases_.size(); i-- > 0;) {

@@ -26,6 +26,7 @@
 // pointer; lifting it ends the drag and clicks nothing.
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -41,6 +42,7 @@ class Image;
 class Text;
 class Scrollbar;
 class ScrollRect;
+struct LayoutTape;
 
 /// One widget to draw. Exactly one of image, text, scrollbar is set. Pointers are good for
 /// the current frame only.
@@ -105,11 +107,14 @@ public:
     /// The pointer id tools use to mimic a player's swipe (ScrollRect::DragBy).
     static constexpr int kToolPointer = 1000;
 
-    /// Every visible widget, back to front.
+    /// Every visible widget, back to front. The list is kept between queries and laid out
+    /// again only when something it is made of changed (ui_system.cpp); buttonAt(point)
+    /// answers from it while it holds.
     std::vector<UiDrawItem> drawList() const;
     void drawList(std::vector<UiDrawItem>& out) const;
 
     void sceneUnloading() override;
+    ~UiSystem() override;
 
     // Canvas bookkeeping, called by Canvas on enable and disable.
     void addCanvas(Canvas& canvas);
@@ -120,6 +125,10 @@ public:
 
 private:
     void prune() const;
+    /// Lays the UI out into kept_, writing its tape.
+    void layOut() const;
+    /// True when kept_ is what laying out now would give.
+    bool keptListHolds() const;
     /// Lets go of what the pointer holds and clicks it when `under` (the button the point
     /// was over before anything ran) is the held one.
     Button* releaseHeld(int pointerId, const Button* under);
@@ -137,6 +146,11 @@ private:
     mutable uint64_t keysVersion_ = ~uint64_t{0};
     mutable std::vector<std::pair<const Canvas*, size_t>> sortScratch_;
     mutable std::vector<const Canvas*> drawnCanvases_;
+    // The last draw list and what it was made from (ui_system.cpp); the structure it was
+    // made in (none yet: no engine reaches this number).
+    mutable std::vector<UiDrawItem> kept_;
+    std::unique_ptr<LayoutTape> tape_;
+    mutable uint64_t keptStructure_ = ~uint64_t{0};
     std::map<int, Ref<Button>> held_;
 
     // What a pointer went down on besides a button: a scrollbar handle or a scroll view

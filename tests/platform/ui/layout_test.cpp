@@ -1,5 +1,8 @@
 // Widget rectangles: anchors, pivot, size and scale through the parents to the screen.
 
+#include <functional>
+#include <string>
+
 #include "tests/platform/ui/ui_fixture.h"
 
 namespace rc::test {
@@ -226,10 +229,14 @@ TEST_F(UiScene, ButtonAtAPointIsTheDrawListsAnswer) {
     auto expectSameEverywhere = [&](const char* when) {
         SCOPED_TRACE(when);
         const std::vector<UiDrawItem> items = ui->drawList();
+        // The engine's UI answers a point from the list it keeps; one that has laid out
+        // nothing yet walks from the front.
+        UiSystem walker(engine, ui->screenSize());
         int onButtons = 0;
         for (float x = 0; x <= 1920; x += 30) {
             for (float y = 0; y <= 1080; y += 30) {
                 Button* want = UiSystem::buttonAt(items, {x, y});
+                ASSERT_EQ(walker.buttonAt({x, y}), want) << "at " << x << ", " << y;
                 ASSERT_EQ(ui->buttonAt({x, y}), want) << "at " << x << ", " << y;
                 onButtons += want != nullptr;
             }
@@ -242,6 +249,116 @@ TEST_F(UiScene, ButtonAtAPointIsTheDrawListsAnswer) {
     outer.setEnabled(false);
     ghost.getComponent<Image>()->raycastTarget = true;
     expectSameEverywhere("the outer button off and the ghost taking hits");
+}
+
+// The draw list is kept while the UI stands, and every kind of change to what it is made
+// of shows in the next query, list or point, as a new layout of the same scene has it.
+TEST_F(UiScene, AKeptDrawListFollowsEveryChange) {
+    Object& back = canvas("Back", 0);
+    Object& front = canvas("Front", 1);
+    button(back, "Wide", 1, {0, 0}, {1400, 800});
+    Object& panel = widget(front, "Panel", {300, 100}, {500, 400});
+    Image& picture = panel.addComponent<Image>();
+    Button& inner = button(panel, "Inner", 2, {50, 0}, {200, 100});
+    Object& label = widget(front, "Label", {-400, -200}, {300, 100});
+    Text& text = label.addComponent<Text>();
+    text.raycastTarget = true;
+    label.addComponent<Button>();
+    Object& later = widget(front, "Later", {-300, 300}, {200, 200});
+    later.addComponent<Image>();
+    later.setActive(false);
+    // No rect of its own: it fills the panel.
+    engine.createObject("Fill", &panel).addComponent<Image>().raycastTarget = false;
+    RectTransform& rect = *panel.getComponent<RectTransform>();
+    Canvas& frontCanvas = *front.getComponent<Canvas>();
+    engine.frame(0);
+
+    auto expectAsLaidOutAnew = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const std::vector<UiDrawItem> kept = ui->drawList();
+        UiSystem fresh(engine, ui->screenSize());
+        const std::vector<UiDrawItem> anew = fresh.drawList();
+        ASSERT_EQ(kept.size(), anew.size());
+        for (size_t i = 0; i < kept.size(); ++i) {
+            EXPECT_EQ(kept[i].image, anew[i].image) << i;
+            EXPECT_EQ(kept[i].text, anew[i].text) << i;
+            EXPECT_EQ(kept[i].button, anew[i].button) << i;
+            EXPECT_EQ(kept[i].canvas, anew[i].canvas) << i;
+            EXPECT_EQ(kept[i].rect, anew[i].rect) << i;
+            EXPECT_EQ(kept[i].scale, anew[i].scale) << i;
+            EXPECT_EQ(kept[i].hitTarget, anew[i].hitTarget) << i;
+        }
+        const Vec2 screen = ui->screenSize();
+        for (float x = 0; x <= screen.x; x += 40)
+            for (float y = 0; y <= screen.y; y += 40)
+                ASSERT_EQ(ui->buttonAt({x, y}), UiSystem::buttonAt(anew, {x, y}))
+                    << "at " << x << ", " << y;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"a rect's anchored position", [&] { rect.anchoredPosition.x += 40; }},
+        {"a rect's size", [&] { rect.sizeDelta.y -= 150; }},
+        {"a rect's anchors",
+         [&] {
+             rect.setAnchors({0.2f, 0.2f}, {0.6f, 0.8f});
+         }},
+        {"a rect's pivot",
+         [&] {
+             rect.setPivot({0, 1});
+         }},
+        {"the frame's end syncing them", [&] { engine.frame(0); }},
+        {"a transform moved",
+         [&] {
+             panel.transform().setLocalPosition({-100, -50, 0});
+         }},
+        {"a transform scaled",
+         [&] {
+             inner.transform().setLocalScale({0.5f, 2, 1});
+         }},
+        {"a subtree scaled away",
+         [&] {
+             panel.transform().setLocalScale({0, 1, 1});
+         }},
+        {"and back",
+         [&] {
+             panel.transform().setLocalScale({1, 1, 1});
+         }},
+        {"an object shown", [&] { later.setActive(true); }},
+        {"an object hidden", [&] { label.setActive(false); }},
+        {"and shown again", [&] { label.setActive(true); }},
+        {"a graphic turned off", [&] { picture.setEnabled(false); }},
+        {"a graphic's raycast flag", [&] { text.raycastTarget = false; }},
+        {"a button turned off", [&] { inner.setEnabled(false); }},
+        {"a canvas's order", [&] { frontCanvas.sortingOrder = -1; }},
+        {"a canvas scaled",
+         [&] {
+             front.transform().setLocalScale({0.5f, 0.5f, 1});
+         }},
+        {"the screen's size",
+         [&] {
+             ui->setScreenSize({1280, 720});
+         }},
+        {"a widget made",
+         [&] {
+             button(front, "Made", 3, {0, -300}, {300, 100});
+         }},
+        {"a widget moved under another parent", [&] { later.setParent(&inner.object(), false); }},
+        {"a widget destroyed",
+         [&] {
+             engine.destroy(inner.object());
+             engine.frame(0);
+         }},
+    };
+    expectAsLaidOutAnew("as built");
+    for (const Change& c : changes) {
+        ui->drawList();  // kept before the change
+        c.apply();
+        expectAsLaidOutAnew(c.what);
+    }
 }
 
 // Canvases of equal order are drawn in hierarchy order, read again once the hierarchy
