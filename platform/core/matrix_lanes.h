@@ -44,6 +44,17 @@ inline Mat4 product(const Mat4& a, const Mat4& b) {
 #endif
 }
 
+/// Column k of a * b from b's column k, the same numbers as product's.
+inline Vec4 column(const Mat4& a, const Vec4& b) {
+#if defined(__SSE2__)
+    Vec4 r;
+    store(r, column(load(a[0]), load(a[1]), load(a[2]), load(a[3]), b));
+    return r;
+#else
+    return a[0] * b.x + a[1] * b.y + a[2] * b.z + a[3] * b.w;
+#endif
+}
+
 /// The point `p` through `m` (m * (p, 1)), the same numbers as glm's.
 inline Vec3 point(const Mat4& m, Vec3 p) {
 #if defined(__SSE2__)

@@ -165,10 +165,11 @@ void Transform::setRotation(Quat world) {
     setRotationValue(local);
 }
 
-Quat Transform::setRotationUnder(Quat parentRotation, uint64_t parentWorld, Quat world) {
+Quat Transform::setRotationUnder(Quat parentRotation, Quat parentInverse, uint64_t parentWorld,
+                                 Quat world) {
     // setRotation's numbers with the parent's rotation given, then rotation()'s: the parent's
     // times the local one, normalized.
-    const Quat local = glm::normalize(glm::inverse(parentRotation) * world);
+    const Quat local = glm::normalize(parentInverse * world);
     if (std::fabs(glm::dot(local, localRotation_)) < 0.99999994f) hasEulerHint_ = false;
     setRotationValue(local);
     const uint64_t at = worldVersionUnder(parentWorld);

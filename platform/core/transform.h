@@ -52,10 +52,12 @@ public:
     void setEulerAngles(Vec3 degrees) { setRotation(quatFromEuler(degrees)); }
     /// setRotation(world) for a transform with a parent whose world rotation is
     /// `parentRotation` at the parent's world version `parentWorld` (what the parent's
-    /// rotation() and worldVersion() read now); returns what rotation() reads then, and keeps
-    /// it as rotation() would. The physics writes moving bodies back through their parents'
-    /// kept poses.
-    Quat setRotationUnder(Quat parentRotation, uint64_t parentWorld, Quat world);
+    /// rotation() and worldVersion() read now), `parentInverse` being
+    /// glm::inverse(parentRotation); returns what rotation() reads then, and keeps it as
+    /// rotation() would. The physics writes moving bodies back through their parents' kept
+    /// poses.
+    Quat setRotationUnder(Quat parentRotation, Quat parentInverse, uint64_t parentWorld,
+                          Quat world);
     /// worldMatrix() for a transform with a parent whose world matrix is `parentMatrix` at
     /// the parent's world version `parentWorld`: the same numbers, kept as worldMatrix()
     /// keeps them, without walking up the chain. The physics places whatever rides on a

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 #include "platform/core/engine.h"
@@ -214,6 +215,7 @@ const ParentFrame& ParentFrame::of(const Transform& p) {
         matrix = p.worldMatrix();
         inverse = glm::inverse(matrix);
         turn = p.rotation();
+        unturn = glm::inverse(turn);
     }
     return *this;
 }
@@ -263,20 +265,49 @@ bool BulletBackend::Impl::placeRider(Entry& e, uint64_t structure) {
         from.turn = top->rotation();
         from.posedAt = from.version;
     }
-    const Mat4* placed = &from.matrix;
-    Quat turn = from.turn;
-    Mat4 chained;
-    for (RiderPose::Link& link : r.chain) {
+    if (r.chain.empty())  // on the body's own object
+        return setRiderPose(e, lanes::point(from.matrix, e.collider->center()), from.turn, from);
+    // The first link: what the last rider with a first link turned and scaled alike gave,
+    // where it is the same product.
+    RiderPose::Link& first = r.chain.front();
+    const Transform& firstT = *first.transform;
+    if (firstT.version() != first.localAt) {
+        first.local = firstT.localMatrix();
+        first.localAt = firstT.version();
+    }
+    Mat4 placed;
+    if (from.columnsAt != from.posedAt ||
+        std::memcmp(from.columnsOf, &first.local[0], sizeof from.columnsOf) != 0) {
+        for (int k = 0; k < 3; ++k) {
+            from.columnsOf[k] = first.local[k];
+            from.columns[k] = lanes::column(from.matrix, first.local[k]);
+        }
+        from.columnsAt = from.posedAt;
+    }
+    placed[0] = from.columns[0];
+    placed[1] = from.columns[1];
+    placed[2] = from.columns[2];
+    placed[3] = lanes::column(from.matrix, first.local[3]);
+    const Quat firstTurn = firstT.localRotation();
+    if (from.turnAt != from.posedAt ||
+        std::memcmp(&from.turnOf, &firstTurn, sizeof firstTurn) != 0) {
+        from.turnOf = firstTurn;
+        from.sharedTurn = lanes::turn(from.turn, firstTurn);
+        from.turnAt = from.posedAt;
+    }
+    Quat turn = from.sharedTurn;
+    // The links further down, one product each.
+    for (size_t i = 1; i < r.chain.size(); ++i) {
+        RiderPose::Link& link = r.chain[i];
         const Transform& t = *link.transform;
         if (t.version() != link.localAt) {
             link.local = t.localMatrix();
             link.localAt = t.version();
         }
-        chained = lanes::product(*placed, link.local);
-        placed = &chained;
+        placed = lanes::product(placed, link.local);
         turn = lanes::turn(turn, t.localRotation());
     }
-    return setOwnPose(e, lanes::point(*placed, e.collider->center()), turn);
+    return setRiderPose(e, lanes::point(placed, e.collider->center()), turn, from);
 }
 
 bool BulletBackend::Impl::setOwnPose(Entry& e, Vec3 p, Quat q) {
@@ -284,6 +315,20 @@ bool BulletBackend::Impl::setOwnPose(Entry& e, Vec3 p, Quat q) {
     e.pos = p;
     e.rot = q;
     const btTransform placed = pose(p, q);
+    e.object->setWorldTransform(placed);
+    e.object->setInterpolationWorldTransform(placed);
+    return true;
+}
+
+bool BulletBackend::Impl::setRiderPose(Entry& e, Vec3 p, Quat q, RiderTop& top) {
+    if (p == e.pos && q == e.rot) return false;
+    e.pos = p;
+    e.rot = q;
+    if (std::memcmp(&q, &top.basisOf, sizeof q) != 0) {  // pose()'s basis of it
+        top.basis = btMatrix3x3(bt(q));
+        top.basisOf = q;
+    }
+    const btTransform placed(top.basis, bt(p));
     e.object->setWorldTransform(placed);
     e.object->setInterpolationWorldTransform(placed);
     return true;
@@ -715,7 +760,7 @@ void BulletBackend::Impl::syncBodyOut(Body& b) {
         const ParentFrame& f = b.parentFrame.of(parent->transform());
         t.setLocalPosition(lanes::point(f.inverse, rcv(w.getOrigin())));
         b.pos = lanes::point(f.matrix, t.localPosition());
-        b.rot = t.setRotationUnder(f.turn, f.at, rcq(w.getRotation()));
+        b.rot = t.setRotationUnder(f.turn, f.unturn, f.at, rcq(w.getRotation()));
         b.posedVersion = t.worldVersionUnder(f.at);
         // Its riders follow from the pose just written, through the same frame.
         if (RiderTop* top = b.riderTop.get()) {

@@ -132,22 +132,33 @@ struct RiderPose {
 
 /// A body's object's world pose as its riders read it: its world version read once a step,
 /// its matrix and rotation kept while that stands. Every rider of the body hangs from it.
+/// Most riders hang straight under the body, turned and scaled alike: what the first link
+/// of one rider's chain gave is kept for the next whose first link turns and scales the
+/// same, and so is the basis Bullet builds from the last rotation a rider was given.
 struct RiderTop {
     int step = -1;         // the step `version` was read in
     uint64_t version = 0;  // the object's world version then
     uint64_t posedAt = 0;  // the world version `matrix` and `turn` are of
     Mat4 matrix{1.0f};
     Quat turn{1, 0, 0, 0};
+    uint64_t columnsAt = 0;       // the posedAt `columns` are of (0: none)
+    Vec4 columnsOf[3]{};          // a first link's local matrix's first three columns
+    Vec4 columns[3]{};            // and `matrix` times those
+    uint64_t turnAt = 0;          // the posedAt `sharedTurn` is of (0: none)
+    Quat turnOf{1, 0, 0, 0};      // a first link's local rotation
+    Quat sharedTurn{1, 0, 0, 0};  // and `turn` times it, normalized
+    Quat basisOf{1, 0, 0, 0};     // a rider's world rotation
+    btMatrix3x3 basis{btQuaternion(0, 0, 0, 1)};  // and Bullet's basis of it
 };
 
-/// An object's parent's world matrix, its inverse and its world rotation, kept while the
+/// An object's parent's world matrix and world rotation with their inverses, kept while the
 /// parent's world pose stands: a pose written back every step needs them, the parent rarely
 /// moves.
 struct ParentFrame {
     const Transform* parent = nullptr;
     uint64_t at = 0;  // the parent's world version the matrices are of
     Mat4 matrix{1.0f}, inverse{1.0f};
-    Quat turn{1, 0, 0, 0};
+    Quat turn{1, 0, 0, 0}, unturn{1, 0, 0, 0};  // unturn = glm::inverse(turn)
 
     /// The matrices for `parent` now (worked out again if it or its pose changed).
     const ParentFrame& of(const Transform& parent);
@@ -562,6 +573,8 @@ struct BulletBackend::Impl {
     }
     /// The pose worked out for an entry's own object into Bullet; true if it changed.
     bool setOwnPose(Entry& e, Vec3 p, Quat q);
+    /// setOwnPose for a rider, its basis from `top` if the rotation is the one last given.
+    bool setRiderPose(Entry& e, Vec3 p, Quat q, RiderTop& top);
 
     /// An entry's pose relative to its body's object; true if it changed. Worked out again
     /// through a body that moved, a still part comes out the same only up to rounding: a

@@ -361,7 +361,8 @@ TEST_F(TransformTest, SettingTheRotationUnderAKnownParentRotationIsSetRotation) 
         viaUnder.transform().setLocalEulerAngles(c.startAngles);
         viaSet.transform().setRotation(c.world);
         const Quat read = viaUnder.transform().setRotationUnder(
-            parent.transform().rotation(), parent.transform().worldVersion(), c.world);
+            parent.transform().rotation(), glm::inverse(parent.transform().rotation()),
+            parent.transform().worldVersion(), c.world);
         EXPECT_EQ(viaUnder.transform().localRotation(), viaSet.transform().localRotation());
         EXPECT_EQ(viaUnder.transform().localEulerAngles(), viaSet.transform().localEulerAngles());
         EXPECT_EQ(read, viaSet.transform().rotation());
@@ -456,7 +457,8 @@ TEST_F(TransformTest, APoseKeptUnderAKnownParentIsTheChainsOwnToTheBit) {
         const Mat4 parentMatrix = parent.worldMatrix();
         const Quat parentTurn = parent.rotation();
         const uint64_t parentWorld = parent.worldVersion();
-        const Quat turn = kept.setRotationUnder(parentTurn, parentWorld, c.world);
+        const Quat turn =
+            kept.setRotationUnder(parentTurn, glm::inverse(parentTurn), parentWorld, c.world);
         const Mat4 matrix = kept.worldMatrixUnder(parentMatrix, parentWorld);
         walked.setRotation(c.world);
         EXPECT_TRUE(sameBits(turn, walked.rotation()));
