@@ -885,6 +885,8 @@ void BulletBackend::Impl::placeRiders() {
     // since the last pass: every rider's chain and center are as they were then.
     const RidersSeen now{Transform::lastVersion(), structure, Rigidbody::madeCount(), colliderNews};
     const bool unchanged = !plain && now == ridersSeen;
+    // A center changes only through its collider, which counts as news.
+    const bool centersAsSeen = !plain && now.colliders == ridersSeen.colliders;
     ridersSeen = now;
     if (unchanged) {
         for (Entry* e : riders) {
@@ -897,11 +899,16 @@ void BulletBackend::Impl::placeRiders() {
     for (Entry* e : riders) {
         // Worked out again only when its chain or its center moved since it was placed.
         const uint64_t version = plain ? e->transform->worldVersion() : riderVersion(*e, structure);
-        const Vec3 center = e->collider->center();
-        const bool still = version == e->riddenVersion && center == e->riddenCenter;
+        bool still = version == e->riddenVersion;
+        if (still && !centersAsSeen) still = e->collider->center() == e->riddenCenter;
+        if (still) {
+            assert(e->collider->center() == e->riddenCenter);
+            sleepNow(*e->object);
+            continue;
+        }
         e->riddenVersion = version;
-        e->riddenCenter = center;
-        if (!still && (plain ? placeOwn(*e) : placeRider(*e, structure))) {
+        e->riddenCenter = e->collider->center();
+        if (plain ? placeOwn(*e) : placeRider(*e, structure)) {
             e->object->forceActivationState(ACTIVE_TAG);
             placedRiders.push_back(e->object.get());
         } else {
