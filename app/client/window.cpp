@@ -551,6 +551,15 @@ bool Client::open(const Config& config, std::string& error) {
     }
     m.sdl = true;
     startupStep("SDL video up");
+    // The sound device opens on its own thread while the window comes up; ImGui's SDL
+    // start below sets hints, so it waits until the device is open (or has failed).
+    const char* wav = std::getenv("ROADCREW_AUDIO_WAV");
+    const bool recordSound = wav && *wav;
+    std::unique_ptr<rc::MixerAudioBackend> mixer;
+    if (!recordSound && config.audio) {
+        mixer = std::make_unique<rc::MixerAudioBackend>();
+        mixer->openInBackground();
+    }
     // The UI font is rasterised while the window and the GL driver come up. Not before:
     // with a second thread running, reading the keyboard's compose table during SDL's
     // start takes ten times as long (every character read locks its file).
@@ -581,6 +590,9 @@ bool Client::open(const Config& config, std::string& error) {
     ImFontAtlas* fonts = m.painter.fonts(error);
     if (!fonts) return false;
     startupStep("font atlas built");
+    std::string audioError;
+    const bool audible = mixer && mixer->finishOpening(audioError);
+    startupStep("sound device open");
     ImGui::CreateContext(fonts);
     ImGui::GetIO().IniFilename = nullptr;  // nothing of ImGui's own is saved
     ImGui::StyleColorsDark();
@@ -594,7 +606,7 @@ bool Client::open(const Config& config, std::string& error) {
 
     // The window's devices: the mixer, links opened in the browser, SDL's clipboard.
     SessionDevices devices;
-    if (const char* wav = std::getenv("ROADCREW_AUDIO_WAV"); wav && *wav) {
+    if (recordSound) {
         // A recording of what the run sounds like, mixed frame by frame instead of played.
         auto backend = std::make_unique<rc::SynthAudioBackend>(false);
         std::string recordError;
@@ -602,17 +614,14 @@ bool Client::open(const Config& config, std::string& error) {
             devices.audio = std::move(backend);
         else
             std::cerr << "roadcrew: " << recordError << "\n";
-    } else if (config.audio) {
-        auto backend = std::make_unique<rc::MixerAudioBackend>();
-        std::string audioError;
-        if (backend->open(audioError)) {
-            m.sound = backend.get();
-            devices.audio = std::move(backend);
-        } else
-            std::cerr << "roadcrew: " << audioError << "; playing without sound\n";
+    } else if (audible) {
+        m.sound = mixer.get();
+        devices.audio = std::move(mixer);
+    } else if (mixer) {
+        std::cerr << "roadcrew: " << audioError << "; playing without sound\n";
+        mixer.reset();
     }
     if (config.launchUrls) devices.services.urlMode = rc::UrlOpener::Mode::Launch;
-    startupStep("sound device open");
     devices.services.clipboard = std::make_unique<SdlClipboard>();
     m.session = std::make_unique<Session>(config.savePath, buildScenes(), config.physics,
                                           std::move(devices));

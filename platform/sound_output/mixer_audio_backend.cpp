@@ -19,6 +19,7 @@ void fillStream(void* backend, Uint8* stream, int bytes) {
 MixerAudioBackend::MixerAudioBackend() : SynthAudioBackend(true) {}
 
 MixerAudioBackend::~MixerAudioBackend() {
+    if (opener_.joinable()) opener_.join();
     if (device_) {
         // The callback stops before the mixer and the clips it reads go.
         SDL_CloseAudioDevice(device_);
@@ -27,6 +28,7 @@ MixerAudioBackend::~MixerAudioBackend() {
 }
 
 bool MixerAudioBackend::open(std::string& error) {
+    if (device_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("no audio device: ") + SDL_GetError();
         return false;
@@ -48,6 +50,18 @@ bool MixerAudioBackend::open(std::string& error) {
     }
     SDL_PauseAudioDevice(device_, 0);
     return true;
+}
+
+void MixerAudioBackend::openInBackground() {
+    if (opener_.joinable()) return;
+    opener_ = std::thread([this] { opened_ = open(openError_); });
+}
+
+bool MixerAudioBackend::finishOpening(std::string& error) {
+    if (!opener_.joinable()) return open(error);
+    opener_.join();
+    if (!opened_) error = openError_;
+    return opened_;
 }
 
 void MixerAudioBackend::expectAll() {

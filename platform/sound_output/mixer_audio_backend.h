@@ -4,15 +4,23 @@
 // panned as it plays. Nothing else decodes or mixes sound, so the client loads no sound
 // library beyond SDL2 itself.
 //
-// open() returns at once: a clip is synthesised on a worker thread when it is first played,
-// and a voice whose clip is not made yet starts as soon as it is; expectAll() queues the
-// rest behind them (the client calls it once its first frame is shown).
+// The clips cost the device's start nothing: a clip is synthesised on a worker thread when
+// it is first played, and a voice whose clip is not made yet starts as soon as it is;
+// expectAll() queues the rest behind them (the client calls it once its first frame is
+// shown).
 //
-// open() fails cleanly without a sound device (then use SilentAudioBackend); with
+// SDL's own start of the device can take a tenth of a second (ALSA reads its configuration
+// files, and without a sound card it reads them all before it fails), so the client begins
+// it with openInBackground() as soon as SDL's video is up and collects the result with
+// finishOpening() before it makes the session: the window and the GL driver come up
+// meanwhile. Voices may start at any time; they are heard once the device plays.
+//
+// Opening fails cleanly without a sound device (then use SilentAudioBackend); with
 // SDL_AUDIODRIVER=dummy it opens and plays into nothing.
 
 #include <cstdint>
 #include <string>
+#include <thread>
 
 #include "platform/audio/synth_audio_backend.h"
 
@@ -28,11 +36,21 @@ public:
     /// Opens the device and starts it playing; false with `error` if the device cannot be
     /// opened at the synthesised sounds' format.
     bool open(std::string& error);
+    /// Starts open() on a thread of its own. Until finishOpening() returns, the caller
+    /// must not start or stop SDL subsystems nor set SDL hints (SDL's start is not guarded
+    /// against that); creating the window and its GL context meanwhile is fine.
+    void openInBackground();
+    /// Waits for the opening begun by openInBackground() (opens now if none was begun) and
+    /// returns what open() returned.
+    bool finishOpening(std::string& error);
     /// Queues every known clip to be synthesised after those already asked for.
     void expectAll();
 
 private:
     uint32_t device_ = 0;  // SDL's audio device id; 0 while closed
+    std::thread opener_;   // runs open() for openInBackground()
+    bool opened_ = false;  // what the opener's open() returned
+    std::string openError_;
 };
 
 }  // namespace rc

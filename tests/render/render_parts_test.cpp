@@ -364,7 +364,12 @@ TEST(CameraRig, MissionFifteensOpeningCameraShowsOverTheWalkersCamera) {
 
 }  // namespace rc::render::test
 
+#include <SDL.h>
 #include "platform/sound_output/mixer_audio_backend.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 namespace rc::render::test {
 
@@ -400,6 +405,50 @@ TEST(MixerAudio, VoicesOwnTheirStateOnlyWhileTheyPlay) {
     mixer.expectAll();
     mixer.clips().waitUntilMade();
     EXPECT_EQ(mixer.clips().madeCount(), knownClips().size());
+}
+
+// The client opens the device on a thread while its window comes up; a sound the game
+// starts meanwhile waits in the mixer and plays through once the device runs.
+TEST(MixerAudio, AVoiceStartedWhileTheDeviceOpensIsHeardOnceItPlays) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    MixerAudioBackend mixer;
+    mixer.openInBackground();
+    const VoiceId click = mixer.start("click", 1, false);
+    ASSERT_NE(click, 0u);
+    std::string error;
+    ASSERT_TRUE(mixer.finishOpening(error)) << error;
+    EXPECT_TRUE(mixer.finishOpening(error)) << "asking again keeps the open device";
+    // The device's callback plays the click to its end (a deadline, not a measurement).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (mixer.mixer().isLive(click) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(mixer.mixer().isLive(click)) << "the click was never mixed";
+}
+
+// Without a device the game plays silently: opening fails with a reason, now or on the
+// thread, and leaves SDL's audio as it found it for a later try.
+TEST(MixerAudio, NoDeviceFailsWithAReasonAndLeavesSdlAsItWas) {
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "on the thread" : "at once");
+        const char* before = std::getenv("SDL_AUDIODRIVER");
+        const std::string kept = before ? before : "";
+        setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+        std::string error;
+        {
+            MixerAudioBackend mixer;
+            if (background) mixer.openInBackground();
+            EXPECT_FALSE(background ? mixer.finishOpening(error) : mixer.open(error));
+        }
+        EXPECT_NE(error.find("no_such_driver"), std::string::npos) << error;
+        EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+        if (before)
+            setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        MixerAudioBackend later;
+        EXPECT_TRUE(later.open(error)) << error;
+    }
 }
 
 TEST(ShadowMap, TheSunsBoxCoversTheGroundAheadAndMovesInWholeTexels) {
