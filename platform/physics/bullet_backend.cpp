@@ -379,6 +379,7 @@ void BulletBackend::Impl::refreshEntries() {
     const bool all = structure != scannedStructure || made != scannedBodies;
     scannedStructure = structure;
     scannedBodies = made;
+    if (!all && dirty.empty()) return;  // nothing moved, changed, came or went
     // Looked at in serial order, as a look at every entry would: the same Bullet calls in
     // the same order. Entries taken off a body during the looks are listed for the next.
     looking.swap(dirty);
@@ -525,6 +526,27 @@ void BulletBackend::Impl::rebuild(Body& b) {
     dropVehicle(b);  // the wheels were placed for the old shape
     moved = true;
 }
+
+namespace {
+
+/// Whether v == a and w == b as glm compares them (each component's difference, made
+/// positive, is not above 0: a NaN or an infinity is never equal), four lanes at a time.
+bool sameMotion(const Vec3& v, const Vec3& w, const Vec3& a, const Vec3& b) {
+#if defined(__SSE2__)
+    const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+    const auto same = [&](__m128 x, __m128 y) {
+        return _mm_cmple_ps(_mm_and_ps(_mm_sub_ps(y, x), magnitude), _mm_setzero_ps());
+    };
+    const __m128 both =
+        _mm_and_ps(same(_mm_setr_ps(v.x, v.y, v.z, w.x), _mm_setr_ps(a.x, a.y, a.z, b.x)),
+                   same(_mm_setr_ps(w.y, w.z, 0.0f, 0.0f), _mm_setr_ps(b.y, b.z, 0.0f, 0.0f)));
+    return _mm_movemask_ps(both) == 0xF;
+#else
+    return v == a && w == b;
+#endif
+}
+
+}  // namespace
 
 float BulletBackend::Impl::massOf(const Rigidbody& rb) {
     return rb.mass > 0 ? rb.mass : 1;
@@ -829,15 +851,17 @@ void BulletBackend::Impl::refreshBodies() {
         if (b.dirty) rebuild(b);
         if (!b.body) continue;
         // A body nothing touched since its last look (not moved, its kind, mass, gravity and
-        // velocities as Bullet has them, no driving controller) is left as it is: applyKind,
-        // syncBodyIn and drive would each find nothing to do.
+        // velocities as Bullet has them) is left as it is: applyKind and syncBodyIn would find
+        // nothing to do, and without a driving controller neither would drive.
         const Rigidbody& rb = *b.rb;
-        if (passOver && !b.moved && b.posedVersion != 0 && !b.vehicle && kindApplied(b) &&
-            (b.kinematic || (rb.velocity == b.vel && rb.angularVelocity == b.angVel)) &&
-            b.seenDrivers == drivers && b.driver.expired())
-            continue;
-        if (!kindApplied(b)) applyKind(b);
-        syncBodyIn(b);
+        const bool untouched =
+            passOver && !b.moved && b.posedVersion != 0 && kindApplied(b) &&
+            (b.kinematic || sameMotion(rb.velocity, rb.angularVelocity, b.vel, b.angVel));
+        if (untouched && !b.vehicle && b.seenDrivers == drivers && b.driver.expired()) continue;
+        if (!untouched) {
+            if (!kindApplied(b)) applyKind(b);
+            syncBodyIn(b);
+        }
         // A body that has no vehicle and had no driving controller when the last one was
         // made has none now: drive would find none and do nothing.
         if (b.vehicle || b.seenDrivers != drivers || !b.driver.expired()) drive(b);

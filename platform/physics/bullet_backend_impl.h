@@ -66,7 +66,7 @@ constexpr float kNeverMoving = 1e10f;     // a sleeping threshold no velocity re
 
 // Past this many bodies the walk over them before a step fetches the bodies ahead: a scene's
 // worth of resting bodies is out of the cache by the next step, a few dozen are not.
-constexpr size_t kFetchAheadBodies = 64;
+constexpr size_t kFetchAheadBodies = 16;
 // Up to this many bodies, whether an awake body is in a sleeping vehicle's reach is asked of
 // each body in turn rather than of the broadphase's tree.
 constexpr size_t kFewBodies = 64;
@@ -272,6 +272,10 @@ struct Vehicle {
     std::weak_ptr<Component> controller;
     DrivingController* driver = nullptr;  // the controller, while `controller` has not expired
     float reach = 0;                      // metres the wheel rays reach beyond the chassis
+    // What drive last wrote to the wheels (front and back alike but for these), so that
+    // wheels whose brakes and steering stand are not written again.
+    bool wheelsSet = false;
+    uint32_t brakeSet = 0, handbrakeSet = 0, steerSet = 0;  // the floats' bits
 };
 
 struct Walker {

@@ -4,6 +4,7 @@
 // drives it, its wheels, engine, brakes and steering from the controller's input.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/core/engine.h"
@@ -146,7 +147,18 @@ void BulletBackend::Impl::drive(Body& b) {
     // The drive pushes the chassis at its centre while a wheel has ground under it: the
     // acceleration is then what the tuning says whatever the load, and no wheel order
     // makes a straight run pull to one side. The wheels carry, steer and brake.
-    // The wheels' fields are what applyEngineForce, setBrake and setSteeringValue write.
+    // The wheels' fields are what applyEngineForce, setBrake and setSteeringValue write;
+    // nothing else writes them, so with no force to apply and the same brakes and steering
+    // they hold what would be written.
+    Vehicle& held = *b.vehicle;
+    const auto bits = [](float f) { return std::bit_cast<uint32_t>(f); };
+    if (engine == 0 && held.wheelsSet && !world.walkEverything && bits(brake) == held.brakeSet &&
+        bits(handbrake) == held.handbrakeSet && bits(steer) == held.steerSet)
+        return;
+    held.wheelsSet = true;
+    held.brakeSet = bits(brake);
+    held.handbrakeSet = bits(handbrake);
+    held.steerSet = bits(steer);
     bool grounded = false;
     for (int i = 0; i < v.getNumWheels(); ++i) {
         const bool front = i < 2;

@@ -1,9 +1,9 @@
 // What the backend does before each step, with its shortcuts (a body nothing touched is passed
 // over, the moved objects' lists are kept in a table, a sleeping vehicle asks each body rather
-// than the broadphase whether an awake one is in its reach) gives what looking at every body
-// every step gives: for each way a script or the scene can touch a resting body, the same
-// poses, velocities, sleep and contact reports, step by step and bit for bit, and the change
-// shows.
+// than the broadphase whether an awake one is in its reach, wheels whose brakes and steering
+// stand are not written again) gives what looking at every body every step gives: for each way a
+// script or the scene can touch a resting body, the same poses, velocities, sleep and contact
+// reports, step by step and bit for bit, and the change shows.
 
 #include <gtest/gtest.h>
 
@@ -168,6 +168,12 @@ TEST(BulletBodyLooks, EachWayABodyIsTouchedGivesWhatLookingAtEveryBodyGives) {
          [](Scene& s) {
              s.body(s.box("Dropped", {2.1f, 3, 8}), 10);
          }},
+        {"the parked vehicle's handbrake pulled, then a push",
+         [](Scene& s) {
+             s.vehicle->object().getComponent<DrivingController>()->handbrakeInput = 1;
+             s.steps(5);
+             s.vehicle->velocity = {0, 0, 3};
+         }},
         {"the parked vehicle driven",
          [](Scene& s) {
              s.vehicle->object().getComponent<DrivingController>()->throttleInput = 1;
@@ -195,6 +201,59 @@ TEST(BulletBodyLooks, EachWayABodyIsTouchedGivesWhatLookingAtEveryBodyGives) {
         EXPECT_EQ(logs[0], logs[1]);
         EXPECT_NE(traces[0], traces[2]) << "the change did not show";
     }
+}
+
+}  // namespace
+}  // namespace rc::phystest
+
+namespace rc::phystest {
+namespace {
+
+TEST(BulletBodyLooks, VehiclesDrivingInCirclesAmongRocksGiveWhatLookingAtEveryBodyGives) {
+    // Long enough for them to reach top speed (no engine force), meet the rocks and each
+    // other, and stand pressed against a wall.
+    std::vector<uint32_t> traces[2];
+    for (int run = 0; run < 2; ++run) {
+        resetProcessState();
+        Engine engine;
+        auto& world = useBulletPhysics(engine.addSystem<PhysicsWorld>());
+        static_cast<BulletBackend*>(world.backend())->setWalkEverything(run == 1);
+        const auto box = [&](Vec3 at, Vec3 size) -> Object& {
+            Object& o = engine.createObject("Box");
+            o.transform().setPosition(at);
+            o.addComponent<BoxCollider>().setSize(size);
+            return o;
+        };
+        box({0, -0.5f, 0}, {200, 1, 200});
+        box({0, 1, 14}, {40, 2, 1});
+        std::vector<Rigidbody*> bodies;
+        for (int i = 0; i < 12; ++i) {
+            auto& rb =
+                box({-6.0f + 1.2f * (i % 6), 0.3f, -4.0f + 1.2f * (i / 6)}, {0.6f, 0.6f, 0.6f})
+                    .addComponent<Rigidbody>();
+            rb.mass = 50;
+            bodies.push_back(&rb);
+        }
+        for (int i = 0; i < 3; ++i) {
+            Object& v = box({8.0f * i - 8, 1.6f, 4}, {2.6f, 2, 6});
+            auto& rb = v.addComponent<Rigidbody>();
+            rb.mass = 8000;
+            bodies.push_back(&rb);
+            auto& d = v.addComponent<DrivingController>();
+            d.throttleInput = 0.6f + 0.2f * i;
+            d.steerInput = i == 2 ? 0.0f : 0.3f;
+        }
+        for (int step = 0; step < 1500; ++step) {
+            engine.frame(Time::kFixedDelta);
+            if (step % 10) continue;
+            for (const Rigidbody* rb : bodies) {
+                const Vec3 p = rb->transform().position();
+                for (float f : {p.x, p.y, p.z, rb->velocity.x, rb->velocity.z})
+                    traces[run].push_back(std::bit_cast<uint32_t>(f));
+            }
+        }
+    }
+    EXPECT_EQ(traces[0], traces[1]);
 }
 
 }  // namespace
