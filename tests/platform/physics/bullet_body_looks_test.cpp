@@ -15,13 +15,11 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
-#include "platform/core/process_state.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/bullet_backend.h"
 #include "platform/physics/driving_controller.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "tests/platform/physics/physics_fixture.h"
+#include "tests/platform/physics/bullet_fixture.h"
 
 namespace rc::phystest {
 namespace {
@@ -29,11 +27,8 @@ namespace {
 /// One scene on its own engine: a ground, a rock resting on it under a cart (an object with
 /// no body), a crate of two parts (a child box on its own object), a loose rock, a parked
 /// vehicle, a kerb (a static collider) and a second, empty parent.
-struct Scene {
+struct Scene : BulletScene {
     explicit Scene(bool lookAtEverything) {
-        resetProcessState();
-        world = &useBulletPhysics(engine.addSystem<PhysicsWorld>());
-        bullet = static_cast<BulletBackend*>(world->backend());
         bullet->setWalkEverything(lookAtEverything);
         box("Ground", {0, -0.5f, 0}, {200, 1, 200});
         cart = &engine.createObject("Cart");
@@ -54,21 +49,6 @@ struct Scene {
         shelf->transform().setPosition({2, 0, -3});
     }
 
-    Object& box(std::string name, Vec3 at, Vec3 size = {1, 1, 1}) {
-        Object& o = engine.createObject(std::move(name));
-        o.transform().setPosition(at);
-        o.addComponent<BoxCollider>().setSize(size);
-        o.addComponent<ContactLog>().log = &log;
-        return o;
-    }
-    Rigidbody& body(Object& o, float mass) {
-        auto& rb = o.addComponent<Rigidbody>();
-        rb.mass = mass;
-        return rb;
-    }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(Time::kFixedDelta);
-    }
     /// Every body's pose, velocities and sleep, as bits.
     void record(std::vector<uint32_t>& out) const {
         for (const char* name : {"Rock", "Crate", "Lid", "Loose", "Vehicle", "Kerb"}) {
@@ -88,10 +68,6 @@ struct Scene {
         }
     }
 
-    Engine engine;
-    PhysicsWorld* world = nullptr;
-    BulletBackend* bullet = nullptr;
-    std::vector<std::string> log;
     Object* cart = nullptr;
     Object* shelf = nullptr;
     Object* kerb = nullptr;
@@ -195,7 +171,7 @@ TEST(BulletBodyLooks, EachWayABodyIsTouchedGivesWhatLookingAtEveryBodyGives) {
                 s.steps(1);
                 s.record(traces[run]);
             }
-            for (const std::string& l : s.log) logs[run] += l + " ";
+            logs[run] = s.heard();
         }
         EXPECT_EQ(traces[0], traces[1]);
         EXPECT_EQ(logs[0], logs[1]);

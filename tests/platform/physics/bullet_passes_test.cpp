@@ -5,32 +5,23 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "platform/core/engine.h"
-#include "platform/core/object.h"
-#include "platform/core/process_state.h"
-#include "platform/physics/box_collider.h"
 #include "platform/physics/bullet_backend.h"
 #include "platform/physics/driving_controller.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "tests/platform/physics/physics_fixture.h"
+#include "tests/platform/physics/bullet_fixture.h"
 
 namespace rc::phystest {
 namespace {
 
 /// One scene on its own engine: a ground, a slab with a resting rock on it, a far rock,
 /// and a row of kerbs and triggers beside them (the objects the passes leave out).
-struct Scene {
+struct Scene : BulletScene {
     explicit Scene(bool walkEverything) {
-        resetProcessState();
-        world = &useBulletPhysics(engine.addSystem<PhysicsWorld>());
-        bullet = static_cast<BulletBackend*>(world->backend());
         bullet->setWalkEverything(walkEverything);
         box("Ground", {0, -0.5f, 0}, {200, 1, 200});
         slab = &box("Slab", {0, 0.25f, 0}, {2, 0.5f, 2});
@@ -42,42 +33,6 @@ struct Scene {
         }
     }
 
-    Object& box(std::string name, Vec3 at, Vec3 size = {1, 1, 1}, bool trigger = false) {
-        Object& o = engine.createObject(std::move(name));
-        o.transform().setPosition(at);
-        auto& c = o.addComponent<BoxCollider>();
-        c.setSize(size);
-        c.setTrigger(trigger);
-        o.addComponent<ContactLog>().log = &log;
-        return o;
-    }
-    Rigidbody& body(Object& o, float mass) {
-        auto& rb = o.addComponent<Rigidbody>();
-        rb.mass = mass;
-        bodies.push_back(&rb);
-        return rb;
-    }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(Time::kFixedDelta);
-    }
-    /// Every body's pose, velocities and sleep, as bits.
-    void record(std::vector<uint32_t>& out) const {
-        for (const Rigidbody* rb : bodies) {
-            const Vec3 p = rb->transform().position();
-            const Quat q = rb->transform().rotation();
-            for (float f :
-                 {p.x, p.y, p.z, q.w, q.x, q.y, q.z, rb->velocity.x, rb->velocity.y, rb->velocity.z,
-                  rb->angularVelocity.x, rb->angularVelocity.y, rb->angularVelocity.z})
-                out.push_back(std::bit_cast<uint32_t>(f));
-            out.push_back(bullet->isAsleep(*rb));
-        }
-    }
-
-    Engine engine;
-    PhysicsWorld* world = nullptr;
-    BulletBackend* bullet = nullptr;
-    std::vector<std::string> log;
-    std::vector<Rigidbody*> bodies;
     Object* slab = nullptr;
     Rigidbody* rock = nullptr;
     Rigidbody* far = nullptr;
@@ -151,11 +106,11 @@ TEST(BulletPasses, EachWayASleepingBodyWakesGivesWhatBulletsOwnWalksGive) {
             for (int i = 0; i < 120; ++i) {
                 r.steps(1);
                 woke = woke || !r.bullet->isAsleep(*r.rock);
-                r.record(traces[everything]);
+                r.recordBodies(traces[everything]);
             }
             EXPECT_EQ(woke, c.wakes);
             EXPECT_TRUE(r.bullet->isAsleep(*r.far)) << "woken from far away";
-            for (const std::string& l : r.log) logs[everything] += l + " ";
+            logs[everything] = r.heard();
         }
         EXPECT_EQ(traces[0], traces[1]);
         EXPECT_EQ(logs[0], logs[1]);

@@ -14,7 +14,6 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
-#include "platform/core/process_state.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/bullet_backend.h"
 #include "platform/physics/bullet_shapes.h"
@@ -23,7 +22,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
-#include "tests/platform/physics/physics_fixture.h"
+#include "tests/platform/physics/bullet_fixture.h"
 
 namespace rc::phystest {
 namespace {
@@ -102,11 +101,8 @@ TEST(BulletReshape, AShapeMadeAgainIsTheShapeMadeAnewAndABoxKeepsItsMemory) {
 /// step, as poured mud does) with a trigger and a solid kerb under it, a zone a script widens
 /// each step, and a rock resting on the kerb; each step records every body's pose,
 /// velocities and sleep as bits, and the reports.
-struct Site {
+struct Site : BulletScene {
     explicit Site(bool inPlace) {
-        resetProcessState();
-        world = &useBulletPhysics(engine.addSystem<PhysicsWorld>());
-        bullet = static_cast<BulletBackend*>(world->backend());
         bullet->setRemakeInPlace(inPlace);
         box("Ground", nullptr, {0, -0.5f, 0}, {60, 1, 60});
         pile = &engine.createObject("Pile");
@@ -121,41 +117,16 @@ struct Site {
         body(box("Far", nullptr, {20, 0.5f, 0}), 5);
     }
 
+    /// A box at `at` in its parent's space.
     Object& box(std::string name, Object* parent, Vec3 at, Vec3 size = {1, 1, 1},
                 bool trigger = false) {
-        Object& o = engine.createObject(std::move(name), parent);
+        Object& o = BulletScene::box(std::move(name), at, size, trigger, parent);
         o.transform().setLocalPosition(at);
-        auto& c = o.addComponent<BoxCollider>();
-        c.setSize(size);
-        c.setTrigger(trigger);
-        o.addComponent<ContactLog>().log = &log;
         return o;
     }
-    Rigidbody& body(Object& o, float mass) {
-        auto& rb = o.addComponent<Rigidbody>();
-        rb.mass = mass;
-        bodies.push_back(&rb);
-        return rb;
-    }
-    void record(std::vector<uint32_t>& out) const {
-        for (const Rigidbody* rb : bodies) {
-            const Vec3 p = rb->transform().position();
-            const Quat q = rb->transform().rotation();
-            for (float f :
-                 {p.x, p.y, p.z, q.w, q.x, q.y, q.z, rb->velocity.x, rb->velocity.y, rb->velocity.z,
-                  rb->angularVelocity.x, rb->angularVelocity.y, rb->angularVelocity.z})
-                out.push_back(std::bit_cast<uint32_t>(f));
-            out.push_back(bullet->isAsleep(*rb));
-        }
-    }
 
-    Engine engine;
-    PhysicsWorld* world = nullptr;
-    BulletBackend* bullet = nullptr;
     Object* pile = nullptr;
     Object* zone = nullptr;
-    std::vector<std::string> log;
-    std::vector<Rigidbody*> bodies;
 };
 
 TEST(BulletReshape, ShapesMadeAgainInPlaceGiveWhatShapesMadeAnewGive) {
@@ -226,10 +197,10 @@ TEST(BulletReshape, ShapesMadeAgainInPlaceGiveWhatShapesMadeAnewGive) {
             for (int step = 0; step < 160; ++step) {
                 c.act(s, step);
                 s.engine.frame(Time::kFixedDelta);
-                s.record(traces[inPlace]);
+                s.recordBodies(traces[inPlace]);
                 s.log.push_back("|");
             }
-            for (const std::string& l : s.log) logs[inPlace] += l + " ";
+            logs[inPlace] = s.heard();
         }
         EXPECT_EQ(traces[0], traces[1]);
         EXPECT_EQ(logs[0], logs[1]);

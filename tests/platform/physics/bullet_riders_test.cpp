@@ -17,13 +17,11 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
-#include "platform/core/process_state.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/bullet_backend.h"
 #include "platform/physics/driving_controller.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "tests/platform/physics/physics_fixture.h"
+#include "tests/platform/physics/bullet_fixture.h"
 
 namespace rc::phystest {
 namespace {
@@ -32,11 +30,8 @@ namespace {
 /// row of posts and a resting rock, with riders straight under it, on its bed and on a
 /// turned arm, one with a center of its own; a cart at the root with a rider and a body of
 /// its own on it; a zone over the road.
-struct Scene {
+struct Scene : BulletScene {
     explicit Scene(bool plain) {
-        resetProcessState();
-        world = &useBulletPhysics(engine.addSystem<PhysicsWorld>());
-        bullet = static_cast<BulletBackend*>(world->backend());
         bullet->setWalkEverything(plain);
         box("Ground", {0, -0.5f, 0}, {400, 1, 400});
         yard = &engine.createObject("Yard");
@@ -73,16 +68,6 @@ struct Scene {
         box("Zone", {0, 1, 20}, {6, 2, 4}, true);
     }
 
-    Object& box(std::string name, Vec3 at, Vec3 size, bool trigger = false,
-                Object* parent = nullptr) {
-        Object& o = engine.createObject(std::move(name), parent);
-        o.transform().setPosition(at);
-        auto& c = o.addComponent<BoxCollider>();
-        c.setSize(size);
-        c.setTrigger(trigger);
-        o.addComponent<ContactLog>().log = &log;
-        return o;
-    }
     /// A trigger at `local` under `parent`, riding on its body.
     Object& rider(std::string name, Object* parent, Vec3 local, Vec3 size) {
         Object& o = box(std::move(name), {0, 0, 0}, size, true, parent);
@@ -98,31 +83,15 @@ struct Scene {
         engine.destroy(o);
         engine.frame(0);
     }
-    void steps(int n) {
-        for (int i = 0; i < n; ++i) engine.frame(Time::kFixedDelta);
-    }
     /// Every body's pose, velocities and sleep, and every rider's pose and box in Bullet,
     /// as bits.
     void record(std::vector<uint32_t>& out) const {
-        for (const Rigidbody* rb : bodies) {
-            const Vec3 p = rb->transform().position();
-            const Quat q = rb->transform().rotation();
-            for (float f :
-                 {p.x, p.y, p.z, q.w, q.x, q.y, q.z, rb->velocity.x, rb->velocity.y, rb->velocity.z,
-                  rb->angularVelocity.x, rb->angularVelocity.y, rb->angularVelocity.z})
-                out.push_back(std::bit_cast<uint32_t>(f));
-            out.push_back(bullet->isAsleep(*rb));
-        }
+        recordBodies(out);
         for (const Object* r : riders)
             if (const Collider* c = r->getComponent<Collider>())
                 for (float f : bullet->ownPose(*c)) out.push_back(std::bit_cast<uint32_t>(f));
     }
 
-    Engine engine;
-    PhysicsWorld* world = nullptr;
-    BulletBackend* bullet = nullptr;
-    std::vector<std::string> log;
-    std::vector<Rigidbody*> bodies;
     std::vector<Object*> riders;
     Object* yard = nullptr;
     Object* truck = nullptr;
@@ -261,7 +230,7 @@ TEST(BulletRiders, EachChangeAfterTheStepGivesWhatWritingBackEveryBodyGives) {
                     s.steps(1);
                     s.record(traces[plain]);
                 }
-                for (const std::string& l : s.log) logs[plain] += l + " ";
+                logs[plain] = s.heard();
             }
             EXPECT_TRUE(traces[0] == traces[1]) << "the poses differ";
             EXPECT_EQ(logs[0], logs[1]);

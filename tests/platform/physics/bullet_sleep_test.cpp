@@ -26,10 +26,10 @@ protected:
     }
     bool asleep(const Rigidbody& rb) const { return bullet->isAsleep(rb); }
     /// Steps until every body given sleeps; false after 5 s.
-    bool untilAsleep(const std::vector<Rigidbody*>& bodies) {
+    bool untilAsleep(const std::vector<Rigidbody*>& given) {
         for (int i = 0; i < 250; ++i) {
             bool all = true;
-            for (const Rigidbody* rb : bodies) all = all && asleep(*rb);
+            for (const Rigidbody* rb : given) all = all && asleep(*rb);
             if (all) return true;
             steps(1);
         }
