@@ -859,7 +859,7 @@ void BulletBackend::Impl::refreshBodies() {
             (b.kinematic || sameMotion(rb.velocity, rb.angularVelocity, b.vel, b.angVel));
         if (untouched && !b.vehicle && b.seenDrivers == drivers && b.driver.expired()) continue;
         if (!untouched) {
-            if (!kindApplied(b)) applyKind(b);
+            applyKind(b);  // returns at once when Bullet has the kind already
             syncBodyIn(b);
         }
         // A body that has no vehicle and had no driving controller when the last one was
